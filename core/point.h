@@ -7,5 +7,7 @@
 struct POINT {
     int32_t x;
     int32_t y;
+
+    bool operator==(const POINT&) const = default;
     // Geometry operations are declared and defined with the rest of the geometry.
 };

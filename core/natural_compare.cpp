@@ -1,0 +1,65 @@
+#include "core/natural_compare.h"
+
+#include <cstring>
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+unsigned char upper(char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+unsigned char lower(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+int plain_compare(const char* a, const char* b, bool nocase) {
+    if (!nocase) return std::strcmp(a, b);
+    for (;; ++a, ++b) {
+        int d = lower(*a) - lower(*b);
+        if (d != 0 || *a == '\0') return d;
+    }
+}
+
+// Compares the decimal values of the digit runs at a and b without converting them, so
+// runs longer than any integer type still order correctly.
+int compare_digit_runs(const char* a, const char* b) {
+    while (*a == '0' && is_digit(a[1]))
+        ++a;
+    while (*b == '0' && is_digit(b[1]))
+        ++b;
+    size_t la = 0, lb = 0;
+    while (is_digit(a[la]))
+        ++la;
+    while (is_digit(b[lb]))
+        ++lb;
+    if (la != lb) return la > lb ? 1 : -1;
+    int d = std::strncmp(a, b, la);
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+
+int compare(const char* a, const char* b, bool nocase) {
+    if (a == nullptr) a = "";
+    if (b == nullptr) b = "";
+    size_t i = 0;
+    while (a[i] != '\0' && (nocase ? upper(a[i]) == upper(b[i]) : a[i] == b[i]))
+        ++i;
+    while (i > 0 && is_digit(a[i - 1]))
+        --i;
+    if (!is_digit(a[i]) || !is_digit(b[i])) return plain_compare(a + i, b + i, nocase);
+    int by_value = compare_digit_runs(a + i, b + i);
+    return by_value != 0 ? by_value : plain_compare(a, b, nocase);
+}
+
+} // namespace
+
+int natural_compare(const char* a, const char* b) {
+    return compare(a, b, false);
+}
+
+int natural_compare_nocase(const char* a, const char* b) {
+    return compare(a, b, true);
+}
