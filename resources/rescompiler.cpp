@@ -1,0 +1,522 @@
+#include "resources/rescompiler.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/printfsig.h"
+#include "platform/cp1252.h"
+#include "platform/resfile.h"
+
+namespace {
+int compare_nocase(const std::string& a, const std::string& b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        int x = std::tolower(static_cast<unsigned char>(a[i]));
+        int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x - y;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void put16(std::string& out, uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// One UTF-8 character as Windows-1252; false when it has no such form.
+bool to_cp1252(uint32_t u, char& out) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        out = static_cast<char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i)
+        if (CP1252_HIGH[i] && CP1252_HIGH[i] == u) {
+            out = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+bool RESCOMPILER::KEY::operator<(const KEY& o) const {
+    if (type != o.type)
+        return type < o.type;
+    if (id != o.id)
+        return id < o.id;
+    return compare_nocase(name, o.name) < 0;
+}
+
+class RESCOMPILER::LEXER {
+public:
+    enum KIND { END, IDENT, NUMBER, TEXT, BAD };
+
+    LEXER(const std::string& text, const std::string& file) : text_(text), file_(file) { advance(); }
+
+    KIND kind() const { return kind_; }
+    const std::string& word() const { return word_; }
+    int64_t number() const { return number_; }
+    int line() const { return token_line_; }
+    const std::string& file() const { return file_; }
+    const std::string& problem() const { return problem_; }
+    bool is_word(const char* w) const { return kind_ == IDENT && word_ == w; }
+
+    void advance() {
+        skip_blank();
+        token_line_ = line_;
+        word_.clear();
+        number_ = 0;
+        problem_.clear();
+        if (pos_ >= text_.size()) {
+            kind_ = END;
+            return;
+        }
+        char c = text_[pos_];
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                           text_[pos_] == '_' || text_[pos_] == '.'))
+                word_.push_back(text_[pos_++]);
+            kind_ = IDENT;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+            read_number();
+        } else if (c == '"') {
+            kind_ = TEXT;
+            // Adjacent texts join into one.
+            while (pos_ < text_.size() && text_[pos_] == '"' && kind_ == TEXT) {
+                read_text();
+                if (kind_ == TEXT)
+                    skip_blank();
+            }
+        } else {
+            kind_ = BAD;
+            problem_ = std::string("unexpected character '") + c + "'";
+            ++pos_;
+        }
+    }
+
+private:
+    void skip_blank() {
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                ++pos_;
+            } else if (c == '#') {
+                while (pos_ < text_.size() && text_[pos_] != '\n')
+                    ++pos_;
+            } else
+                break;
+        }
+    }
+
+    void read_number() {
+        bool negative = false;
+        if (text_[pos_] == '-') {
+            negative = true;
+            ++pos_;
+        }
+        int base = 10;
+        if (pos_ + 1 < text_.size() && text_[pos_] == '0' && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
+            base = 16;
+            pos_ += 2;
+        }
+        size_t start = pos_;
+        int64_t v = 0;
+        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+            char c = text_[pos_];
+            int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+            if (d >= base)
+                break;
+            v = v * base + d;
+            if (v > 0xFFFFFFFFLL) {
+                kind_ = BAD;
+                problem_ = "number too large";
+                while (pos_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[pos_])))
+                    ++pos_;
+                return;
+            }
+            ++pos_;
+        }
+        if (pos_ == start || (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                                      text_[pos_] == '_'))) {
+            kind_ = BAD;
+            problem_ = "malformed number";
+            while (pos_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[pos_])))
+                ++pos_;
+            return;
+        }
+        kind_ = NUMBER;
+        number_ = negative ? -v : v;
+    }
+
+    void read_text() {
+        ++pos_; // the opening quote
+        while (true) {
+            if (pos_ >= text_.size() || text_[pos_] == '\n') {
+                kind_ = BAD;
+                problem_ = "text not closed on its line";
+                return;
+            }
+            auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"') {
+                ++pos_;
+                return;
+            }
+            if (c == '\\') {
+                char e = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
+                pos_ += 2;
+                switch (e) {
+                case 'n': word_.push_back('\n'); break;
+                case 'r': word_.push_back('\r'); break;
+                case 't': word_.push_back('\t'); break;
+                case '\\': word_.push_back('\\'); break;
+                case '"': word_.push_back('"'); break;
+                case 'x': {
+                    int v = 0, n = 0;
+                    while (n < 2 && pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+                        char h = text_[pos_++];
+                        v = v * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : std::tolower(h) - 'a' + 10);
+                        ++n;
+                    }
+                    if (n == 0) {
+                        kind_ = BAD;
+                        problem_ = "\\x needs hexadecimal digits";
+                        return;
+                    }
+                    word_.push_back(static_cast<char>(v));
+                    break;
+                }
+                default:
+                    kind_ = BAD;
+                    problem_ = std::string("unknown escape \\") + e;
+                    return;
+                }
+                continue;
+            }
+            // UTF-8 to Windows-1252.
+            uint32_t u = c;
+            int extra = 0;
+            if (c >= 0xF0 && c < 0xF8) {
+                u = c & 0x07;
+                extra = 3;
+            } else if (c >= 0xE0) {
+                u = c & 0x0F;
+                extra = 2;
+            } else if (c >= 0xC0) {
+                u = c & 0x1F;
+                extra = 1;
+            } else if (c >= 0x80) {
+                kind_ = BAD;
+                problem_ = "the source is not UTF-8";
+                return;
+            }
+            ++pos_;
+            for (int i = 0; i < extra; ++i) {
+                if (pos_ >= text_.size() || (static_cast<unsigned char>(text_[pos_]) & 0xC0) != 0x80) {
+                    kind_ = BAD;
+                    problem_ = "the source is not UTF-8";
+                    return;
+                }
+                u = (u << 6) | (static_cast<unsigned char>(text_[pos_++]) & 0x3F);
+            }
+            char out;
+            if (!to_cp1252(u, out)) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "character U+%04X has no Windows-1252 form", u);
+                kind_ = BAD;
+                problem_ = buf;
+                return;
+            }
+            word_.push_back(out);
+        }
+    }
+
+    const std::string& text_;
+    std::string file_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    int token_line_ = 1;
+    KIND kind_ = END;
+    std::string word_;
+    int64_t number_ = 0;
+    std::string problem_;
+};
+
+void RESCOMPILER::error(const LEXER& lx, const std::string& message) {
+    errors_.push_back(lx.file() + ":" + std::to_string(lx.line()) + ": " + message);
+}
+
+bool RESCOMPILER::parse_name(LEXER& lx, KEY& key, uint16_t type) {
+    key.type = type;
+    key.id = 0;
+    key.name.clear();
+    if (lx.kind() == LEXER::NUMBER) {
+        if (lx.number() < 1 || lx.number() > 0xFFFF) {
+            error(lx, "a resource number is 1 to 65535");
+            return false;
+        }
+        key.id = static_cast<uint16_t>(lx.number());
+    } else if (lx.kind() == LEXER::IDENT || lx.kind() == LEXER::TEXT) {
+        key.name = lx.word();
+        if (key.name.empty() || key.name.size() > RESFILE_MAX_NAME || key.name[0] == '#' ||
+            key.name.find('\0') != std::string::npos) {
+            error(lx, "a resource name is 1 to 255 characters, not beginning with '#'");
+            return false;
+        }
+    } else {
+        error(lx, "a resource name is expected");
+        return false;
+    }
+    lx.advance();
+    return true;
+}
+
+bool RESCOMPILER::define(const KEY& key, const std::string& where) {
+    auto it = defined_at_.find(key);
+    if (it != defined_at_.end()) {
+        errors_.push_back(where + ": resource defined again (first at " + it->second + ")");
+        return false;
+    }
+    defined_at_[key] = where;
+    return true;
+}
+
+void RESCOMPILER::parse_strings(LEXER& lx) {
+    KEY key;
+    std::string where = lx.file() + ":" + std::to_string(lx.line());
+    if (!parse_name(lx, key, RT_RCDATA))
+        return;
+    bool raw_clash = resources_.count(key) > 0;
+    if (raw_clash)
+        define(key, where); // reports the clash with the rcdata block
+    else if (!tables_.count(key))
+        defined_at_[key] = where;
+    TABLE& table = tables_[key];
+    while (lx.kind() != LEXER::END && !lx.is_word("end")) {
+        TABLEENTRY e{false, 0, {}, 0, {}};
+        if (lx.kind() == LEXER::NUMBER) {
+            if (lx.number() < 0 || lx.number() > 0xFFFF) {
+                error(lx, "an entry id is 0 to 65535");
+                lx.advance();
+                continue;
+            }
+            e.id = static_cast<uint16_t>(lx.number());
+        } else if (lx.is_word("name")) {
+            lx.advance();
+            if (lx.kind() != LEXER::IDENT && lx.kind() != LEXER::TEXT) {
+                error(lx, "an entry name is expected after 'name'");
+                lx.advance();
+                continue;
+            }
+            e.named = true;
+            e.name = lx.word();
+            if (e.name.empty() || e.name.size() > 31 || e.name.find('\0') != std::string::npos) {
+                error(lx, "an entry name is 1 to 31 characters");
+                lx.advance();
+                continue;
+            }
+        } else {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "an entry id or 'name' is expected");
+            lx.advance();
+            continue;
+        }
+        lx.advance();
+        if (lx.is_word("value")) {
+            lx.advance();
+            if (lx.kind() != LEXER::NUMBER || lx.number() < INT32_MIN || lx.number() > 0xFFFFFFFFLL) {
+                error(lx, "a 32-bit value is expected after 'value'");
+                continue;
+            }
+            e.value = static_cast<int32_t>(static_cast<uint32_t>(lx.number() & 0xFFFFFFFF));
+            lx.advance();
+        }
+        if (lx.kind() != LEXER::TEXT) {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the entry's text is expected");
+            if (lx.kind() == LEXER::BAD)
+                lx.advance();
+            continue;
+        }
+        e.text = lx.word();
+        if (e.text.find('\0') != std::string::npos)
+            error(lx, "a text may not hold the byte 0");
+        else if (!printf_signature(e.text.c_str(), nullptr))
+            error(lx, "the text is not a well-formed printf format (write %% for a percent sign)");
+        for (const TABLEENTRY& other : table.entries) {
+            if (!e.named && !other.named && other.id == e.id) {
+                error(lx, "entry " + std::to_string(e.id) + " defined twice");
+                break;
+            }
+            if (e.named && other.named && compare_nocase(other.name, e.name) == 0) {
+                error(lx, "entry '" + e.name + "' defined twice");
+                break;
+            }
+        }
+        table.entries.push_back(std::move(e));
+        lx.advance();
+    }
+    if (!lx.is_word("end"))
+        error(lx, "'end' is missing");
+    else
+        lx.advance();
+}
+
+void RESCOMPILER::parse_rcdata(LEXER& lx) {
+    KEY key;
+    std::string where = lx.file() + ":" + std::to_string(lx.line());
+    if (!parse_name(lx, key, RT_RCDATA))
+        return;
+    define(key, where);
+    std::string& data = resources_[key];
+    while (lx.kind() != LEXER::END && !lx.is_word("end")) {
+        if (lx.is_word("byte") || lx.is_word("word") || lx.is_word("dword")) {
+            int size = lx.word() == "byte" ? 1 : (lx.word() == "word" ? 2 : 4);
+            lx.advance();
+            if (lx.kind() != LEXER::NUMBER)
+                error(lx, "a number is expected");
+            int64_t lo = size == 4 ? INT32_MIN : -(int64_t(1) << (8 * size - 1));
+            int64_t hi = size == 4 ? 0xFFFFFFFFLL : (int64_t(1) << (8 * size)) - 1;
+            while (lx.kind() == LEXER::NUMBER) {
+                int64_t v = lx.number();
+                if (v < lo || v > hi)
+                    error(lx, "the number does not fit its size");
+                auto u = static_cast<uint32_t>(v & 0xFFFFFFFF);
+                for (int i = 0; i < size; ++i)
+                    data.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+                lx.advance();
+            }
+        } else if (lx.is_word("string") || lx.is_word("chars")) {
+            bool nul = lx.word() == "string";
+            lx.advance();
+            if (lx.kind() != LEXER::TEXT) {
+                error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "a text is expected");
+                lx.advance();
+                continue;
+            }
+            data += lx.word();
+            if (nul)
+                data.push_back('\0');
+            lx.advance();
+        } else {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "byte, word, dword, string or chars is expected");
+            lx.advance();
+        }
+    }
+    if (!lx.is_word("end"))
+        error(lx, "'end' is missing");
+    else
+        lx.advance();
+}
+
+bool RESCOMPILER::compile_text(const std::string& text, const std::string& file) {
+    size_t before = errors_.size();
+    LEXER lx(text, file);
+    while (lx.kind() != LEXER::END) {
+        if (lx.is_word("strings")) {
+            lx.advance();
+            parse_strings(lx);
+        } else if (lx.is_word("rcdata")) {
+            lx.advance();
+            parse_rcdata(lx);
+        } else {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "a resource kind (strings, rcdata) is expected");
+            lx.advance();
+        }
+    }
+    return errors_.size() == before;
+}
+
+bool RESCOMPILER::compile_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors_.push_back(path + ": cannot be read");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return compile_text(text.str(), path);
+}
+
+std::string RESCOMPILER::library() const {
+    std::map<KEY, std::string> all = resources_;
+    for (const auto& [key, table] : tables_) {
+        std::string& out = all[key];
+        for (const TABLEENTRY& e : table.entries) {
+            if (e.named) {
+                out.push_back(static_cast<char>(STRTABLE_NAMED));
+                out += e.name;
+                out.push_back('\0');
+            } else {
+                out.push_back(static_cast<char>(STRTABLE_NUMBERED));
+                put16(out, e.id);
+            }
+            put32(out, static_cast<uint32_t>(e.value));
+            out += e.text;
+            out.push_back('\0');
+        }
+        out.push_back(static_cast<char>(STRTABLE_END));
+    }
+    std::string dir;
+    for (const auto& [key, data] : all) {
+        dir.push_back(0);
+        dir.push_back(0);
+        dir.push_back(0);
+        dir.push_back(0);
+        dir.push_back(static_cast<char>(key.name.size()));
+        dir += key.name;
+        dir += std::string(8, '\0');
+    }
+    std::string out(RESFILE_MAGIC, 16);
+    put32(out, RESFILE_VERSION);
+    put32(out, static_cast<uint32_t>(all.size()));
+    size_t data_pos = (out.size() + dir.size() + 3) & ~size_t(3);
+    std::string body;
+    size_t d = 0;
+    for (const auto& [key, data] : all) {
+        size_t offset = data_pos + body.size();
+        std::string entry;
+        put16(entry, key.type);
+        put16(entry, key.id);
+        entry.push_back(static_cast<char>(key.name.size()));
+        entry += key.name;
+        put32(entry, static_cast<uint32_t>(offset));
+        put32(entry, static_cast<uint32_t>(data.size()));
+        dir.replace(d, entry.size(), entry);
+        d += entry.size();
+        body += data;
+        while (body.size() % 4)
+            body.push_back('\0');
+    }
+    out += dir;
+    out.resize(data_pos, '\0');
+    return out + body;
+}
+
+bool RESCOMPILER::write_library(const std::string& path) {
+    std::string bytes = library();
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            errors_.push_back(path + ": cannot be written");
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        errors_.push_back(path + ": cannot be written");
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}

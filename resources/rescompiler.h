@@ -1,0 +1,64 @@
+#pragma once
+// The resource compiler: turns resource sources (text) into the resources library file that the
+// program loads at start-up (layout in platform/resfile.h). Standard C++ only: it is built and
+// run on the build host.
+//
+// Source syntax (UTF-8; '#' starts a comment to the end of the line; layout is free):
+//   strings NAME              a string or message table (an RT_RCDATA resource of records)
+//     1030 "text"             a numbered entry: id 0-65535, then its text
+//     1031 value 5 "text"     ... with a 32-bit value (default 0)
+//     name KEY "text"         a named entry (KEY an identifier or a quoted text of <= 31 chars)
+//   end
+//   rcdata NAME               raw bytes, little-endian
+//     byte 1 2  word 0xABCD  dword -1  string "with NUL"  chars "without NUL"
+//   end
+// NAME is an identifier, a quoted text or a number. Texts are double-quoted with the escapes
+// \n \r \t \\ \" \xHH; adjacent texts are joined, so a long text may continue on the next
+// line. Texts are stored as Windows-1252; a character without a Windows-1252 form is an error,
+// as is a malformed printf conversion in a table entry. Blocks of one string table may be spread
+// over several blocks and files (each id and name once); every other resource is defined once.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class RESCOMPILER {
+public:
+    // Compiles one source text; file names the source in error messages. False on errors.
+    bool compile_text(const std::string& text, const std::string& file);
+    bool compile_file(const std::string& path);
+    // The library file's bytes of everything compiled so far.
+    std::string library() const;
+    bool write_library(const std::string& path);
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    struct KEY {
+        uint16_t type;
+        uint16_t id;        // 0: named
+        std::string name;   // as written; compared without regard to case
+        bool operator<(const KEY& o) const;
+    };
+    struct TABLEENTRY {
+        bool named;
+        uint16_t id;
+        std::string name;
+        int32_t value;
+        std::string text;
+    };
+    struct TABLE {
+        std::vector<TABLEENTRY> entries;
+    };
+    class LEXER;
+
+    bool parse_name(LEXER& lx, KEY& key, uint16_t type);
+    void parse_strings(LEXER& lx);
+    void parse_rcdata(LEXER& lx);
+    bool define(const KEY& key, const std::string& where);
+    void error(const LEXER& lx, const std::string& message);
+
+    std::map<KEY, std::string> resources_;   // raw data by resource
+    std::map<KEY, TABLE> tables_;            // string tables, encoded when the library is made
+    std::map<KEY, std::string> defined_at_;  // where each resource was first defined
+    std::vector<std::string> errors_;
+};
