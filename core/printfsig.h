@@ -10,11 +10,9 @@
 inline bool printf_signature(const char* format, std::string* signature) {
     std::string sig;
     for (const char* p = format; p && *p; ++p) {
-        if (*p != '%')
-            continue;
+        if (*p != '%') continue;
         ++p;
-        if (*p == '%')
-            continue;
+        if (*p == '%') continue;
         while (*p && std::strchr("-+ #0'", *p))
             ++p;
         if (*p == '*') {
@@ -45,8 +43,7 @@ inline bool printf_signature(const char* format, std::string* signature) {
             size = 'L';
             ++p;
         }
-        if (!*p)
-            return false;
+        if (!*p) return false;
         if (std::strchr("diouxXc", *p) && size != 'L')
             sig += size;
         else if (std::strchr("eEfFgGaA", *p) && (size == 'i' || size == 'l'))
@@ -58,7 +55,6 @@ inline bool printf_signature(const char* format, std::string* signature) {
         else
             return false;
     }
-    if (signature)
-        *signature = sig;
+    if (signature) *signature = sig;
     return true;
 }

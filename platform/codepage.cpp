@@ -10,16 +10,13 @@ constexpr const char16_t* high_block = CP1252_HIGH;
 
 QString cp1252_to_unicode(const char* text, qsizetype n) {
     QString out;
-    if (!text)
-        return out;
-    if (n < 0)
-        n = static_cast<qsizetype>(std::strlen(text));
+    if (!text) return out;
+    if (n < 0) n = static_cast<qsizetype>(std::strlen(text));
     out.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         char16_t u = c;
-        if (c >= 0x80 && c < 0xA0 && high_block[c - 0x80])
-            u = high_block[c - 0x80];
+        if (c >= 0x80 && c < 0xA0 && high_block[c - 0x80]) u = high_block[c - 0x80];
         out.append(QChar(u));
     }
     return out;

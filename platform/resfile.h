@@ -12,7 +12,7 @@
 
 #include "platform/wintypes.h"
 
-inline constexpr char RESFILE_MAGIC[16] = {'Q', 'U', 'O', 'R', ' ', 'R', 'E', 'S',
+inline constexpr char RESFILE_MAGIC[16] = {'Q', 'U', 'O', 'R', ' ', 'R', 'E',  'S',
                                            'O', 'U', 'R', 'C', 'E', 'S', 0x1A, 0x00};
 constexpr uint32_t RESFILE_VERSION = 1;
 constexpr uint32_t RESFILE_MAX_ENTRIES = 65535;

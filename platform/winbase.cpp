@@ -47,14 +47,15 @@ void systemtime_of_tm(const struct tm& tm, WORD ms, SYSTEMTIME* st) {
     st->wMilliseconds = ms;
 }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // Splits at the last '/' or '\': the folder ("" when none) and the name.
 void split_path(const char* path, std::string& dir, std::string& name) {
     const char* last = nullptr;
     for (const char* p = path; *p; ++p)
-        if (is_separator(*p))
-            last = p;
+        if (is_separator(*p)) last = p;
     if (!last) {
         dir.clear();
         name = path;
@@ -62,8 +63,7 @@ void split_path(const char* path, std::string& dir, std::string& name) {
     }
     dir.assign(path, static_cast<size_t>(last - path) + 1);
     for (char& c : dir)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     name = last + 1;
 }
 
@@ -73,18 +73,15 @@ DWORD attributes_of(const char* name, const struct stat& st) {
         a |= FILE_ATTRIBUTE_DIRECTORY;
     else
         a |= FILE_ATTRIBUTE_ARCHIVE;
-    if (!(st.st_mode & S_IWUSR))
-        a |= FILE_ATTRIBUTE_READONLY;
-    if (name[0] == '.')
-        a |= FILE_ATTRIBUTE_HIDDEN;
+    if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
+    if (name[0] == '.') a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
 }
 
 const char* last_component(const char* path) {
     const char* name = path;
     for (const char* p = path; *p; ++p)
-        if (is_separator(*p) && p[1])
-            name = p + 1;
+        if (is_separator(*p) && p[1]) name = p + 1;
     return name;
 }
 
@@ -97,8 +94,7 @@ struct FINDSTATE {
 bool fill_find_data(const FINDSTATE& fs, const char* name, WIN32_FIND_DATA* data) {
     std::string full = (fs.folder.empty() ? std::string() : fs.folder) + name;
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0)
-        return false;
+    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
     std::memset(data, 0, sizeof *data);
     data->dwFileAttributes = attributes_of(name, st);
     data->ftCreationTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
@@ -113,22 +109,17 @@ bool fill_find_data(const FINDSTATE& fs, const char* name, WIN32_FIND_DATA* data
 
 bool next_match(FINDSTATE* fs, WIN32_FIND_DATA* data) {
     while (struct dirent* e = readdir(fs->dir)) {
-        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
-            continue;
-        if (std::strlen(e->d_name) >= MAX_PATH)
-            continue;
-        if (fnmatch(fs->pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0)
-            continue;
-        if (fill_find_data(*fs, e->d_name, data))
-            return true;
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        if (std::strlen(e->d_name) >= MAX_PATH) continue;
+        if (fnmatch(fs->pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+        if (fill_find_data(*fs, e->d_name, data)) return true;
     }
     return false;
 }
 
 int copy_out(const std::string& text, char* out, int n) {
     int need = static_cast<int>(text.size()) + 1;
-    if (n == 0)
-        return need;
+    if (n == 0) return need;
     if (!out || n < need) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -142,12 +133,10 @@ bool make_dirs(const std::string& path, mode_t mode) {
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             if (!part.empty() && part != "/") {
-                if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-                    return false;
+                if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
             }
         }
-        if (i < path.size())
-            part.push_back(path[i]);
+        if (i < path.size()) part.push_back(path[i]);
     }
     return true;
 }
@@ -155,46 +144,83 @@ bool make_dirs(const std::string& path, mode_t mode) {
 // A folder this user owns alone: created 0700 when missing, never a link.
 bool private_folder_ok(const std::string& path) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return false;
-    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
-        return false;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
     return true;
 }
 } // namespace
 
-DWORD GetLastError() { return last_error; }
-void SetLastError(DWORD code) { last_error = code; }
+DWORD GetLastError() {
+    return last_error;
+}
+void SetLastError(DWORD code) {
+    last_error = code;
+}
 
 DWORD set_last_error_from_errno(int err) {
     DWORD code;
     switch (err) {
-    case 0: code = ERROR_SUCCESS; break;
-    case ENOENT: code = ERROR_FILE_NOT_FOUND; break;
-    case ENOTDIR: code = ERROR_PATH_NOT_FOUND; break;
+    case 0:
+        code = ERROR_SUCCESS;
+        break;
+    case ENOENT:
+        code = ERROR_FILE_NOT_FOUND;
+        break;
+    case ENOTDIR:
+        code = ERROR_PATH_NOT_FOUND;
+        break;
     case EACCES:
-    case EPERM: code = ERROR_ACCESS_DENIED; break;
+    case EPERM:
+        code = ERROR_ACCESS_DENIED;
+        break;
     case EMFILE:
-    case ENFILE: code = ERROR_TOO_MANY_OPEN_FILES; break;
-    case EBADF: code = ERROR_INVALID_HANDLE; break;
-    case ENOMEM: code = ERROR_NOT_ENOUGH_MEMORY; break;
-    case EROFS: code = ERROR_WRITE_PROTECT; break;
-    case EEXIST: code = ERROR_ALREADY_EXISTS; break;
-    case EINVAL: code = ERROR_INVALID_PARAMETER; break;
-    case ENOSPC: code = ERROR_DISK_FULL; break;
-    case ENAMETOOLONG: code = ERROR_FILENAME_EXCED_RANGE; break;
-    case ENOTEMPTY: code = ERROR_DIR_NOT_EMPTY; break;
-    case EBUSY: code = ERROR_BUSY; break;
-    case EPIPE: code = ERROR_BROKEN_PIPE; break;
-    case ELOOP: code = ERROR_CANTOPEN; break;
-    default: code = ERROR_GEN_FAILURE; break;
+    case ENFILE:
+        code = ERROR_TOO_MANY_OPEN_FILES;
+        break;
+    case EBADF:
+        code = ERROR_INVALID_HANDLE;
+        break;
+    case ENOMEM:
+        code = ERROR_NOT_ENOUGH_MEMORY;
+        break;
+    case EROFS:
+        code = ERROR_WRITE_PROTECT;
+        break;
+    case EEXIST:
+        code = ERROR_ALREADY_EXISTS;
+        break;
+    case EINVAL:
+        code = ERROR_INVALID_PARAMETER;
+        break;
+    case ENOSPC:
+        code = ERROR_DISK_FULL;
+        break;
+    case ENAMETOOLONG:
+        code = ERROR_FILENAME_EXCED_RANGE;
+        break;
+    case ENOTEMPTY:
+        code = ERROR_DIR_NOT_EMPTY;
+        break;
+    case EBUSY:
+        code = ERROR_BUSY;
+        break;
+    case EPIPE:
+        code = ERROR_BROKEN_PIPE;
+        break;
+    case ELOOP:
+        code = ERROR_CANTOPEN;
+        break;
+    default:
+        code = ERROR_GEN_FAILURE;
+        break;
     }
     last_error = code;
     return code;
 }
 
 FILETIME unix_time_to_filetime(time_t t, long nanoseconds) {
-    return filetime_of((static_cast<int64_t>(t) + seconds_1601_to_1970) * ticks_per_second + nanoseconds / 100);
+    return filetime_of((static_cast<int64_t>(t) + seconds_1601_to_1970) * ticks_per_second +
+                       nanoseconds / 100);
 }
 
 void GetSystemTime(SYSTEMTIME* st) {
@@ -267,8 +293,7 @@ BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local) {
 
 BOOL FileTimeToDosDateTime(const FILETIME* ft, WORD* date, WORD* time) {
     SYSTEMTIME st;
-    if (!FileTimeToSystemTime(ft, &st))
-        return FALSE;
+    if (!FileTimeToSystemTime(ft, &st)) return FALSE;
     if (st.wYear < 1980 || st.wYear > 2107) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -335,11 +360,9 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data) {
     auto* fs = new FINDSTATE{nullptr, {}, {}};
     std::string name;
     split_path(pattern, fs->folder, name);
-    if (name == "*.*")
-        name = "*";
+    if (name == "*.*") name = "*";
     for (char c : name) {
-        if (c == '[' || c == ']')
-            fs->pattern.push_back('\\');
+        if (c == '[' || c == ']') fs->pattern.push_back('\\');
         fs->pattern.push_back(c);
     }
     fs->dir = opendir(fs->folder.empty() ? "." : fs->folder.c_str());
@@ -414,8 +437,7 @@ DWORD GetTempPath(DWORD n, char* buffer) {
 
 UINT GetTempFileName(const char* folder, const char* prefix, UINT unique, char* path) {
     std::string dir = folder ? folder : "";
-    if (!dir.empty() && !is_separator(dir.back()))
-        dir += '/';
+    if (!dir.empty() && !is_separator(dir.back())) dir += '/';
     std::string pre = prefix ? std::string(prefix).substr(0, 3) : std::string();
     auto name_for = [&](UINT u) {
         char num[16];
@@ -434,8 +456,7 @@ UINT GetTempFileName(const char* folder, const char* prefix, UINT unique, char* 
     UINT start = static_cast<UINT>((getpid() ^ static_cast<UINT>(time(nullptr))) & 0xFFFFu);
     for (UINT i = 0; i < 0x10000; ++i) {
         UINT u = ((start + i) & 0xFFFFu);
-        if (u == 0)
-            continue;
+        if (u == 0) continue;
         std::string p = name_for(u);
         if (p.size() >= MAX_PATH) {
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -485,8 +506,7 @@ BOOL save_file_atomic(const char* path, const void* data, size_t n) {
     size_t left = n;
     while (ok && left > 0) {
         ssize_t w = write(fd, p, left);
-        if (w < 0 && errno == EINTR)
-            continue;
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             ok = false;
             break;
@@ -494,8 +514,7 @@ BOOL save_file_atomic(const char* path, const void* data, size_t n) {
         p += w;
         left -= static_cast<size_t>(w);
     }
-    if (ok && fsync(fd) != 0)
-        ok = false;
+    if (ok && fsync(fd) != 0) ok = false;
     int err = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -539,8 +558,7 @@ BOOL find_file_nocase(const char* path, std::string& found) {
         }
     }
     closedir(d);
-    if (!ok)
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    if (!ok) SetLastError(ERROR_FILE_NOT_FOUND);
     return ok ? TRUE : FALSE;
 }
 
@@ -581,8 +599,7 @@ int GetTimeFormat(LCID, DWORD flags, const SYSTEMTIME* st, const char* picture, 
         // Windows pictures: h/hh 12-hour, H/HH 24-hour, t/tt the AM/PM mark.
         bool quoted = false;
         for (const char* p = picture; *p; ++p) {
-            if (*p == '\'')
-                quoted = !quoted;
+            if (*p == '\'') quoted = !quoted;
             if (!quoted && *p == 't') {
                 while (p[1] == 't')
                     ++p;
@@ -609,10 +626,8 @@ int GetLocaleInfo(LCID, DWORD type, char* out, int n) {
     const char* order = "0";
     bool quoted = false;
     for (QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted)
-            continue;
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted) continue;
         if (c == QLatin1Char('d')) {
             order = "1";
             break;
@@ -621,8 +636,7 @@ int GetLocaleInfo(LCID, DWORD type, char* out, int n) {
             order = "2";
             break;
         }
-        if (c == QLatin1Char('M'))
-            break;
+        if (c == QLatin1Char('M')) break;
     }
     return copy_out(order, out, n);
 }
@@ -635,8 +649,7 @@ struct alignas(16) GLOBALHEADER {
 constexpr uint32_t global_magic = 0x474C4F42;
 
 GLOBALHEADER* header_of(HGLOBAL h) {
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     auto* g = static_cast<GLOBALHEADER*>(h) - 1;
     return g->magic == global_magic ? g : nullptr;
 }
@@ -650,8 +663,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t n) {
     }
     g->size = n;
     g->magic = global_magic;
-    if (flags & GMEM_ZEROINIT)
-        std::memset(g + 1, 0, n);
+    if (flags & GMEM_ZEROINIT) std::memset(g + 1, 0, n);
     return g + 1;
 }
 
@@ -664,8 +676,7 @@ void* GlobalLock(HGLOBAL h) {
 }
 
 BOOL GlobalUnlock(HGLOBAL h) {
-    if (!header_of(h))
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!header_of(h)) SetLastError(ERROR_INVALID_HANDLE);
     return FALSE; // no lock count is kept: the block is never locked afterwards
 }
 
@@ -675,8 +686,7 @@ size_t GlobalSize(HGLOBAL h) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL h) {
-    if (!h)
-        return nullptr;
+    if (!h) return nullptr;
     GLOBALHEADER* g = header_of(h);
     if (!g) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -690,7 +700,9 @@ HGLOBAL GlobalFree(HGLOBAL h) {
 void GlobalMemoryStatus(MEMORYSTATUS* status) {
     struct sysinfo si {};
     sysinfo(&si);
-    auto clamp = [](unsigned long long v) { return static_cast<DWORD>(v > 0xFFFFFFFFull ? 0xFFFFFFFFull : v); };
+    auto clamp = [](unsigned long long v) {
+        return static_cast<DWORD>(v > 0xFFFFFFFFull ? 0xFFFFFFFFull : v);
+    };
     unsigned long long unit = si.mem_unit ? si.mem_unit : 1;
     unsigned long long total = si.totalram * unit, avail = (si.freeram + si.bufferram) * unit;
     status->dwLength = sizeof *status;

@@ -35,27 +35,27 @@ struct REGNODE {
 
     REGNODE* find(const std::string& n) {
         for (auto& k : subkeys)
-            if (strcasecmp(k->name.c_str(), n.c_str()) == 0)
-                return k.get();
+            if (strcasecmp(k->name.c_str(), n.c_str()) == 0) return k.get();
         return nullptr;
     }
     REGNODE* add(const std::string& n) {
-        auto it = std::lower_bound(subkeys.begin(), subkeys.end(), n, [](const auto& k, const std::string& s) {
-            return strcasecmp(k->name.c_str(), s.c_str()) < 0;
-        });
+        auto it =
+            std::lower_bound(subkeys.begin(), subkeys.end(), n, [](const auto& k, const std::string& s) {
+                return strcasecmp(k->name.c_str(), s.c_str()) < 0;
+            });
         auto node = std::make_unique<REGNODE>();
         node->name = n;
         return subkeys.insert(it, std::move(node))->get();
     }
     REGVALUE* value(const char* n) {
         for (auto& v : values)
-            if (strcasecmp(v.name.c_str(), n) == 0)
-                return &v;
+            if (strcasecmp(v.name.c_str(), n) == 0) return &v;
         return nullptr;
     }
 };
 
-const char* const root_names[4] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+const char* const root_names[4] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                   "HKEY_USERS"};
 
 struct REGHANDLE {
     int root;
@@ -66,7 +66,8 @@ struct REGHANDLE {
 struct FILESTAMP {
     dev_t dev = 0;
     ino_t ino = 0;
-    off_t size = -1;
+    off_t size = -1; // -1: no file
+    bool regular = false;
     struct timespec mtime {};
     bool operator==(const FILESTAMP& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
@@ -79,6 +80,7 @@ std::string override_path;
 std::string loaded_path;
 bool loaded = false;
 bool damaged = false;
+bool unusable = false;
 FILESTAMP loaded_stamp;
 REGNODE roots[4];
 std::vector<REGHANDLE*> handles;
@@ -86,14 +88,14 @@ std::vector<REGHANDLE*> handles;
 std::string default_path() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    if (config && *config == '/')
-        return std::string(config) + "/quor/registry";
-    if (home && *home == '/')
-        return std::string(home) + "/.config/quor/registry";
+    if (config && *config == '/') return std::string(config) + "/quor/registry";
+    if (home && *home == '/') return std::string(home) + "/.config/quor/registry";
     return std::string();
 }
 
-std::string current_path() { return override_path.empty() ? default_path() : override_path; }
+std::string current_path() {
+    return override_path.empty() ? default_path() : override_path;
+}
 
 FILESTAMP stamp_of(const std::string& path) {
     FILESTAMP s;
@@ -103,17 +105,15 @@ FILESTAMP stamp_of(const std::string& path) {
         s.ino = st.st_ino;
         s.size = st.st_size;
         s.mtime = st.st_mtim;
+        s.regular = S_ISREG(st.st_mode);
     }
     return s;
 }
 
 int hexval(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -141,8 +141,7 @@ std::string quote(const std::string& s) {
 
 // Reads a quoted text at p; false when it is malformed.
 bool unquote(const char*& p, std::string& out) {
-    if (*p != '"')
-        return false;
+    if (*p != '"') return false;
     ++p;
     out.clear();
     while (*p && *p != '"') {
@@ -158,8 +157,7 @@ bool unquote(const char*& p, std::string& out) {
         } else
             out.push_back(*p++);
     }
-    if (*p != '"')
-        return false;
+    if (*p != '"') return false;
     ++p;
     return true;
 }
@@ -181,8 +179,7 @@ bool unescape_key(const std::string& s, std::string& out) {
     out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%') {
-            if (i + 2 >= s.size() || hexval(s[i + 1]) < 0 || hexval(s[i + 2]) < 0)
-                return false;
+            if (i + 2 >= s.size() || hexval(s[i + 1]) < 0 || hexval(s[i + 2]) < 0) return false;
             out.push_back(static_cast<char>(hexval(s[i + 1]) * 16 + hexval(s[i + 2])));
             i += 2;
         } else
@@ -192,7 +189,8 @@ bool unescape_key(const std::string& s, std::string& out) {
 }
 
 void write_node(std::string& out, const std::string& prefix, const REGNODE& node) {
-    out += "[" + prefix + "]\n";
+    // A key without values shows through its sub-keys; only an empty leaf needs its own line.
+    if (!node.values.empty() || node.subkeys.empty()) out += "[" + prefix + "]\n";
     for (const REGVALUE& v : node.values) {
         out += v.name.empty() ? std::string("@") : quote(v.name);
         out += '=';
@@ -201,7 +199,8 @@ void write_node(std::string& out, const std::string& prefix, const REGNODE& node
         if (plain_string)
             out += quote(v.data.substr(0, v.data.size() - 1));
         else if (v.type == REG_DWORD && v.data.size() == 4) {
-            uint32_t x = static_cast<unsigned char>(v.data[0]) | (static_cast<unsigned char>(v.data[1]) << 8) |
+            uint32_t x = static_cast<unsigned char>(v.data[0]) |
+                         (static_cast<unsigned char>(v.data[1]) << 8) |
                          (static_cast<unsigned char>(v.data[2]) << 16) |
                          (static_cast<uint32_t>(static_cast<unsigned char>(v.data[3])) << 24);
             char buf[20];
@@ -213,8 +212,7 @@ void write_node(std::string& out, const std::string& prefix, const REGNODE& node
             else
                 out += "hex(" + std::to_string(v.type) + "):";
             for (size_t i = 0; i < v.data.size(); ++i) {
-                if (i)
-                    out.push_back(',');
+                if (i) out.push_back(',');
                 put_hex_byte(out, static_cast<unsigned char>(v.data[i]));
             }
         }
@@ -227,8 +225,7 @@ void write_node(std::string& out, const std::string& prefix, const REGNODE& node
 std::string serialise() {
     std::string out = std::string(file_header) + "\n";
     for (int r = 0; r < 4; ++r)
-        if (!roots[r].values.empty() || !roots[r].subkeys.empty())
-            write_node(out, root_names[r], roots[r]);
+        if (!roots[r].values.empty() || !roots[r].subkeys.empty()) write_node(out, root_names[r], roots[r]);
     return out;
 }
 
@@ -238,11 +235,9 @@ bool parse_value_line(const char* p, REGNODE* node) {
         ++p;
     } else if (!unquote(p, v.name) || v.name.size() > max_value_name)
         return false;
-    if (*p++ != '=')
-        return false;
+    if (*p++ != '=') return false;
     if (*p == '"') {
-        if (!unquote(p, v.data) || *p)
-            return false;
+        if (!unquote(p, v.data) || *p) return false;
         v.type = REG_SZ;
         v.data.push_back('\0');
     } else if (!std::strncmp(p, "dword:", 6)) {
@@ -250,8 +245,7 @@ bool parse_value_line(const char* p, REGNODE* node) {
         char* end = nullptr;
         errno = 0;
         unsigned long x = std::strtoul(p, &end, 16);
-        if (end == p || *end || errno || x > 0xFFFFFFFFul)
-            return false;
+        if (end == p || *end || errno || x > 0xFFFFFFFFul) return false;
         v.type = REG_DWORD;
         for (int i = 0; i < 4; ++i)
             v.data.push_back(static_cast<char>((x >> (8 * i)) & 0xFF));
@@ -263,15 +257,13 @@ bool parse_value_line(const char* p, REGNODE* node) {
             char* end = nullptr;
             errno = 0;
             unsigned long t = std::strtoul(p + 4, &end, 10);
-            if (end == p + 4 || errno || t > 0xFFFFFFFFul || std::strncmp(end, "):", 2) != 0)
-                return false;
+            if (end == p + 4 || errno || t > 0xFFFFFFFFul || std::strncmp(end, "):", 2) != 0) return false;
             v.type = static_cast<DWORD>(t);
             p = end + 2;
         } else
             return false;
         while (*p) {
-            if (hexval(p[0]) < 0 || hexval(p[1]) < 0)
-                return false;
+            if (hexval(p[0]) < 0 || hexval(p[1]) < 0) return false;
             v.data.push_back(static_cast<char>(hexval(p[0]) * 16 + hexval(p[1])));
             p += 2;
             if (*p == ',')
@@ -295,20 +287,16 @@ bool parse(const std::string& text) {
     bool first = true;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (first) {
             first = false;
-            if (line != file_header)
-                return false;
+            if (line != file_header) return false;
             continue;
         }
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             node = nullptr;
             if (line.back() != ']') {
@@ -321,14 +309,12 @@ bool parse(const std::string& text) {
             while (true) {
                 size_t b = body.find('\\', s);
                 parts.push_back(body.substr(s, b == std::string::npos ? std::string::npos : b - s));
-                if (b == std::string::npos)
-                    break;
+                if (b == std::string::npos) break;
                 s = b + 1;
             }
             int r = -1;
             for (int i = 0; i < 4; ++i)
-                if (parts[0] == root_names[i])
-                    r = i;
+                if (parts[0] == root_names[i]) r = i;
             if (r < 0) {
                 ok = false;
                 continue;
@@ -351,8 +337,7 @@ bool parse(const std::string& text) {
             node = n;
             continue;
         }
-        if (!node || !parse_value_line(line.c_str(), node))
-            ok = false;
+        if (!node || !parse_value_line(line.c_str(), node)) ok = false;
     }
     return ok && !first;
 }
@@ -368,15 +353,18 @@ void clear_tree() {
 void refresh() {
     std::string path = current_path();
     FILESTAMP now = stamp_of(path);
-    if (loaded && path == loaded_path && now == loaded_stamp)
-        return;
+    if (loaded && path == loaded_path && now == loaded_stamp) return;
     clear_tree();
     loaded = true;
     loaded_path = path;
     loaded_stamp = now;
     damaged = false;
-    if (now.size < 0)
-        return; // no file yet: an empty tree
+    unusable = false;
+    if (now.size < 0) return; // no file yet: an empty tree
+    if (!now.regular) {
+        unusable = true; // something else is in the way: never replaced
+        return;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         damaged = true;
@@ -400,22 +388,18 @@ class WRITELOCK {
 public:
     WRITELOCK() {
         std::string path = current_path();
-        if (path.empty())
-            return;
+        if (path.empty()) return;
         size_t slash = path.rfind('/');
         if (slash != std::string::npos && slash > 0) {
             std::string dir = path.substr(0, slash);
             std::string part;
             for (size_t i = 0; i <= dir.size(); ++i) {
-                if ((i == dir.size() || dir[i] == '/') && !part.empty())
-                    mkdir(part.c_str(), 0700);
-                if (i < dir.size())
-                    part.push_back(dir[i]);
+                if ((i == dir.size() || dir[i] == '/') && !part.empty()) mkdir(part.c_str(), 0700);
+                if (i < dir.size()) part.push_back(dir[i]);
             }
         }
         fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
     }
     ~WRITELOCK() {
         if (fd_ >= 0) {
@@ -432,8 +416,11 @@ private:
 
 LONG save() {
     std::string path = current_path();
-    if (path.empty())
-        return static_cast<LONG>(ERROR_PATH_NOT_FOUND);
+    if (path.empty()) return static_cast<LONG>(ERROR_PATH_NOT_FOUND);
+    if (unusable) {
+        loaded = false;
+        return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    }
     if (damaged) {
         std::string keep = path + ".damaged";
         std::rename(path.c_str(), keep.c_str());
@@ -450,8 +437,7 @@ LONG save() {
 
 int root_index(HKEY key) {
     auto v = reinterpret_cast<uintptr_t>(key);
-    if (v >= 0x80000000u && v <= 0x80000003u)
-        return static_cast<int>(v - 0x80000000u);
+    if (v >= 0x80000000u && v <= 0x80000003u) return static_cast<int>(v - 0x80000000u);
     return -1;
 }
 
@@ -469,8 +455,7 @@ bool resolve_handle(HKEY key, int& root, std::vector<std::string>& path) {
         return true;
     }
     REGHANDLE* h = handle_of(key);
-    if (!h)
-        return false;
+    if (!h) return false;
     root = h->root;
     path = h->path;
     return true;
@@ -478,19 +463,16 @@ bool resolve_handle(HKEY key, int& root, std::vector<std::string>& path) {
 
 // Splits a sub-key path at '\' (empty components are skipped); false when a name is too long.
 bool split_sub_key(const char* sub, std::vector<std::string>& path) {
-    if (!sub)
-        return true;
+    if (!sub) return true;
     std::string part;
     for (const char* p = sub;; ++p) {
         if (*p == '\\' || *p == '\0') {
             if (!part.empty()) {
-                if (part.size() > max_key_name)
-                    return false;
+                if (part.size() > max_key_name) return false;
                 path.push_back(part);
             }
             part.clear();
-            if (!*p)
-                break;
+            if (!*p) break;
         } else
             part.push_back(*p);
     }
@@ -502,11 +484,9 @@ REGNODE* walk(int root, const std::vector<std::string>& path, bool create, bool*
     for (const std::string& part : path) {
         REGNODE* child = n->find(part);
         if (!child) {
-            if (!create)
-                return nullptr;
+            if (!create) return nullptr;
             child = n->add(part);
-            if (created)
-                *created = true;
+            if (created) *created = true;
         }
         n = child;
     }
@@ -517,8 +497,7 @@ REGNODE* walk(int root, const std::vector<std::string>& path, bool create, bool*
 LONG node_of(HKEY key, REGNODE*& node) {
     int root;
     std::vector<std::string> path;
-    if (!resolve_handle(key, root, path))
-        return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (!resolve_handle(key, root, path)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
     refresh();
     node = walk(root, path, false);
     return node ? static_cast<LONG>(ERROR_SUCCESS) : static_cast<LONG>(ERROR_KEY_DELETED);
@@ -544,18 +523,14 @@ std::string registry_file_path() {
 
 LONG RegOpenKeyEx(HKEY key, const char* sub_key, DWORD, REGSAM access, HKEY* result) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
-    if (!result)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!result) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     *result = nullptr;
     int root;
     std::vector<std::string> path;
-    if (!resolve_handle(key, root, path))
-        return static_cast<LONG>(ERROR_INVALID_HANDLE);
-    if (!split_sub_key(sub_key, path))
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!resolve_handle(key, root, path)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (!split_sub_key(sub_key, path)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     refresh();
-    if (!walk(root, path, false))
-        return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (!walk(root, path, false)) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     *result = new_handle(root, std::move(path), access);
     return static_cast<LONG>(ERROR_SUCCESS);
 }
@@ -563,37 +538,30 @@ LONG RegOpenKeyEx(HKEY key, const char* sub_key, DWORD, REGSAM access, HKEY* res
 LONG RegCreateKeyEx(HKEY key, const char* sub_key, DWORD, char*, DWORD, REGSAM access, void*, HKEY* result,
                     DWORD* disposition) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
-    if (!result)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!result) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     *result = nullptr;
     int root;
     std::vector<std::string> path;
-    if (!resolve_handle(key, root, path))
-        return static_cast<LONG>(ERROR_INVALID_HANDLE);
-    if (!split_sub_key(sub_key, path))
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!resolve_handle(key, root, path)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (!split_sub_key(sub_key, path)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     WRITELOCK lock;
     refresh();
     bool created = false;
     walk(root, path, true, &created);
     if (created) {
         LONG rc = save();
-        if (rc != static_cast<LONG>(ERROR_SUCCESS))
-            return rc;
+        if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
     }
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = new_handle(root, std::move(path), access);
     return static_cast<LONG>(ERROR_SUCCESS);
 }
 
 LONG RegCloseKey(HKEY key) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
-    if (root_index(key) >= 0)
-        return static_cast<LONG>(ERROR_SUCCESS);
+    if (root_index(key) >= 0) return static_cast<LONG>(ERROR_SUCCESS);
     REGHANDLE* h = handle_of(key);
-    if (!h)
-        return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (!h) return static_cast<LONG>(ERROR_INVALID_HANDLE);
     handles.erase(std::find(handles.begin(), handles.end(), h));
     delete h;
     return static_cast<LONG>(ERROR_SUCCESS);
@@ -603,41 +571,32 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
     std::lock_guard<std::recursive_mutex> guard(store_lock);
     REGNODE* node;
     LONG rc = node_of(key, node);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS))
-        return rc;
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
     REGVALUE* v = node->value(name ? name : "");
-    if (!v)
-        return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-    if (type)
-        *type = v->type;
+    if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (type) *type = v->type;
     auto need = static_cast<DWORD>(v->data.size());
     if (data) {
-        if (!size)
-            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        if (!size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
         if (*size < need) {
             *size = need;
             return static_cast<LONG>(ERROR_MORE_DATA);
         }
         std::memcpy(data, v->data.data(), need);
     }
-    if (size)
-        *size = need;
+    if (size) *size = need;
     return static_cast<LONG>(ERROR_SUCCESS);
 }
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
-    if (!data && size)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-    if (name && std::strlen(name) > max_value_name)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-    if (type == REG_DWORD && size != 4)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!data && size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (name && std::strlen(name) > max_value_name) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (type == REG_DWORD && size != 4) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     WRITELOCK lock;
     REGNODE* node;
     LONG rc = node_of(key, node);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS))
-        return rc;
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     if (REGVALUE* v = node->value(name ? name : "")) {
         v->type = type;
@@ -652,11 +611,9 @@ LONG RegDeleteValue(HKEY key, const char* name) {
     WRITELOCK lock;
     REGNODE* node;
     LONG rc = node_of(key, node);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS))
-        return rc;
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
     REGVALUE* v = node->value(name ? name : "");
-    if (!v)
-        return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     node->values.erase(node->values.begin() + (v - node->values.data()));
     return save();
 }
@@ -665,22 +622,17 @@ LONG RegDeleteKey(HKEY key, const char* sub_key) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
     int root;
     std::vector<std::string> path;
-    if (!resolve_handle(key, root, path))
-        return static_cast<LONG>(ERROR_INVALID_HANDLE);
-    if (!split_sub_key(sub_key, path))
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-    if (path.empty())
-        return static_cast<LONG>(ERROR_ACCESS_DENIED); // a root is never deleted
+    if (!resolve_handle(key, root, path)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
+    if (!split_sub_key(sub_key, path)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (path.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED); // a root is never deleted
     WRITELOCK lock;
     refresh();
     std::string last = path.back();
     path.pop_back();
     REGNODE* parent = walk(root, path, false);
     REGNODE* node = parent ? parent->find(last) : nullptr;
-    if (!node)
-        return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-    if (!node->subkeys.empty())
-        return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    if (!node) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (!node->subkeys.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it)
         if (it->get() == node) {
             parent->subkeys.erase(it);
@@ -693,13 +645,10 @@ LONG RegEnumKey(HKEY key, DWORD index, char* name, DWORD n) {
     std::lock_guard<std::recursive_mutex> guard(store_lock);
     REGNODE* node;
     LONG rc = node_of(key, node);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS))
-        return rc;
-    if (index >= node->subkeys.size())
-        return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
+    if (index >= node->subkeys.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
     const std::string& k = node->subkeys[index]->name;
-    if (!name || k.size() + 1 > n)
-        return static_cast<LONG>(ERROR_MORE_DATA);
+    if (!name || k.size() + 1 > n) return static_cast<LONG>(ERROR_MORE_DATA);
     std::memcpy(name, k.c_str(), k.size() + 1);
     return static_cast<LONG>(ERROR_SUCCESS);
 }
@@ -709,30 +658,23 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* name_length, DWORD*,
     std::lock_guard<std::recursive_mutex> guard(store_lock);
     REGNODE* node;
     LONG rc = node_of(key, node);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS))
-        return rc;
-    if (index >= node->values.size())
-        return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
-    if (!name || !name_length)
-        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
+    if (index >= node->values.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+    if (!name || !name_length) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     const REGVALUE& v = node->values[index];
-    if (v.name.size() + 1 > *name_length)
-        return static_cast<LONG>(ERROR_MORE_DATA);
+    if (v.name.size() + 1 > *name_length) return static_cast<LONG>(ERROR_MORE_DATA);
     std::memcpy(name, v.name.c_str(), v.name.size() + 1);
     *name_length = static_cast<DWORD>(v.name.size());
-    if (type)
-        *type = v.type;
+    if (type) *type = v.type;
     auto need = static_cast<DWORD>(v.data.size());
     if (data) {
-        if (!size)
-            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        if (!size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
         if (*size < need) {
             *size = need;
             return static_cast<LONG>(ERROR_MORE_DATA);
         }
         std::memcpy(data, v.data.data(), need);
     }
-    if (size)
-        *size = need;
+    if (size) *size = need;
     return static_cast<LONG>(ERROR_SUCCESS);
 }

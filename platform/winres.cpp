@@ -42,40 +42,36 @@ RESMODULE* module_of(HMODULE h) {
 }
 
 uint32_t get32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-WORD get16(const unsigned char* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+WORD get16(const unsigned char* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 
 // Every offset, size and name in the directory is checked against the file before use.
 bool parse_directory(RESMODULE& m) {
     const unsigned char* d = m.data.get();
     size_t n = m.size;
-    if (n < 24 || std::memcmp(d, RESFILE_MAGIC, 16) != 0 || get32(d + 16) != RESFILE_VERSION)
-        return false;
+    if (n < 24 || std::memcmp(d, RESFILE_MAGIC, 16) != 0 || get32(d + 16) != RESFILE_VERSION) return false;
     uint32_t count = get32(d + 20);
-    if (count > RESFILE_MAX_ENTRIES)
-        return false;
+    if (count > RESFILE_MAX_ENTRIES) return false;
     size_t pos = 24;
     for (uint32_t i = 0; i < count; ++i) {
-        if (pos + 5 > n)
-            return false;
+        if (pos + 5 > n) return false;
         RESENTRY e;
         e.type = get16(d + pos);
         e.id = get16(d + pos + 2);
         size_t len = d[pos + 4];
         pos += 5;
-        if ((e.id == 0) != (len > 0) || pos + len + 8 > n)
-            return false;
+        if ((e.id == 0) != (len > 0) || pos + len + 8 > n) return false;
         e.name.assign(reinterpret_cast<const char*>(d + pos), len);
-        if (e.name.find('\0') != std::string::npos)
-            return false;
+        if (e.name.find('\0') != std::string::npos) return false;
         pos += len;
         e.offset = get32(d + pos);
         e.size = get32(d + pos + 4);
         pos += 8;
-        if (e.offset > n || e.size > n - e.offset)
-            return false;
+        if (e.offset > n || e.size > n - e.offset) return false;
         m.entries.push_back(std::move(e));
     }
     return true;
@@ -149,11 +145,9 @@ HRSRC FindResource(HMODULE module, RESNAME name, RESNAME type) {
     }
     bool type_seen = false;
     for (RESENTRY& e : m->entries) {
-        if (e.type != type.id)
-            continue;
+        if (e.type != type.id) continue;
         type_seen = true;
-        if (name_matches(name, e.id, e.name))
-            return reinterpret_cast<HRSRC>(&e);
+        if (name_matches(name, e.id, e.name)) return reinterpret_cast<HRSRC>(&e);
     }
     SetLastError(type_seen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
@@ -169,7 +163,9 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     return m->data.get() + e->offset;
 }
 
-const void* LockResource(HGLOBAL data) { return data; }
+const void* LockResource(HGLOBAL data) {
+    return data;
+}
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
     if (!module_of(module) || !resource) {

@@ -21,24 +21,27 @@ std::map<UINT, HGLOBAL> clip_blocks;
 bool clip_open = false;
 SHELLOPENHOOK open_hook;
 
-bool is_text(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT; }
+bool is_text(UINT format) {
+    return format == CF_TEXT || format == CF_OEMTEXT;
+}
 
 QClipboard* desktop_clipboard() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 
 void replace_block(UINT format, HGLOBAL block) {
     auto it = clip_blocks.find(format);
     if (it != clip_blocks.end()) {
-        if (it->second != block)
-            GlobalFree(it->second);
+        if (it->second != block) GlobalFree(it->second);
         clip_blocks.erase(it);
     }
-    if (block)
-        clip_blocks[format] = block;
+    if (block) clip_blocks[format] = block;
 }
 
-HINSTANCE shell_result(int code) { return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code)); }
+HINSTANCE shell_result(int code) {
+    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code));
+}
 } // namespace
 
 BOOL OpenClipboard(HWND) {
@@ -70,8 +73,7 @@ BOOL EmptyClipboard() {
     for (auto& [format, block] : clip_blocks)
         GlobalFree(block);
     clip_blocks.clear();
-    if (QClipboard* cb = desktop_clipboard())
-        cb->clear();
+    if (QClipboard* cb = desktop_clipboard()) cb->clear();
     return TRUE;
 }
 
@@ -102,12 +104,10 @@ HANDLE GetClipboardData(UINT format) {
         if (QClipboard* cb = desktop_clipboard()) {
             // The desktop's text wins: another program may have set it.
             QString text = cb->text();
-            if (text.isNull())
-                return nullptr;
+            if (text.isNull()) return nullptr;
             std::string bytes = unicode_to_cp1252(text);
             HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
-            if (!block)
-                return nullptr;
+            if (!block) return nullptr;
             std::memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
             replace_block(CF_TEXT, nullptr);
             replace_block(CF_OEMTEXT, nullptr);
@@ -115,8 +115,7 @@ HANDLE GetClipboardData(UINT format) {
             return block;
         }
         auto other = clip_blocks.find(format == CF_TEXT ? CF_OEMTEXT : CF_TEXT);
-        if (!clip_blocks.count(format) && other != clip_blocks.end())
-            return other->second;
+        if (!clip_blocks.count(format) && other != clip_blocks.end()) return other->second;
     }
     auto it = clip_blocks.find(format);
     return it == clip_blocks.end() ? nullptr : it->second;
@@ -124,12 +123,10 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     if (is_text(format)) {
-        if (QClipboard* cb = desktop_clipboard())
-            return cb->text().isEmpty() ? FALSE : TRUE;
+        if (QClipboard* cb = desktop_clipboard()) return cb->text().isEmpty() ? FALSE : TRUE;
     }
     std::lock_guard<std::mutex> guard(clip_lock);
-    if (is_text(format))
-        return (clip_blocks.count(CF_TEXT) || clip_blocks.count(CF_OEMTEXT)) ? TRUE : FALSE;
+    if (is_text(format)) return (clip_blocks.count(CF_TEXT) || clip_blocks.count(CF_OEMTEXT)) ? TRUE : FALSE;
     return clip_blocks.count(format) ? TRUE : FALSE;
 }
 
@@ -140,8 +137,8 @@ SHELLOPENHOOK set_shell_open_hook(SHELLOPENHOOK hook) {
     return old;
 }
 
-HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters, const char* directory,
-                       int) {
+HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int) {
     SHELLOPENHOOK hook;
     {
         std::lock_guard<std::mutex> guard(clip_lock);
@@ -166,8 +163,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
     bool has_scheme = url.isValid() && url.scheme().size() > 1; // "C:" is not a scheme
     bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (has_scheme) {
-        if (gui && QDesktopServices::openUrl(url))
-            return shell_result(42);
+        if (gui && QDesktopServices::openUrl(url)) return shell_result(42);
         SetLastError(ERROR_NOT_SUPPORTED);
         return shell_result(SE_ERR_NOASSOC);
     }
@@ -179,8 +175,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
     }
     if (info.isFile() && info.isExecutable()) {
         QStringList args = QProcess::splitCommand(cp1252_to_unicode(parameters ? parameters : ""));
-        if (QProcess::startDetached(info.absoluteFilePath(), args, dir))
-            return shell_result(42);
+        if (QProcess::startDetached(info.absoluteFilePath(), args, dir)) return shell_result(42);
         SetLastError(ERROR_ACCESS_DENIED);
         return shell_result(SE_ERR_ACCESSDENIED);
     }
@@ -191,8 +186,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char* par
 }
 
 BOOL WinHelp(HWND, const char*, UINT command, uintptr_t) {
-    if (command == HELP_QUIT)
-        return TRUE;
+    if (command == HELP_QUIT) return TRUE;
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
 }

@@ -36,8 +36,8 @@ constexpr int SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, const char* parameters,
                        const char* directory, int show);
 // Tests take the place of the desktop: the hook gets every request and answers success.
-using SHELLOPENHOOK = std::function<bool(const char* verb, const char* file, const char* parameters,
-                                         const char* directory)>;
+using SHELLOPENHOOK =
+    std::function<bool(const char* verb, const char* file, const char* parameters, const char* directory)>;
 SHELLOPENHOOK set_shell_open_hook(SHELLOPENHOOK hook);
 
 constexpr UINT HELP_CONTEXT = 0x0001;

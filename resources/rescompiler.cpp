@@ -16,8 +16,7 @@ int compare_nocase(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < n; ++i) {
         int x = std::tolower(static_cast<unsigned char>(a[i]));
         int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x - y;
+        if (x != y) return x - y;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
@@ -48,10 +47,8 @@ bool to_cp1252(uint32_t u, char& out) {
 } // namespace
 
 bool RESCOMPILER::KEY::operator<(const KEY& o) const {
-    if (type != o.type)
-        return type < o.type;
-    if (id != o.id)
-        return id < o.id;
+    if (type != o.type) return type < o.type;
+    if (id != o.id) return id < o.id;
     return compare_nocase(name, o.name) < 0;
 }
 
@@ -92,8 +89,7 @@ public:
             // Adjacent texts join into one.
             while (pos_ < text_.size() && text_[pos_] == '"' && kind_ == TEXT) {
                 read_text();
-                if (kind_ == TEXT)
-                    skip_blank();
+                if (kind_ == TEXT) skip_blank();
             }
         } else {
             kind_ = BAD;
@@ -126,7 +122,8 @@ private:
             ++pos_;
         }
         int base = 10;
-        if (pos_ + 1 < text_.size() && text_[pos_] == '0' && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
+        if (pos_ + 1 < text_.size() && text_[pos_] == '0' &&
+            (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
             base = 16;
             pos_ += 2;
         }
@@ -135,8 +132,7 @@ private:
         while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
             char c = text_[pos_];
             int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
-            if (d >= base)
-                break;
+            if (d >= base) break;
             v = v * base + d;
             if (v > 0xFFFFFFFFLL) {
                 kind_ = BAD;
@@ -176,16 +172,29 @@ private:
                 char e = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
                 pos_ += 2;
                 switch (e) {
-                case 'n': word_.push_back('\n'); break;
-                case 'r': word_.push_back('\r'); break;
-                case 't': word_.push_back('\t'); break;
-                case '\\': word_.push_back('\\'); break;
-                case '"': word_.push_back('"'); break;
+                case 'n':
+                    word_.push_back('\n');
+                    break;
+                case 'r':
+                    word_.push_back('\r');
+                    break;
+                case 't':
+                    word_.push_back('\t');
+                    break;
+                case '\\':
+                    word_.push_back('\\');
+                    break;
+                case '"':
+                    word_.push_back('"');
+                    break;
                 case 'x': {
                     int v = 0, n = 0;
-                    while (n < 2 && pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+                    while (n < 2 && pos_ < text_.size() &&
+                           std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
                         char h = text_[pos_++];
-                        v = v * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : std::tolower(h) - 'a' + 10);
+                        v = v * 16 + (std::isdigit(static_cast<unsigned char>(h))
+                                          ? h - '0'
+                                          : std::tolower(h) - 'a' + 10);
                         ++n;
                     }
                     if (n == 0) {
@@ -294,8 +303,7 @@ bool RESCOMPILER::define(const KEY& key, const std::string& where) {
 void RESCOMPILER::parse_strings(LEXER& lx) {
     KEY key;
     std::string where = lx.file() + ":" + std::to_string(lx.line());
-    if (!parse_name(lx, key, RT_RCDATA))
-        return;
+    if (!parse_name(lx, key, RT_RCDATA)) return;
     bool raw_clash = resources_.count(key) > 0;
     if (raw_clash)
         define(key, where); // reports the clash with the rcdata block
@@ -342,8 +350,7 @@ void RESCOMPILER::parse_strings(LEXER& lx) {
         }
         if (lx.kind() != LEXER::TEXT) {
             error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the entry's text is expected");
-            if (lx.kind() == LEXER::BAD)
-                lx.advance();
+            if (lx.kind() == LEXER::BAD) lx.advance();
             continue;
         }
         e.text = lx.word();
@@ -373,22 +380,19 @@ void RESCOMPILER::parse_strings(LEXER& lx) {
 void RESCOMPILER::parse_rcdata(LEXER& lx) {
     KEY key;
     std::string where = lx.file() + ":" + std::to_string(lx.line());
-    if (!parse_name(lx, key, RT_RCDATA))
-        return;
+    if (!parse_name(lx, key, RT_RCDATA)) return;
     define(key, where);
     std::string& data = resources_[key];
     while (lx.kind() != LEXER::END && !lx.is_word("end")) {
         if (lx.is_word("byte") || lx.is_word("word") || lx.is_word("dword")) {
             int size = lx.word() == "byte" ? 1 : (lx.word() == "word" ? 2 : 4);
             lx.advance();
-            if (lx.kind() != LEXER::NUMBER)
-                error(lx, "a number is expected");
+            if (lx.kind() != LEXER::NUMBER) error(lx, "a number is expected");
             int64_t lo = size == 4 ? INT32_MIN : -(int64_t(1) << (8 * size - 1));
             int64_t hi = size == 4 ? 0xFFFFFFFFLL : (int64_t(1) << (8 * size)) - 1;
             while (lx.kind() == LEXER::NUMBER) {
                 int64_t v = lx.number();
-                if (v < lo || v > hi)
-                    error(lx, "the number does not fit its size");
+                if (v < lo || v > hi) error(lx, "the number does not fit its size");
                 auto u = static_cast<uint32_t>(v & 0xFFFFFFFF);
                 for (int i = 0; i < size; ++i)
                     data.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
@@ -403,11 +407,11 @@ void RESCOMPILER::parse_rcdata(LEXER& lx) {
                 continue;
             }
             data += lx.word();
-            if (nul)
-                data.push_back('\0');
+            if (nul) data.push_back('\0');
             lx.advance();
         } else {
-            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "byte, word, dword, string or chars is expected");
+            error(lx,
+                  lx.kind() == LEXER::BAD ? lx.problem() : "byte, word, dword, string or chars is expected");
             lx.advance();
         }
     }
@@ -428,7 +432,8 @@ bool RESCOMPILER::compile_text(const std::string& text, const std::string& file)
             lx.advance();
             parse_rcdata(lx);
         } else {
-            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "a resource kind (strings, rcdata) is expected");
+            error(lx,
+                  lx.kind() == LEXER::BAD ? lx.problem() : "a resource kind (strings, rcdata) is expected");
             lx.advance();
         }
     }

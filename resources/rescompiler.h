@@ -35,8 +35,8 @@ public:
 private:
     struct KEY {
         uint16_t type;
-        uint16_t id;        // 0: named
-        std::string name;   // as written; compared without regard to case
+        uint16_t id;      // 0: named
+        std::string name; // as written; compared without regard to case
         bool operator<(const KEY& o) const;
     };
     struct TABLEENTRY {
@@ -57,8 +57,8 @@ private:
     bool define(const KEY& key, const std::string& where);
     void error(const LEXER& lx, const std::string& message);
 
-    std::map<KEY, std::string> resources_;   // raw data by resource
-    std::map<KEY, TABLE> tables_;            // string tables, encoded when the library is made
-    std::map<KEY, std::string> defined_at_;  // where each resource was first defined
+    std::map<KEY, std::string> resources_;  // raw data by resource
+    std::map<KEY, TABLE> tables_;           // string tables, encoded when the library is made
+    std::map<KEY, std::string> defined_at_; // where each resource was first defined
     std::vector<std::string> errors_;
 };

@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const std::string& s : sources)
         ok = rc.compile_file(s) && ok;
-    if (ok)
-        ok = rc.write_library(output);
+    if (ok) ok = rc.write_library(output);
     for (const std::string& e : rc.errors())
         std::fprintf(stderr, "%s\n", e.c_str());
     return ok ? 0 : 1;

@@ -1,0 +1,27 @@
+#pragma once
+// A private scratch folder for one test process: the per-user folders (XDG runtime, config and
+// cache) point into it, so tests never touch the home folder and never see each other's files.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline const std::string& scratch_dir() {
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/quor-test-XXXXXX";
+        std::string d = mkdtemp(tmpl);
+        setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (d + "/cache").c_str(), 1);
+        return d;
+    }();
+    return dir;
+}
+
+// A fresh folder inside the scratch folder.
+inline std::string scratch_subdir(const std::string& name) {
+    std::string d = scratch_dir() + "/" + name;
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
