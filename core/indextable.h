@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <type_traits>
+
+#include "core/errortrap.h"
 
 template <class T> class INDEXTABLE {
     static_assert(std::is_trivially_copyable_v<T>, "records are moved as bytes");
@@ -55,7 +56,7 @@ private:
         size_t old_bytes = static_cast<size_t>(highest_ + 1) * sizeof(T);
         size_t bytes = static_cast<size_t>(highest + 1) * sizeof(T);
         void* p = std::realloc(records_, bytes);
-        if (p == nullptr) throw std::bad_alloc();
+        if (p == nullptr) ERRORTRAP::raise_out_of_memory();
         std::memset(static_cast<char*>(p) + old_bytes, 0, bytes - old_bytes);
         records_ = static_cast<T*>(p);
         highest_ = highest;
