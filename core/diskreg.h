@@ -59,7 +59,9 @@ private:
     public:
         explicit ENTRIES(int32_t grow) : SORTEDARRAY(grow, REPLACE, compare_names) {}
         void delete_item(void* item) override { delete static_cast<DISKREG_ENTRY*>(item); }
-        const void* key_of(const void* item) const override { return static_cast<const DISKREG_ENTRY*>(item)->name; }
+        const void* key_of(const void* item) const override {
+            return static_cast<const DISKREG_ENTRY*>(item)->name;
+        }
         DISKREG_ENTRY* operator[](int32_t i) const { return static_cast<DISKREG_ENTRY*>(at(i)); }
         static int compare_names(const char* a, const char* b);
     };

@@ -16,20 +16,20 @@ HMODULE resources_module = nullptr;
 STRTABLE* queue[max_queued];
 int queue_count = 0;
 
-int fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+int fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 int compare_nocase(const char* a, const char* b) {
     for (;; ++a, ++b) {
         int x = fold(static_cast<unsigned char>(*a)), y = fold(static_cast<unsigned char>(*b));
-        if (x != y || !x)
-            return x - y;
+        if (x != y || !x) return x - y;
     }
 }
 
 char* copy_text(const char* s, size_t n) {
     auto* p = static_cast<char*>(std::malloc(n + 1));
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     std::memcpy(p, s, n);
     p[n] = '\0';
     return p;
@@ -67,15 +67,15 @@ STRTABLE::~STRTABLE() {
     clear();
     for (int i = 0; i < queue_count; ++i)
         if (queue[i] == this) {
-            std::memmove(queue + i, queue + i + 1, sizeof queue[0] * static_cast<size_t>(queue_count - i - 1));
+            std::memmove(queue + i, queue + i + 1,
+                         sizeof queue[0] * static_cast<size_t>(queue_count - i - 1));
             --queue_count;
             break;
         }
 }
 
 int STRTABLE::load(const char* names) {
-    if (names != names_)
-        std::snprintf(names_, sizeof names_, "%s", names ? names : "");
+    if (names != names_) std::snprintf(names_, sizeof names_, "%s", names ? names : "");
     clear();
     return parse_resources(names_);
 }
@@ -90,10 +90,8 @@ void STRTABLE::clear() {
 }
 
 int STRTABLE::parse_resources(const char* names) {
-    if (!resources_module)
-        return 0;
-    if (!names || !*names)
-        return 1;
+    if (!resources_module) return 0;
+    if (!names || !*names) return 1;
     int result = 1;
     const char* p = names;
     while (*p) {
@@ -102,10 +100,8 @@ int STRTABLE::parse_resources(const char* names) {
         char name[100];
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(n), p);
         p += n;
-        if (*p == ',')
-            ++p;
-        if (!*name)
-            continue;
+        if (*p == ',') ++p;
+        if (!*name) continue;
         HRSRC r = FindResource(resources_module, name, RT_RCDATA);
         const void* data = r ? LockResource(LoadResource(resources_module, r)) : nullptr;
         if (!data) {
@@ -113,8 +109,8 @@ int STRTABLE::parse_resources(const char* names) {
             result = 0;
             if (report_missing_) {
                 char text[300];
-                std::snprintf(text, sizeof text, "String table resource '%s' not found (GLE=0x%08X).\n.", name,
-                              static_cast<unsigned>(gle));
+                std::snprintf(text, sizeof text, "String table resource '%s' not found (GLE=0x%08X).\n.",
+                              name, static_cast<unsigned>(gle));
                 MessageBox(nullptr, text, "String Table Error", MB_OK | MB_ICONERROR);
             }
             continue;
@@ -137,11 +133,9 @@ bool STRTABLE::parse_one(const char* resource_name, const unsigned char* data, u
             break;
         }
         if (data[pos] == STRTABLE_NUMBERED) {
-            if (size - pos < 7)
-                break;
+            if (size - pos < 7) break;
             long len = text_length(data, size, pos + 7);
-            if (len < 0)
-                break;
+            if (len < 0) break;
             NUMBEREDTEXT rec;
             rec.id = static_cast<int16_t>(data[pos + 1] | (data[pos + 2] << 8));
             rec.value = get32(data + pos + 3);
@@ -150,25 +144,22 @@ bool STRTABLE::parse_one(const char* resource_name, const unsigned char* data, u
             pos += 7 + static_cast<uint32_t>(len) + 1;
         } else {
             long name_len = text_length(data, size, pos + 1);
-            if (name_len < 0)
-                break;
+            if (name_len < 0) break;
             uint32_t value_pos = pos + 1 + static_cast<uint32_t>(name_len) + 1;
-            if (size - value_pos < 4)
-                break;
+            if (size - value_pos < 4) break;
             long len = text_length(data, size, value_pos + 4);
-            if (len < 0)
-                break;
+            if (len < 0) break;
             NAMEDTEXT rec;
             std::snprintf(rec.name, sizeof rec.name, "%.*s", static_cast<int>(name_len < 31 ? name_len : 31),
                           reinterpret_cast<const char*>(data + pos + 1));
             rec.value = get32(data + value_pos);
-            rec.text = copy_text(reinterpret_cast<const char*>(data + value_pos + 4), static_cast<size_t>(len));
+            rec.text =
+                copy_text(reinterpret_cast<const char*>(data + value_pos + 4), static_cast<size_t>(len));
             *named_.at(named_.last() + 1) = rec;
             pos = value_pos + 4 + static_cast<uint32_t>(len) + 1;
         }
     }
-    if (ended)
-        return true;
+    if (ended) return true;
     internal_error("String table resource '%s' is damaged: a record runs past its end at byte %u.",
                    resource_name, static_cast<unsigned>(pos));
     return false;
@@ -179,13 +170,13 @@ void STRTABLE::sort() {
         std::stable_sort(numbered_.records(), numbered_.records() + numbered_.last() + 1,
                          [](const NUMBEREDTEXT& a, const NUMBEREDTEXT& b) { return a.id < b.id; });
     if (named_.last() > 0)
-        std::stable_sort(named_.records(), named_.records() + named_.last() + 1,
-                         [](const NAMEDTEXT& a, const NAMEDTEXT& b) { return compare_nocase(a.name, b.name) < 0; });
+        std::stable_sort(
+            named_.records(), named_.records() + named_.last() + 1,
+            [](const NAMEDTEXT& a, const NAMEDTEXT& b) { return compare_nocase(a.name, b.name) < 0; });
 }
 
 const NUMBEREDTEXT* STRTABLE::find(int id) const {
-    if (id < 0 || id > 0xFFFF || numbered_.last() < 0)
-        return nullptr;
+    if (id < 0 || id > 0xFFFF || numbered_.last() < 0) return nullptr;
     auto key = static_cast<int16_t>(static_cast<uint16_t>(id));
     const NUMBEREDTEXT* first = numbered_.records();
     const NUMBEREDTEXT* last = first + numbered_.last() + 1;
@@ -195,8 +186,7 @@ const NUMBEREDTEXT* STRTABLE::find(int id) const {
 }
 
 const NAMEDTEXT* STRTABLE::find(const char* name) const {
-    if (!name || named_.last() < 0)
-        return nullptr;
+    if (!name || named_.last() < 0) return nullptr;
     const NAMEDTEXT* first = named_.records();
     const NAMEDTEXT* last = first + named_.last() + 1;
     const NAMEDTEXT* it = std::lower_bound(
@@ -216,41 +206,31 @@ const char* STRTABLE::text(const char* name) const {
 
 int STRTABLE::lookup(int id, const char** text, int32_t* value) const {
     const NUMBEREDTEXT* e = find(id);
-    if (text)
-        *text = e ? e->text : "";
-    if (value)
-        *value = e ? e->value : 0;
+    if (text) *text = e ? e->text : "";
+    if (value) *value = e ? e->value : 0;
     return e ? 1 : 0;
 }
 
 int STRTABLE::lookup(const char* name, const char** text, int32_t* value) const {
     const NAMEDTEXT* e = find(name);
-    if (text)
-        *text = e ? e->text : "";
-    if (value)
-        *value = e ? e->value : 0;
+    if (text) *text = e ? e->text : "";
+    if (value) *value = e ? e->value : 0;
     return e ? 1 : 0;
 }
 
 int STRTABLE::entry_at(int32_t ordinal, STRKEY* key, const char** text) const {
-    if (ordinal < 0)
-        return 0;
+    if (ordinal < 0) return 0;
     if (ordinal <= numbered_.last()) {
         const NUMBEREDTEXT& e = numbered_.records()[ordinal];
-        if (key)
-            *key = STRKEY{static_cast<uint16_t>(e.id), nullptr};
-        if (text)
-            *text = e.text;
+        if (key) *key = STRKEY{static_cast<uint16_t>(e.id), nullptr};
+        if (text) *text = e.text;
         return 1;
     }
     ordinal -= numbered_.last() + 1;
-    if (ordinal > named_.last())
-        return 0;
+    if (ordinal > named_.last()) return 0;
     const NAMEDTEXT& e = named_.records()[ordinal];
-    if (key)
-        *key = STRKEY{0x10000, e.name};
-    if (text)
-        *text = e.text;
+    if (key) *key = STRKEY{0x10000, e.name};
+    if (text) *text = e.text;
     return 1;
 }
 
@@ -258,9 +238,10 @@ int strtable_set_module(HMODULE module) {
     resources_module = module;
     int result = 1;
     for (int i = 0; i < queue_count; ++i)
-        if (!queue[i]->load(queue[i]->names()))
-            result = 0;
+        if (!queue[i]->load(queue[i]->names())) result = 0;
     return result;
 }
 
-HMODULE strtable_module() { return resources_module; }
+HMODULE strtable_module() {
+    return resources_module;
+}

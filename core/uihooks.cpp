@@ -10,11 +10,21 @@ UIHOOKS* current = &default_hooks;
 } // namespace
 
 UIHOOKS::~UIHOOKS() = default;
-bool UIHOOKS::has_main_window() { return false; }
-int UIHOOKS::show_status(char, const char*, int, int, COLORREF, COLORREF, int) { return 0; }
-char UIHOOKS::status_kind() { return 0; }
-const char* UIHOOKS::status_text() { return ""; }
-int UIHOOKS::set_caption(const char*) { return 0; }
+bool UIHOOKS::has_main_window() {
+    return false;
+}
+int UIHOOKS::show_status(char, const char*, int, int, COLORREF, COLORREF, int) {
+    return 0;
+}
+char UIHOOKS::status_kind() {
+    return 0;
+}
+const char* UIHOOKS::status_text() {
+    return "";
+}
+int UIHOOKS::set_caption(const char*) {
+    return 0;
+}
 void UIHOOKS::activity_tick(int) {}
 void UIHOOKS::set_status_fields(const char*, const int*, int) {}
 
@@ -24,9 +34,13 @@ int UIHOOKS::internal_error(const char* text) {
     return 1;
 }
 
-void UIHOOKS::alert_warning(const char* text) { MessageBox(nullptr, text, "QUOR", MB_OK | MB_ICONWARNING); }
+void UIHOOKS::alert_warning(const char* text) {
+    MessageBox(nullptr, text, "QUOR", MB_OK | MB_ICONWARNING);
+}
 
-UIHOOKS* ui_hooks() { return current; }
+UIHOOKS* ui_hooks() {
+    return current;
+}
 
 UIHOOKS* set_ui_hooks(UIHOOKS* hooks) {
     UIHOOKS* old = current;

@@ -10,8 +10,7 @@
 inline HMODULE test_library(const std::string& name, const std::string& source) {
     RESCOMPILER rc;
     std::string path = scratch_dir() + "/" + name;
-    if (!rc.compile_text(source, name) || !rc.write_library(path))
-        return nullptr;
+    if (!rc.compile_text(source, name) || !rc.write_library(path)) return nullptr;
     return LoadLibrary(path.c_str());
 }
 

@@ -85,9 +85,10 @@ TEST_P(SettingsStore, FlagsAndColoursFromTheirTexts) {
         const char* text;
         int flag; // with the default 7
     };
-    const CASE flags[] = {{"on", 1},  {"YES", 1}, {"true", 1}, {"1", 1},  {"True ", 7},
-                          {"2", 7},   {"No", 0},  {"off", 0},  {"FALSE", 0}, {"0", 0},
-                          {"", 7},    {"a string of more than thirty characters", 7}};
+    const CASE flags[] = {{"on", 1}, {"YES", 1},   {"true", 1},
+                          {"1", 1},  {"True ", 7}, {"2", 7},
+                          {"No", 0}, {"off", 0},   {"FALSE", 0},
+                          {"0", 0},  {"", 7},      {"a string of more than thirty characters", 7}};
     for (const CASE& c : flags) {
         settings_set_string(nullptr, "F", c.text);
         EXPECT_EQ(settings_get_bool(nullptr, "F", 7), c.flag) << c.text;
@@ -210,7 +211,7 @@ TEST(SettingsFile, LoadsTheGoldenFile) {
     EXPECT_NE(reg.find_key("k", 0), nullptr);
     EXPECT_NE(reg.find_key("\\K", 0), nullptr);
     EXPECT_NE(reg.find_key(" \"K\"", 0), nullptr); // a quoted component
-    EXPECT_EQ(reg.find_key("K\\N", 0), nullptr);  // N is a value
+    EXPECT_EQ(reg.find_key("K\\N", 0), nullptr);   // N is a value
     EXPECT_EQ(reg.find_key("K\\M", 0), nullptr);
     EXPECT_EQ(reg.get_int("K", "n", 0), 5);
     std::string name32(32, 'n');
@@ -255,10 +256,13 @@ TEST(SettingsFile, DamagedFilesAreRefusedAndKept) {
     negative_size[26] = '\x80';
     std::string long_name = good;
     long_name[21] = 40;
-    std::vector<std::pair<std::string, std::string>> cases = {
-        {"huge count", with_count(0x7FFFFFFF)}, {"negative count", with_count(-1)}, {"deep", deep},
-        {"huge size", huge_size}, {"negative size", negative_size}, {"long name", long_name},
-        {"trailing bytes", good + "x"}};
+    std::vector<std::pair<std::string, std::string>> cases = {{"huge count", with_count(0x7FFFFFFF)},
+                                                              {"negative count", with_count(-1)},
+                                                              {"deep", deep},
+                                                              {"huge size", huge_size},
+                                                              {"negative size", negative_size},
+                                                              {"long name", long_name},
+                                                              {"trailing bytes", good + "x"}};
     for (size_t n = 17; n < good.size(); ++n)
         cases.emplace_back("cut at " + std::to_string(n), good.substr(0, n));
     for (const auto& [what, bytes] : cases) {

@@ -19,7 +19,7 @@ const char* const source = "strings ONE\n"
                            "strings EMPTY end\n"
                            "rcdata CUT byte 0 5 0 0 0 0 0 0x41 0x42\n" // a text without its NUL
                            "  end\n"
-                           "rcdata NOEND byte 0 3 0 1 0 0 0 0x43 0\n"  // a record, then no end byte
+                           "rcdata NOEND byte 0 3 0 1 0 0 0 0x43 0\n" // a record, then no end byte
                            "  end\n";
 
 class StringTables : public ::testing::Test {
@@ -81,7 +81,8 @@ TEST_F(StringTables, MissingResourceIsReportedOnceAndTheRestLoads) {
     STRTABLE t("ONE,MISSING,EMPTY", 1);
     EXPECT_STREQ(t.text(1), "one");
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], "String Table Error: String table resource 'MISSING' not found (GLE=0x00000716).\n.");
+    EXPECT_EQ(boxes_[0],
+              "String Table Error: String table resource 'MISSING' not found (GLE=0x00000716).\n.");
     EXPECT_EQ(t.load("EMPTY"), 1); // a table holding only its end byte is found and empty
     EXPECT_EQ(t.numbered_count() + t.named_count(), 0);
     STRTABLE quiet("MISSING", 0);

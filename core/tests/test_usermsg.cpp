@@ -21,8 +21,8 @@ public:
         kind_ = kind;
         text_ = text ? text : "";
         shown.push_back(std::string(1, kind) + "|" + text_ + "|" + std::to_string(bold) + "|" +
-                        std::to_string(align) + "|" + std::to_string(fg) + "|" + std::to_string(static_cast<int>(bg)) +
-                        "|" + std::to_string(delay));
+                        std::to_string(align) + "|" + std::to_string(fg) + "|" +
+                        std::to_string(static_cast<int>(bg)) + "|" + std::to_string(delay));
         return 1;
     }
     char status_kind() override { return kind_; }
@@ -69,8 +69,9 @@ TEST_F(UserMessages, EachKindHasItsLook) {
     process_message("p"); // over a hint: to the caption
     error_by_id(999);     // no such message: shown empty
     process_message("q"); // over an error: to the caption
-    EXPECT_EQ(ui_.shown, (std::vector<std::string>{"I|i1|0|1|0|-1|-3", "S|s|0|0|0|-1|0",
-                                                   "H|Saved a.lyt (12 bytes).|0|0|0|-1|0", "E||1|1|0|65535|3"}));
+    EXPECT_EQ(ui_.shown,
+              (std::vector<std::string>{"I|i1|0|1|0|-1|-3", "S|s|0|0|0|-1|0",
+                                        "H|Saved a.lyt (12 bytes).|0|0|0|-1|0", "E||1|1|0|65535|3"}));
     EXPECT_EQ(ui_.caption, "q");
 }
 
@@ -100,7 +101,8 @@ TEST_F(UserMessages, ErrorLookIsReadOnceFromTheSettings) {
     error_message("first");
     settings_set_int(nullptr, "Error Message Delay", 9);
     error_message("second");
-    EXPECT_EQ(ui_.shown, (std::vector<std::string>{"E|first|0|1|197121|16711680|0", "E|second|0|1|197121|16711680|0"}));
+    EXPECT_EQ(ui_.shown,
+              (std::vector<std::string>{"E|first|0|1|197121|16711680|0", "E|second|0|1|197121|16711680|0"}));
 }
 
 TEST_F(UserMessages, WithoutAMainWindowOnlyInternalErrorsAreKept) {

@@ -1,0 +1,44 @@
+#include "core/binfile.h"
+
+#include <cstring>
+
+int read_word16(std::FILE* f, uint16_t* value) {
+    unsigned char b[2];
+    if (std::fread(b, 1, 2, f) != 2) return 0;
+    *value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return 1;
+}
+
+int read_int32(std::FILE* f, int32_t* value) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, f) != 4) return 0;
+    *value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    return 1;
+}
+
+int write_int32(std::FILE* f, int32_t value) {
+    auto v = static_cast<uint32_t>(value);
+    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    return std::fwrite(b, 1, 4, f) == 4 ? 1 : 0;
+}
+
+int write_short_string(std::FILE* f, const char* text) {
+    size_t n = text ? std::strlen(text) : 0;
+    if (n > 255) n = 255;
+    unsigned char len = static_cast<unsigned char>(n);
+    return std::fwrite(&len, 1, 1, f) == 1 && std::fwrite(text ? text : "", 1, n, f) == n ? 1 : 0;
+}
+
+char* read_short_string(std::FILE* f, char* buffer) {
+    int len = std::fgetc(f);
+    if (len == EOF) return nullptr;
+    char* out = buffer ? buffer : new char[static_cast<size_t>(len) + 1];
+    if (std::fread(out, 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) {
+        if (!buffer) delete[] out;
+        return nullptr;
+    }
+    out[len] = '\0';
+    return out;
+}
