@@ -24,7 +24,7 @@ double miss(const ELLIPSESTEP& s, int64_t x, int64_t y) {
 }
 
 POINT absolute(POINT p) {
-    return {static_cast<int32_t>(std::llabs(p.x)), static_cast<int32_t>(std::llabs(p.y))};
+    return {clamp32(std::llabs(p.x)), clamp32(std::llabs(p.y))};
 }
 
 } // namespace

@@ -34,15 +34,15 @@ int LINESTEPPER::step() {
         active = 0;
         return 0;
     }
-    const int32_t e = error + minor - major;
+    const int64_t e = static_cast<int64_t>(error) + minor - major;
     int taken;
     if (e < 0) {
-        error += minor;
+        error += minor; // stays below major
         x += major_x_step;
         y += major_y_step;
         taken = major_y_step;
     } else {
-        error = e;
+        error = static_cast<int32_t>(e);
         x += x_step;
         y += y_step;
         taken = y_step;

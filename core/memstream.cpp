@@ -57,32 +57,26 @@ void* MEMSTREAM::detach(int empty) {
     return buffer;
 }
 
-bool MEMSTREAM::growth_targets(int32_t n, int64_t* wanted, int64_t* least) const {
-    int64_t shortfall = static_cast<int64_t>(position_) + n - capacity_;
-    int64_t increment =
-        capacity_ < one_megabyte ? 2 * static_cast<int64_t>(capacity_) : capacity_ + one_megabyte;
-    increment = std::max({increment, static_cast<int64_t>(4096), shortfall});
-    *least = capacity_ + shortfall;
-    *wanted = std::min(capacity_ + increment, max_capacity);
-    // Sizes are 32-bit: a block the fields cannot describe is refused, never truncated.
-    return *least <= max_capacity;
+bool MEMSTREAM::resize_block(int64_t capacity) {
+    void* p = std::realloc(data_, static_cast<size_t>(capacity));
+    if (p == nullptr) return false;
+    data_ = static_cast<unsigned char*>(p);
+    capacity_ = static_cast<int32_t>(capacity);
+    return true;
 }
 
 int MEMSTREAM::grow(int32_t n) {
-    int64_t shortfall = static_cast<int64_t>(position_) + n - capacity_;
+    const int64_t shortfall = static_cast<int64_t>(position_) + n - capacity_;
     if (shortfall <= 0) return data_ != nullptr ? 1 : 0;
     if (!owned_) return 0;
-    int64_t wanted = 0, least = 0;
-    if (!growth_targets(n, &wanted, &least)) return 0;
-    void* p = std::realloc(data_, static_cast<size_t>(wanted));
-    if (p == nullptr) {
-        wanted = least;
-        p = std::realloc(data_, static_cast<size_t>(wanted));
-        if (p == nullptr) return 0;
-    }
-    data_ = static_cast<unsigned char*>(p);
-    capacity_ = static_cast<int32_t>(wanted);
-    return 1;
+    int64_t increment =
+        capacity_ < one_megabyte ? 2 * static_cast<int64_t>(capacity_) : capacity_ + one_megabyte;
+    increment = std::max({increment, static_cast<int64_t>(4096), shortfall});
+    const int64_t least = capacity_ + shortfall;
+    // Sizes are 32-bit: a block the fields cannot describe is refused, never truncated.
+    if (least > max_capacity) return 0;
+    const int64_t wanted = std::min(capacity_ + increment, max_capacity);
+    return resize_block(wanted) || resize_block(least) ? 1 : 0;
 }
 
 int MEMSTREAM::getc() {

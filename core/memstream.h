@@ -33,7 +33,8 @@ public:
     long tell() override { return position_; }
     int has_flags(uint32_t mask) const override { return static_cast<int>(mask & flags_); }
 
-    // Room for n more bytes at the position; 1 on success.
+    // Room for n more bytes at the position; 1 on success. Below 1 MB the capacity triples,
+    // above it doubles plus 1 MB, by at least 4096 bytes and at least the shortfall.
     virtual int grow(int32_t n);
 
     unsigned char* data() const { return data_; }
@@ -43,9 +44,8 @@ public:
     void set_flags(uint32_t flags) { flags_ = flags; }
 
 protected:
-    // The capacity that growing by n should aim at (0 when no growth is needed or possible),
-    // and the least capacity that would still do.
-    bool growth_targets(int32_t n, int64_t* wanted, int64_t* least) const;
+    // Moves the data into a block of the given capacity; false (nothing changed) on failure.
+    virtual bool resize_block(int64_t capacity);
     // Frees an owned buffer and forgets it.
     virtual void release_buffer();
     // Makes an owned buffer exactly size bytes long before it is handed out.

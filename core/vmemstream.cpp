@@ -43,25 +43,16 @@ void VMEMSTREAM::shrink_to_size() {
     position_ = position;
 }
 
-int VMEMSTREAM::grow(int32_t n) {
-    int64_t shortfall = static_cast<int64_t>(position_) + n - capacity_;
-    if (shortfall <= 0) return data_ != nullptr ? 1 : 0;
-    if (!owned_) return 0;
-    int64_t wanted = 0, least = 0;
-    if (!growth_targets(n, &wanted, &least)) return 0;
-    void* p = map_pages(wanted);
-    if (p == nullptr) {
-        wanted = least;
-        p = map_pages(wanted);
-        if (p == nullptr) return 0;
-    }
+bool VMEMSTREAM::resize_block(int64_t capacity) {
+    void* p = map_pages(capacity);
+    if (p == nullptr) return false;
     if (size_ > 0) std::memcpy(p, data_, static_cast<size_t>(size_));
-    int32_t size = size_, position = position_;
+    const int32_t size = size_, position = position_;
     release_buffer();
     data_ = static_cast<unsigned char*>(p);
-    capacity_ = static_cast<int32_t>(wanted);
+    capacity_ = static_cast<int32_t>(capacity);
     size_ = size;
     position_ = position;
     mapped_ = true;
-    return 1;
+    return true;
 }

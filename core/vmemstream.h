@@ -10,9 +10,8 @@ public:
     VMEMSTREAM() = default;
     ~VMEMSTREAM() override;
 
-    int grow(int32_t n) override;
-
 protected:
+    bool resize_block(int64_t capacity) override;
     void release_buffer() override;
     void shrink_to_size() override;
 

@@ -238,6 +238,9 @@ TEST(Streams, LittleEndianFields) {
 
 TEST(VMemStream, GrowsDetachesAndFrees) {
     VMEMSTREAM s;
+    ASSERT_EQ(s.putc('v'), 0);
+    EXPECT_EQ(s.capacity(), 4096); // the same growth rule as heap streams
+    s.rewind();
     std::string chunk(3000, 'v');
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(s.write(chunk.data(), 3000), 3000);
