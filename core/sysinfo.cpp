@@ -1,0 +1,83 @@
+#include "core/sysinfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/utsname.h>
+
+#include "core/strtable.h"
+#include "platform/winbase.h"
+
+int32_t os_version_info(OSVERSION* record) {
+    if (record) {
+        std::memset(record, 0, sizeof *record);
+        struct utsname u;
+        unsigned major = 0, minor = 0, patch = 0;
+        if (uname(&u) == 0) std::sscanf(u.release, "%u.%u.%u", &major, &minor, &patch);
+        record->major = static_cast<uint8_t>(major > 255 ? 255 : major);
+        record->minor = static_cast<uint8_t>(minor > 255 ? 255 : minor);
+        record->build = static_cast<int16_t>(patch > 32767 ? 32767 : patch);
+    }
+    return 0;
+}
+
+const char* os_version_name(int32_t code) {
+    switch (code) {
+    case 0x10000:
+        return app_strings.text(65425);
+    case 0x10001:
+        return app_strings.text(65426);
+    case 0x20000:
+        return app_strings.text(65427);
+    case 0x20001:
+        return app_strings.text(65428);
+    case 0x20002:
+        return app_strings.text(65429);
+    case 0x40000:
+        return app_strings.text(65430);
+    case 0x40001:
+        return app_strings.text(65431);
+    case 0xC0000:
+        return app_strings.text(65432);
+    case 0xC0001:
+        return app_strings.text(65433);
+    default:
+        return app_strings.text(65424);
+    }
+}
+
+char* os_version_text(char* buffer, size_t size) {
+    OSVERSION v;
+    int32_t code = os_version_info(&v);
+    char pack[16] = "";
+    if (v.service_pack_major) {
+        if (v.service_pack_minor)
+            std::snprintf(pack, sizeof pack, " SP%d .%02d", v.service_pack_major, v.service_pack_minor);
+        else
+            std::snprintf(pack, sizeof pack, " SP%d", v.service_pack_major);
+    }
+    std::snprintf(buffer, size, "%s%s %sv%d.%02d, Build %d", os_version_name(code), pack,
+                  v.debug ? "(Debug) " : "", v.major, v.minor, v.build);
+    return buffer;
+}
+
+uint32_t dll_version(const char*) {
+    return 0;
+}
+
+void memory_status(MEMORYFIGURES* record) {
+    MEMORYSTATUS ms;
+    GlobalMemoryStatus(&ms);
+    record->total_physical = static_cast<int32_t>(ms.dwTotalPhys);
+    record->available_physical = static_cast<int32_t>(ms.dwAvailPhys);
+    record->total_virtual = static_cast<int32_t>(ms.dwTotalVirtual);
+    record->available_virtual = static_cast<int32_t>(ms.dwAvailVirtual);
+    record->total_page_file = static_cast<int32_t>(ms.dwTotalPageFile);
+    record->available_page_file = static_cast<int32_t>(ms.dwAvailPageFile);
+    record->load = static_cast<int32_t>(ms.dwMemoryLoad);
+}
+
+HANDLE os_file_handle(int fd) {
+    if (fd < 0 || fd > 59 || fcntl(fd, F_GETFD) == -1) return nullptr;
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+}
