@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "core/natural_compare.h"
+#include "core/scanner.h"
 #include "core/stream.h"
+#include "core/stringobj.h"
+#include "core/stringstream.h"
+#include "core/textchar.h"
 
 namespace {
 // Room is taken as the bytes arrive, so a damaged length cannot ask for a huge block.
@@ -95,4 +99,35 @@ int NAMEVALUELIST::read(STREAM& stream) {
         insert(item, item);
     }
     return 1;
+}
+
+int NAMEVALUELIST::load_section(const STRINGOBJ& text, const char* section) {
+    // The stream only reads, so the text is not changed.
+    STRINGSTREAM stream(const_cast<STRINGOBJ*>(&text), 0);
+    bool taking = section == nullptr || *section == '\0';
+    bool unnamed_only = taking;
+    int added = 0;
+    std::string line;
+    while (stream.read_line(line)) {
+        if (line[0] == '*') {
+            if (unnamed_only) break;
+            size_t n = line.size();
+            while (n > 1 && is_white(line[n - 1]))
+                --n;
+            taking = n - 1 == std::strlen(section) && equal_nocase_n(line.c_str() + 1, section, n - 1);
+            continue;
+        }
+        if (!taking) continue;
+        const char* p = line.c_str();
+        char name[SCAN_NAME_MAX + 1];
+        if (!scan_name_to(p, name, sizeof name, '=') || name[0] == ';') continue;
+        while (is_white(*p))
+            ++p;
+        if (*p == '\0') continue;
+        // A CR of a CR LF text is not part of the value.
+        std::string value(p);
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        if (!value.empty() && set(name, value.c_str()) >= 0) ++added;
+    }
+    return added;
 }

@@ -1,11 +1,10 @@
 #pragma once
 // A sorted list of name=value pairs, names in natural order ignoring case. Each item is one
 // owned allocation holding the name, a NUL, the value and a NUL.
-// Reading the pairs of one section of a property text (load_section) comes with the
-// string streams of the text library.
 #include "core/sortedarray.h"
 
 class STREAM;
+class STRINGOBJ;
 
 class NAMEVALUELIST : public SORTEDARRAY {
 public:
@@ -32,6 +31,13 @@ public:
     // early (the pairs read before the damage are kept).
     int read(STREAM& stream);
     int write(STREAM& stream) const;
+
+    // Adds the name=value lines of one section of a property text: the lines after a line
+    // "*" + the section's name (ignoring case), or with no section those before the first
+    // "*" line. Names are read up to "=" (at most 63 characters, or quoted); lines with an
+    // empty name, a name beginning ";" or nothing after "=" are passed over. The number of
+    // pairs added.
+    int load_section(const STRINGOBJ& text, const char* section);
 
 private:
     int overwrite_;
