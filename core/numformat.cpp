@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/rounding.h"
 #include "core/scanner.h"
 
 namespace {
@@ -127,7 +128,7 @@ char* format_coord(int32_t value, int32_t* out_unit, int32_t scale, char* buffer
     int decimals = std::max(0, static_cast<int>(std::floor(std::log10(ratio))));
     char text[NUMBER_TEXT_SIZE];
     for (int k = decimals;; ++k) {
-        double n = std::nearbyint(v * std::pow(10.0, k));
+        double n = round_to_whole(v * std::pow(10.0, k));
         if (std::fabs(n) >= 1e15 || k > 15) {
             fixed_text(text, sizeof text - 8, v, 0, 0);
             std::strcat(text, name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/rounding.h"
 #include "core/textchar.h"
 
 int scan_skip_white(const char*& cursor) {
@@ -471,7 +472,7 @@ int scan_coord(const char*& cursor, int32_t& out, int32_t default_unit, int32_t 
     }
     double v = number * unit / divisor;
     if (negative) v = -v;
-    v = std::nearbyint(v);
+    v = round_to_whole(v);
     if (!(std::fabs(v) < 2147483647.0)) return 0;
     out = static_cast<int32_t>(v);
     cursor = p;
