@@ -17,7 +17,13 @@
 
 namespace {
 std::mutex clip_lock;
-std::map<UINT, HGLOBAL> clip_blocks;
+// The blocks the clipboard holds, freed when the program ends.
+struct CLIPBLOCKS : std::map<UINT, HGLOBAL> {
+    ~CLIPBLOCKS() {
+        for (auto& entry : *this)
+            GlobalFree(entry.second);
+    }
+} clip_blocks;
 bool clip_open = false;
 SHELLOPENHOOK open_hook;
 

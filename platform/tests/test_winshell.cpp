@@ -34,8 +34,10 @@ TEST(Clipboard, TextRoundTripsAsWindows1252) {
     EXPECT_EQ(get_text(CF_TEXT), "Caf\xE9 \x80 5\xB5m");
     EXPECT_EQ(get_text(CF_OEMTEXT), "Caf\xE9 \x80 5\xB5m");
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    EXPECT_EQ(SetClipboardData(CF_TEXT, GlobalAlloc(0, 1)), nullptr); // not opened
+    HGLOBAL kept = GlobalAlloc(0, 1);
+    EXPECT_EQ(SetClipboardData(CF_TEXT, kept), nullptr); // not opened: the block stays the caller's
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    GlobalFree(kept);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_FALSE(OpenClipboard(nullptr)); // one opener at a time
     EmptyClipboard();

@@ -1,0 +1,3 @@
+if(TARGET core)
+  quor_add_fuzzer(fuzz_resources core)
+endif()
