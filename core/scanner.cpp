@@ -186,12 +186,17 @@ static int read_digits(const char*& p, unsigned base, uint32_t& out) {
     return 1;
 }
 
-int scan_uint(const char*& cursor, uint32_t& out) {
+// Digits of one base after white space.
+static int scan_unsigned(const char*& cursor, unsigned base, uint32_t& out) {
     const char* p = cursor;
     scan_skip_white(p);
-    if (!read_digits(p, 10, out)) return 0;
+    if (!read_digits(p, base, out)) return 0;
     cursor = p;
     return 1;
+}
+
+int scan_uint(const char*& cursor, uint32_t& out) {
+    return scan_unsigned(cursor, 10, out);
 }
 
 int scan_int(const char*& cursor, int32_t& out) {
@@ -212,11 +217,7 @@ int scan_long(const char*& cursor, int32_t& out) {
 }
 
 int scan_hex(const char*& cursor, uint32_t& out) {
-    const char* p = cursor;
-    scan_skip_white(p);
-    if (!read_digits(p, 16, out)) return 0;
-    cursor = p;
-    return 1;
+    return scan_unsigned(cursor, 16, out);
 }
 
 int scan_number(const char*& cursor, int32_t& out) {

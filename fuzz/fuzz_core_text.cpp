@@ -26,15 +26,33 @@ void scan_all(const char* text) {
         uint32_t u;
         double d;
         switch (static_cast<unsigned char>(*p) % 9) {
-        case 0: scan_coord(p, i, 2540, 1); break;
-        case 1: scan_real(p, d, '.'); break;
-        case 2: scan_double(p, d); break;
-        case 3: scan_number(p, i); break;
-        case 4: scan_colour(p, u); break;
-        case 5: scan_token(p, buf, ",;", sizeof buf - 1); break;
-        case 6: scan_name_to(p, buf, sizeof buf, '='); break;
-        case 7: scan_identifier(p, buf); break;
-        default: scan_token_unbounded(p, big, ","); break;
+        case 0:
+            scan_coord(p, i, 2540, 1);
+            break;
+        case 1:
+            scan_real(p, d, '.');
+            break;
+        case 2:
+            scan_double(p, d);
+            break;
+        case 3:
+            scan_number(p, i);
+            break;
+        case 4:
+            scan_colour(p, u);
+            break;
+        case 5:
+            scan_token(p, buf, ",;", sizeof buf - 1);
+            break;
+        case 6:
+            scan_name_to(p, buf, sizeof buf, '=');
+            break;
+        case 7:
+            scan_identifier(p, buf);
+            break;
+        default:
+            scan_token_unbounded(p, big, ",");
+            break;
         }
         if (p == before) ++p; // nothing read: step on
     }
@@ -73,10 +91,18 @@ void record_block(const uint8_t* data, size_t size) {
         STRINGOBJ s;
         for (size_t i = 0; i < 32 && buf.remaining() > 0; ++i) {
             switch (data[i % size] % 4) {
-            case 0: s.unpack(buf); break;
-            case 1: buf.take(-1); break;
-            case 2: buf.take_int32(); break;
-            default: buf.take(data[(i + 1) % size]); break;
+            case 0:
+                s.unpack(buf);
+                break;
+            case 1:
+                buf.take(-1);
+                break;
+            case 2:
+                buf.take_int32();
+                break;
+            default:
+                buf.take(data[(i + 1) % size]);
+                break;
             }
         }
     });
@@ -107,8 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const char* t = text.c_str();
     switch (data[0] % 5) {
-    case 0: scan_all(t); break;
-    case 1: property_text(t); break;
+    case 0:
+        scan_all(t);
+        break;
+    case 1:
+        property_text(t);
+        break;
     case 2: {
         EXPRSTATE state;
         double v;
@@ -117,8 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expression_is_valid(t);
         break;
     }
-    case 3: record_block(data + 1, size - 1); break;
-    default: length_round_trip(data + 1, size - 1); break;
+    case 3:
+        record_block(data + 1, size - 1);
+        break;
+    default:
+        length_round_trip(data + 1, size - 1);
+        break;
     }
     return 0;
 }
