@@ -1,0 +1,12 @@
+// KELPMOOR: the BASIC Stamp 1 compiler's command line program.
+#include "bs1/compiler.h"
+#include "bs1/diskhost.h"
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bs1::DISKHOST host;
+    return bs1::compile_run(host, args, argc > 0 ? argv[0] : "kelpmoor");
+}
