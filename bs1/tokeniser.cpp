@@ -274,11 +274,13 @@ TOKEN TOKENISER::scan(const std::string& src, size_t& pos, int column_base, bool
         t.cls = TK_STRING;
         t.text = src.substr(start, pos - start);
         t.end_column = static_cast<int>(pos) + column_base;
+        TOKEN shown = t; // reported as written, quotes and all
+        shown.cls = TK_OTHER;
         if (!closed) {
-            report(msg::unterminated, t);
+            report(msg::unterminated, shown);
             content = " ";
         } else if (content.empty()) {
-            report(msg::empty_string, t);
+            report(msg::empty_string, shown);
             content = " ";
         }
         t.text = content;
