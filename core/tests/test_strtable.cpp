@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pathutil.h"
 #include "core/strtable.h"
 #include "core/tests/reslib.h"
 #include "core/uihooks.h"
@@ -113,6 +114,12 @@ TEST_F(StringTables, TablesMadeBeforeTheLibraryWaitForIt) {
 }
 
 TEST(ProgramStrings, TheProgramsTablesLoad) {
+    // The program finds its library by its own path with the extension "DLL".
+    char path[MAX_PATH];
+    ASSERT_NE(path_set_ext(path, QUOR_BIN_DIR "/quor", "DLL"), nullptr);
+    HMODULE own = LoadLibrary(path);
+    ASSERT_NE(own, nullptr) << path;
+    FreeLibrary(own);
     ASSERT_NE(program_library(), nullptr);
     EXPECT_EQ(strtable_set_module(program_library()), 1);
     EXPECT_STREQ(app_strings.text(65424), "Linux");

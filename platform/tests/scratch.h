@@ -1,6 +1,7 @@
 #pragma once
 // A private scratch folder for one test process: the per-user folders (XDG runtime, config and
 // cache) point into it, so tests never touch the home folder and never see each other's files.
+// It is removed when the process that made it ends.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,14 @@ inline const std::string& scratch_dir() {
         setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
         setenv("XDG_CACHE_HOME", (d + "/cache").c_str(), 1);
+        static const pid_t owner = getpid();
+        static std::string remove_at_exit = d;
+        std::atexit([] {
+            if (getpid() == owner) {
+                std::error_code ignored;
+                std::filesystem::remove_all(remove_at_exit, ignored);
+            }
+        });
         return d;
     }();
     return dir;
