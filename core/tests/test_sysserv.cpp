@@ -15,6 +15,7 @@
 #include "core/diskreg.h"
 #include "core/pathutil.h"
 #include "core/registry.h"
+#include "core/screen.h"
 #include "core/shellutil.h"
 #include "core/strtable.h"
 #include "core/sysinfo.h"
@@ -335,4 +336,31 @@ TEST(Clipboard, TextInAndOut) {
     text = clipboard_get_text();
     EXPECT_STREQ(text, "ab");
     delete[] text;
+}
+
+TEST(Screen, ColoursAndClamping) {
+    EXPECT_EQ(colour_adjust_percent(RGB(100, 200, 10), 50), RGB(150, 255, 15));
+    EXPECT_EQ(colour_adjust_percent(RGB(100, 200, 10), -50), RGB(50, 100, 5));
+    EXPECT_EQ(colour_adjust_percent(RGB(100, 200, 10), -200), RGB(0, 0, 0));
+    const RECT area{0, 0, 1000, 800};
+    const struct {
+        RECT in;
+        RECT out;
+        int changed;
+    } cases[] = {{{10, 10, 200, 100}, {10, 10, 200, 100}, 0},
+                 {{-50, 10, 150, 100}, {0, 10, 200, 100}, 1},
+                 {{900, 10, 1100, 100}, {800, 10, 1000, 100}, 1},
+                 {{-10, -10, 1200, 900}, {0, 0, 1000, 800}, 1},
+                 {{10, 750, 200, 850}, {10, 700, 200, 800}, 1}};
+    for (const auto& c : cases) {
+        RECT r = c.in;
+        EXPECT_EQ(rect_clamp_to_area(&r, area), c.changed);
+        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<LONG>({c.out.left, c.out.top, c.out.right, c.out.bottom}));
+    }
+    char name[32];
+    window_position_name("Print Preview", name, sizeof name);
+    EXPECT_STREQ(name, "PrintPreview");
+    window_position_name("Pick #2 (lib)", name, sizeof name);
+    EXPECT_STREQ(name, "Pick2lib");
 }
