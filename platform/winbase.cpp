@@ -85,6 +85,18 @@ const char* last_component(const char* path) {
     return name;
 }
 
+// The attributes, times and size that both record kinds begin with. There is no creation time
+// here: the last write stands for it.
+template <class DATA> void fill_attribute_data(DATA* data, const char* name, const struct stat& st) {
+    data->dwFileAttributes = attributes_of(name, st);
+    data->ftCreationTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    data->ftLastAccessTime = unix_time_to_filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+    data->ftLastWriteTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    auto size = static_cast<uint64_t>(S_ISDIR(st.st_mode) ? 0 : st.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
 struct FINDSTATE {
     DIR* dir;
     std::string folder;
@@ -96,13 +108,7 @@ bool fill_find_data(const FINDSTATE& fs, const char* name, WIN32_FIND_DATA* data
     struct stat st;
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
     std::memset(data, 0, sizeof *data);
-    data->dwFileAttributes = attributes_of(name, st);
-    data->ftCreationTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    data->ftLastAccessTime = unix_time_to_filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-    data->ftLastWriteTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    auto size = static_cast<uint64_t>(S_ISDIR(st.st_mode) ? 0 : st.st_size);
-    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    fill_attribute_data(data, name, st);
     std::snprintf(data->cFileName, sizeof data->cFileName, "%s", name);
     return true;
 }
@@ -318,13 +324,7 @@ BOOL GetFileAttributesEx(const char* path, WIN32_FILE_ATTRIBUTE_DATA* data) {
         set_last_error_from_errno(path ? errno : EINVAL);
         return FALSE;
     }
-    data->dwFileAttributes = attributes_of(last_component(path), st);
-    data->ftCreationTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    data->ftLastAccessTime = unix_time_to_filetime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-    data->ftLastWriteTime = unix_time_to_filetime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-    auto size = static_cast<uint64_t>(S_ISDIR(st.st_mode) ? 0 : st.st_size);
-    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    fill_attribute_data(data, last_component(path), st);
     return TRUE;
 }
 

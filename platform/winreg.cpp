@@ -503,6 +503,22 @@ LONG node_of(HKEY key, REGNODE*& node) {
     return node ? static_cast<LONG>(ERROR_SUCCESS) : static_cast<LONG>(ERROR_KEY_DELETED);
 }
 
+// A value's type and bytes as the query functions give them: data null asks for the size only.
+LONG copy_value(const REGVALUE& v, DWORD* type, BYTE* data, DWORD* size) {
+    if (type) *type = v.type;
+    auto need = static_cast<DWORD>(v.data.size());
+    if (data) {
+        if (!size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        if (*size < need) {
+            *size = need;
+            return static_cast<LONG>(ERROR_MORE_DATA);
+        }
+        std::memcpy(data, v.data.data(), need);
+    }
+    if (size) *size = need;
+    return static_cast<LONG>(ERROR_SUCCESS);
+}
+
 HKEY new_handle(int root, std::vector<std::string> path, REGSAM access) {
     auto* h = new REGHANDLE{root, std::move(path), access};
     handles.push_back(h);
@@ -574,18 +590,7 @@ LONG RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data
     if (rc != static_cast<LONG>(ERROR_SUCCESS)) return rc;
     REGVALUE* v = node->value(name ? name : "");
     if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-    if (type) *type = v->type;
-    auto need = static_cast<DWORD>(v->data.size());
-    if (data) {
-        if (!size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-        if (*size < need) {
-            *size = need;
-            return static_cast<LONG>(ERROR_MORE_DATA);
-        }
-        std::memcpy(data, v->data.data(), need);
-    }
-    if (size) *size = need;
-    return static_cast<LONG>(ERROR_SUCCESS);
+    return copy_value(*v, type, data, size);
 }
 
 LONG RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
@@ -665,16 +670,5 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* name_length, DWORD*,
     if (v.name.size() + 1 > *name_length) return static_cast<LONG>(ERROR_MORE_DATA);
     std::memcpy(name, v.name.c_str(), v.name.size() + 1);
     *name_length = static_cast<DWORD>(v.name.size());
-    if (type) *type = v.type;
-    auto need = static_cast<DWORD>(v.data.size());
-    if (data) {
-        if (!size) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
-        if (*size < need) {
-            *size = need;
-            return static_cast<LONG>(ERROR_MORE_DATA);
-        }
-        std::memcpy(data, v.data.data(), need);
-    }
-    if (size) *size = need;
-    return static_cast<LONG>(ERROR_SUCCESS);
+    return copy_value(v, type, data, size);
 }

@@ -12,15 +12,6 @@
 #include "platform/winbase.h"
 
 namespace {
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::vector<std::string> enumerate(const char* key, int mode) {
     std::vector<std::string> items;
     for (const char* s = settings_enum_first(key, mode); s; s = settings_enum_next())

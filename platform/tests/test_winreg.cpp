@@ -9,11 +9,6 @@
 #include "platform/winreg.h"
 
 namespace {
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
