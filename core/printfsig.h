@@ -15,14 +15,12 @@ inline bool printf_signature(const char* format, std::string* signature) {
         if (*p == '%') continue;
         while (*p && std::strchr("-+ #0'", *p))
             ++p;
-        if (*p == '*') {
-            sig += 'i';
-            ++p;
-        } else
-            while (*p >= '0' && *p <= '9')
+        // A width, then a precision: digits, or '*' taking an int argument.
+        for (int field = 0; field < 2; ++field) {
+            if (field == 1) {
+                if (*p != '.') break;
                 ++p;
-        if (*p == '.') {
-            ++p;
+            }
             if (*p == '*') {
                 sig += 'i';
                 ++p;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/pathutil.h"
+#include "core/printfsig.h"
 #include "core/strtable.h"
 #include "core/tests/reslib.h"
 #include "core/uihooks.h"
@@ -124,4 +125,20 @@ TEST(ProgramStrings, TheProgramsTablesLoad) {
     EXPECT_EQ(strtable_set_module(program_library()), 1);
     EXPECT_STREQ(app_strings.text(65424), "Linux");
     EXPECT_STRNE(app_messages.text(0xFF00), "");
+}
+
+TEST(MessageFormats, ArgumentKindsOfAFormat) {
+    const struct {
+        const char* format;
+        bool ok;
+        const char* kinds;
+    } cases[] = {{"%s (%d)", true, "si"}, {"%-5.2f%%", true, "f"}, {"%*d", true, "ii"}, {"%5.*s", true, "is"},
+                 {"%ld %lld %zu", true, "lqq"}, {"%p %c %08X", true, "pii"}, {"100%%", true, ""},
+                 {"%n", false, ""}, {"50%", false, ""}, {"%Lf", false, ""}, {"%ls", false, ""}};
+    for (const auto& c : cases) {
+        std::string kinds = "unset";
+        EXPECT_EQ(printf_signature(c.format, &kinds), c.ok) << c.format;
+        if (c.ok)
+            EXPECT_EQ(kinds, c.kinds) << c.format;
+    }
 }
