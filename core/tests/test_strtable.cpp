@@ -138,7 +138,8 @@ TEST(MessageFormats, ArgumentKindsOfAFormat) {
     for (const auto& c : cases) {
         std::string kinds = "unset";
         EXPECT_EQ(printf_signature(c.format, &kinds), c.ok) << c.format;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(kinds, c.kinds) << c.format;
+        }
     }
 }
