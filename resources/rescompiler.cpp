@@ -348,6 +348,18 @@ void RESCOMPILER::parse_strings(LEXER& lx) {
             e.value = static_cast<int32_t>(static_cast<uint32_t>(lx.number() & 0xFFFFFFFF));
             lx.advance();
         }
+        std::string args;
+        bool has_args = false;
+        if (lx.is_word("args")) {
+            lx.advance();
+            if (lx.kind() != LEXER::IDENT) {
+                error(lx, "the argument kinds are expected after 'args' (letters such as si, or none)");
+                continue;
+            }
+            has_args = true;
+            args = lx.word() == "none" ? std::string() : lx.word();
+            lx.advance();
+        }
         if (lx.kind() != LEXER::TEXT) {
             error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the entry's text is expected");
             if (lx.kind() == LEXER::BAD) lx.advance();
@@ -356,8 +368,11 @@ void RESCOMPILER::parse_strings(LEXER& lx) {
         e.text = lx.word();
         if (e.text.find('\0') != std::string::npos)
             error(lx, "a text may not hold the byte 0");
-        else if (!printf_signature(e.text.c_str(), nullptr))
+        else if (std::string kinds; !printf_signature(e.text.c_str(), &kinds))
             error(lx, "the text is not a well-formed printf format (write %% for a percent sign)");
+        else if (has_args && kinds != args)
+            error(lx, "the text takes the arguments " + (kinds.empty() ? std::string("none") : kinds) +
+                          ", not " + (args.empty() ? std::string("none") : args) + " as its callers pass");
         for (const TABLEENTRY& other : table.entries) {
             if (!e.named && !other.named && other.id == e.id) {
                 error(lx, "entry " + std::to_string(e.id) + " defined twice");

@@ -7,6 +7,10 @@
 //   strings NAME              a string or message table (an RT_RCDATA resource of records)
 //     1030 "text"             a numbered entry: id 0-65535, then its text
 //     1031 value 5 "text"     ... with a 32-bit value (default 0)
+//     1032 args si "%s: %d"   ... with the kinds of the arguments its callers pass (letters as
+//                             printf_signature gives them: i int, l long, q 64-bit, f double,
+//                             s text, p pointer; "none" for none); a text that takes others
+//                             is an error
 //     name KEY "text"         a named entry (KEY an identifier or a quoted text of <= 31 chars)
 //   end
 //   rcdata NAME               raw bytes, little-endian
@@ -17,6 +21,11 @@
 // line. Texts are stored as Windows-1252; a character without a Windows-1252 form is an error,
 // as is a malformed printf conversion in a table entry. Blocks of one string table may be spread
 // over several blocks and files (each id and name once); every other resource is defined once.
+//
+// Later kinds (dialog, menu, bitmap, icon, cursor) are further block keywords with a parse
+// function each beside parse_strings and parse_rcdata, producing the classic binary layouts
+// (DLGTEMPLATE, the menu template) as the data of their resource type; a kind whose data is a
+// file names it: "bitmap SPLASHSCREEN file \"splash.bmp\"".
 #include <cstdint>
 #include <map>
 #include <string>

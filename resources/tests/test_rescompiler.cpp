@@ -40,7 +40,7 @@ TEST(ResourceCompiler, StringTablesCompileToTheirRecords) {
                       "    7 \"Caf\xC3\xA9 \xE2\x82\xAC\"   # UTF-8 source, Windows-1252 result\n"
                       "    65424 value 0x80000005 \"two \"\n"
                       "          \"lines\\n\"\n"
-                      "    name Key \"named %d\"\n"
+                      "    name Key args i \"named %d\"\n"
                       "end\n"
                       "strings APPLNMESSAGES  # a second block adds to the same table\n"
                       "    8 \"more\"\n"
@@ -96,6 +96,9 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
          "test.rcs:2: resource defined again (first at test.rcs:1)"},
         {"rcdata T byte 1 end\nstrings T end\n", "test.rcs:2: resource defined again (first at test.rcs:1)"},
         {"dialog D end\n", "test.rcs:1: a resource kind (strings, rcdata) is expected"},
+        {"strings T\n 1 args si \"%s\"\nend\n", "test.rcs:2: the text takes the arguments s, not si"},
+        {"strings T\n 1 args none \"%d\"\nend\n", "test.rcs:2: the text takes the arguments i, not none"},
+        {"strings T\n 1 args 5 \"%s\"\nend\n", "test.rcs:2: the argument kinds are expected after 'args'"},
     };
     for (const CASE& c : cases) {
         std::string msg;
