@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -404,26 +405,50 @@ BOOL FindClose(HANDLE search) {
 }
 
 DWORD GetTempPath(DWORD n, char* buffer) {
-    std::string base;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    if (runtime && *runtime == '/')
-        base = std::string(runtime) + "/quor";
-    else if (cache && *cache == '/')
-        base = std::string(cache) + "/quor/tmp";
+    struct CANDIDATE {
+        std::string root;
+        std::vector<std::string> own; // made below the root: each must be this user's own folder
+    } candidates[2];
+    if (runtime && *runtime == '/') candidates[0] = {runtime, {"quor"}};
+    if (cache && *cache == '/')
+        candidates[1] = {cache, {"quor", "tmp"}};
     else if (home && *home == '/')
-        base = std::string(home) + "/.cache/quor/tmp";
-    else {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return 0;
+        candidates[1] = {std::string(home) + "/.cache", {"quor", "tmp"}};
+    // The first that can be made and is this user's alone at every step; a runtime folder that
+    // is not (a link planted in its place) gives way to the cache folder.
+    std::string base;
+    DWORD failure = ERROR_PATH_NOT_FOUND;
+    for (const CANDIDATE& c : candidates) {
+        if (c.root.empty()) continue;
+        if (!make_dirs(c.root, 0700)) {
+            failure = set_last_error_from_errno(errno);
+            continue;
+        }
+        std::string path = c.root;
+        bool ok = true;
+        for (const std::string& part : c.own) {
+            path += "/" + part;
+            if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+                failure = set_last_error_from_errno(errno);
+                ok = false;
+                break;
+            }
+            if (!private_folder_ok(path)) {
+                failure = ERROR_ACCESS_DENIED;
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            base = path;
+            break;
+        }
     }
-    if (!make_dirs(base, 0700)) {
-        set_last_error_from_errno(errno);
-        return 0;
-    }
-    if (!private_folder_ok(base)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+    if (base.empty()) {
+        SetLastError(failure);
         return 0;
     }
     base += '/';

@@ -89,9 +89,10 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* data);
 BOOL FindNextFile(HANDLE search, WIN32_FIND_DATA* data);
 BOOL FindClose(HANDLE search);
 
-// The per-user temporary folder, with a trailing '/': $XDG_RUNTIME_DIR/quor, else
-// $XDG_CACHE_HOME/quor/tmp (default ~/.cache/quor/tmp). It is created with mode 0700 and used
-// only when it is a real folder (not a link) owned by this user. The length, 0 on failure.
+// The per-user temporary folder, with a trailing '/': $XDG_RUNTIME_DIR/quor, else (or when that
+// one is not usable) $XDG_CACHE_HOME/quor/tmp (default ~/.cache/quor/tmp). It is created with
+// mode 0700 and used only when it is a real folder (not a link) owned by this user. The length,
+// 0 on failure.
 DWORD GetTempPath(DWORD n, char* buffer);
 // Creates a new empty file "<prefix><hex>.TMP" in the folder exclusively with mode 0600 (never
 // through a link) and stores its path (MAX_PATH bytes). unique != 0 names the file without

@@ -121,14 +121,21 @@ TEST(WinBase, TemporaryFolderIsPrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(GetTempFileName(dir.c_str(), "QUORX", 0, buf), u); // never the same file twice
 
-    // A link planted in place of the folder is refused.
+    // A link planted in place of the folder is refused: the cache folder serves instead, and
+    // with that one taken too there is none.
     std::string base = scratch_subdir("runtime2");
     symlink("/tmp", (base + "/quor").c_str());
-    std::string saved = getenv("XDG_RUNTIME_DIR");
+    std::string saved_runtime = getenv("XDG_RUNTIME_DIR"), saved_cache = getenv("XDG_CACHE_HOME");
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+    ASSERT_GT(GetTempPath(sizeof buf, buf), 0u);
+    EXPECT_EQ(std::string(buf), saved_cache + "/quor/tmp/");
+    mkdir((base + "/cache").c_str(), 0700);
+    symlink("/tmp", (base + "/cache/quor").c_str());
+    setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
     EXPECT_EQ(GetTempPath(sizeof buf, buf), 0u);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1);
+    setenv("XDG_CACHE_HOME", saved_cache.c_str(), 1);
 }
 
 TEST(WinBase, AtomicSaveReplacesWholeOrLeavesTheOldFile) {
