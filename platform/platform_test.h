@@ -1,0 +1,51 @@
+#pragma once
+// Hooks for headless tests of this folder and of later folders: input injected as the display would
+// deliver it, key state set directly, answers for menus and beeps recorded, windows grabbed to images.
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/winuser.h"
+
+namespace platform_test {
+
+// Input goes into the raw queue: the window message is made when the program takes it, so capture,
+// focus and the window under the point are those of that moment.
+void inject_mouse(UINT msg, POINT screen); // WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN / UP
+void inject_click(POINT screen);
+void inject_wheel(POINT screen, int delta);
+void inject_key(int vk, bool down, bool extended = false, const char* text = nullptr);
+void inject_keystroke(int vk, bool extended = false, const char* text = nullptr);
+void set_key_state(int vk, bool down); // GetKeyState and GetAsyncKeyState alike
+void reset_input();                    // empties the raw queue, releases keys, capture and clip
+
+// Handles every message queued now (posted, input, paint, timers due), without waiting.
+void pump_messages();
+
+// The window as shown, children and Qt widgets included; PNG when the name ends so.
+QImage grab_window(HWND hwnd);
+bool save_window_image(HWND hwnd, const std::string& path);
+
+// TrackPopupMenu asks this instead of showing a menu: the command chosen, 0 for none.
+void set_menu_answer(std::function<UINT(HMENU menu)> answer);
+// Chooses a command of a window's menu bar the way a user's click on it would (WM_INITMENU,
+// WM_INITMENUPOPUP for each popup on the way, WM_MENUSELECT, the posted WM_COMMAND).
+bool pick_menu_item(HWND hwnd, UINT id);
+
+int beep_count();
+int flash_count(HWND hwnd);
+struct TRAYICON {
+    HWND hwnd;
+    UINT id;
+    UINT callbackMessage;
+    std::string tip;
+};
+std::vector<TRAYICON> tray_icons();
+// Delivers a click on a tray icon (its callback message with WM_LBUTTONDOWN).
+bool click_tray_icon(HWND hwnd, UINT id);
+// Drops files on a window as the display's drag and drop would.
+bool drop_files(HWND hwnd, const std::vector<std::string>& files, POINT clientPos);
+std::vector<std::string> help_requests(); // WinHelp calls: file and command
+
+} // namespace platform_test
