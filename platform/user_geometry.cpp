@@ -657,3 +657,16 @@ BOOL SubtractRect(RECT* dst, const RECT* a, const RECT* b) {
 BOOL EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
+
+QImage platform_test::grab_window(HWND hwnd) {
+    WINOBJ* w = window_raw(hwnd);
+    if (!w || !w->widget) return QImage();
+    bool shown = w->widget->isVisible();
+    if (!shown) return w->backing.copy();
+    return w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool platform_test::save_window_image(HWND hwnd, const std::string& path) {
+    QImage img = grab_window(hwnd);
+    return !img.isNull() && img.save(QString::fromStdString(path));
+}
