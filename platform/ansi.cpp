@@ -2,15 +2,10 @@
 #include <QString>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/winobj.h"
 
 namespace {
-
-// Windows-1252 0x80-0x9F; the undefined positions keep their C1 code points, as Windows maps them.
-const char16_t cp1252_high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Code page 437 0x80-0xFF (box drawing and the rest of the DOS set).
 const char16_t cp437_high[128] = {
@@ -29,17 +24,7 @@ const char16_t cp437_high[128] = {
 
 namespace winimpl {
 
-QString from_ansi(const char* s, int len) {
-    QString out;
-    if (!s) return out;
-    if (len < 0) len = int(std::strlen(s));
-    out.reserve(len);
-    for (int i = 0; i < len; ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        out.append(QChar(c >= 0x80 && c < 0xA0 ? cp1252_high[c - 0x80] : char16_t(c)));
-    }
-    return out;
-}
+QString from_ansi(const char* s, int len) { return cp1252_to_unicode(s, len); }
 
 QString from_oem(const char* s, int len) {
     QString out;
@@ -52,21 +37,6 @@ QString from_oem(const char* s, int len) {
     return out;
 }
 
-std::string to_ansi(const QString& s) {
-    std::string out;
-    out.reserve(size_t(s.size()));
-    for (QChar qc : s) {
-        char16_t u = qc.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out.push_back(char(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (cp1252_high[i] == u) mapped = char(0x80 + i);
-        out.push_back(mapped);
-    }
-    return out;
-}
+std::string to_ansi(const QString& s) { return unicode_to_cp1252(s); }
 
 } // namespace winimpl

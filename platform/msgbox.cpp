@@ -1,5 +1,7 @@
 #include "platform/msgbox.h"
 
+#include <atomic>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,7 +121,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return ids.size() == 1 ? ids[0] : IDCANCEL;
 }
 
+static std::atomic<int> beeps{0};
+
+int message_beep_count() {
+    return beeps;
+}
+
 BOOL MessageBeep(UINT) {
+    ++beeps;
     if (!platform_is_headless()) QApplication::beep();
     return TRUE;
 }

@@ -43,6 +43,8 @@ constexpr int IDNO = 7;
 // Texts are Windows-1252. The answer is the id of the button chosen.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 BOOL MessageBeep(UINT type);
+// How many beeps were asked for so far (tests).
+int message_beep_count();
 
 // A hook that answers every box in place of the user (tests); an empty function removes it.
 // Returns the hook it replaces.

@@ -33,7 +33,7 @@ void set_menu_answer(std::function<UINT(HMENU menu)> answer);
 // WM_INITMENUPOPUP for each popup on the way, WM_MENUSELECT, the posted WM_COMMAND).
 bool pick_menu_item(HWND hwnd, UINT id);
 
-int beep_count();
+int beep_count(); // MessageBeep calls so far
 int flash_count(HWND hwnd);
 struct TRAYICON {
     HWND hwnd;
@@ -46,6 +46,5 @@ std::vector<TRAYICON> tray_icons();
 bool click_tray_icon(HWND hwnd, UINT id);
 // Drops files on a window as the display's drag and drop would.
 bool drop_files(HWND hwnd, const std::vector<std::string>& files, POINT clientPos);
-std::vector<std::string> help_requests(); // WinHelp calls: file and command
 
 } // namespace platform_test

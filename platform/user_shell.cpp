@@ -1,5 +1,4 @@
-// Dropped files, the notification-area icon, beeps and Windows Help, which this system does not
-// have: WinHelp answers that it is not available.
+// Dropped files and the notification-area icon.
 #include <QApplication>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
@@ -32,8 +31,6 @@ std::vector<TRAYREC>& trays() {
     return v;
 }
 
-int beeps = 0;
-std::vector<std::string> helps;
 
 void post_drop(HWND hwnd, const std::vector<std::string>& files, POINT pt) {
     uintptr_t h = next_drop += 4;
@@ -136,22 +133,9 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
     return TRUE;
 }
 
-BOOL MessageBeep(UINT) {
-    ++beeps;
-    if (have_gui() && QGuiApplication::platformName() != QLatin1String("offscreen")) QApplication::beep();
-    return TRUE;
-}
-
-BOOL WinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR) {
-    // There is no Windows Help engine here: every request but closing it fails.
-    if (command == HELP_QUIT) return TRUE;
-    helps.push_back(std::string(file ? file : "") + ":" + std::to_string(command));
-    return FALSE;
-}
-
 namespace platform_test {
 
-int beep_count() { return beeps; }
+int beep_count() { return message_beep_count(); }
 
 std::vector<TRAYICON> tray_icons() {
     std::vector<TRAYICON> out;
@@ -172,7 +156,5 @@ bool drop_files(HWND hwnd, const std::vector<std::string>& files, POINT clientPo
     post_drop(t, files, clientPos);
     return true;
 }
-
-std::vector<std::string> help_requests() { return helps; }
 
 } // namespace platform_test

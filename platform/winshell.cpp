@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/clipgdi.h"
 #include "platform/codepage.h"
 #include "platform/winbase.h"
 
@@ -79,6 +80,7 @@ BOOL EmptyClipboard() {
     for (auto& [format, block] : clip_blocks)
         GlobalFree(block);
     clip_blocks.clear();
+    clipboard_gdi_empty();
     if (QClipboard* cb = desktop_clipboard()) cb->clear();
     return TRUE;
 }
@@ -89,6 +91,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         SetLastError(clip_open ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    if (clipboard_gdi_format(format)) return clipboard_gdi_set(format, data); // graphics objects, not blocks
     if (is_text(format)) {
         const char* text = static_cast<const char*>(GlobalLock(data));
         size_t n = text ? strnlen(text, GlobalSize(data)) : 0;
@@ -123,6 +126,7 @@ HANDLE GetClipboardData(UINT format) {
         auto other = clip_blocks.find(format == CF_TEXT ? CF_OEMTEXT : CF_TEXT);
         if (!clip_blocks.count(format) && other != clip_blocks.end()) return other->second;
     }
+    if (clipboard_gdi_format(format)) return clipboard_gdi_get(format);
     auto it = clip_blocks.find(format);
     return it == clip_blocks.end() ? nullptr : it->second;
 }
@@ -133,6 +137,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     }
     std::lock_guard<std::mutex> guard(clip_lock);
     if (is_text(format)) return (clip_blocks.count(CF_TEXT) || clip_blocks.count(CF_OEMTEXT)) ? TRUE : FALSE;
+    if (clipboard_gdi_format(format)) return clipboard_gdi_get(format) ? TRUE : FALSE;
     return clip_blocks.count(format) ? TRUE : FALSE;
 }
 

@@ -3,7 +3,9 @@
 // the notification-area icon and system colours and metrics: the Win32 windowing subset the
 // system's code calls, with the Win32 names and numeric values, implemented on Qt 6.
 // Strings are 8-bit Windows-1252 texts, as the system stores them.
+#include "platform/msgbox.h"
 #include "platform/wingdi.h"
+#include "platform/winshell.h"
 #include "platform/wintypes.h"
 
 QUOR_DECLARE_HANDLE(HDWP);
@@ -285,8 +287,9 @@ constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MA
                  SC_CONTEXTHELP = 0xF180;
 
 // ---- ShowWindow, SetWindowPos, GetWindow, GetAncestor ----
-constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
-              SW_MAXIMIZE = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7,
+// SW_HIDE, SW_SHOWNORMAL, SW_NORMAL and SW_SHOW come with the shell's declarations.
+constexpr int SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
+              SW_MAXIMIZE = 3, SW_SHOWNOACTIVATE = 4, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7,
               SW_SHOWNA = 8, SW_RESTORE = 9, SW_SHOWDEFAULT = 10;
 constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOREDRAW = 0x0008,
                SWP_NOACTIVATE = 0x0010, SWP_FRAMECHANGED = 0x0020, SWP_SHOWWINDOW = 0x0040,
@@ -370,11 +373,8 @@ inline const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512), IDI_HAND = MAKEINT
 constexpr UINT DI_MASK = 0x0001, DI_IMAGE = 0x0002, DI_NORMAL = 0x0003, DI_DEFAULTSIZE = 0x0008;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000, LR_MONOCHROME = 0x0001, LR_DEFAULTSIZE = 0x0040, LR_SHARED = 0x8000;
 
-// ---- MessageBeep, WinHelp, the tray icon ----
-constexpr UINT MB_OK = 0x0000, MB_ICONHAND = 0x0010, MB_ICONQUESTION = 0x0020, MB_ICONEXCLAMATION = 0x0030,
-               MB_ICONASTERISK = 0x0040;
-constexpr UINT HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_CONTENTS = 0x0003, HELP_CONTEXTPOPUP = 0x0008,
-               HELP_FINDER = 0x000B;
+// ---- The tray icon (MessageBox, MessageBeep and WinHelp come with msgbox.h and winshell.h) ----
+constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
 constexpr DWORD NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2;
 constexpr UINT NIF_MESSAGE = 0x0001, NIF_ICON = 0x0002, NIF_TIP = 0x0004;
 
@@ -623,14 +623,12 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
 
-// ---- Drag and drop of files, the notification-area icon, beeps and help ----
+// ---- Drag and drop of files and the notification-area icon ----
 void DragAcceptFiles(HWND hwnd, BOOL accept);
 UINT DragQueryFile(HDROP drop, UINT index, LPSTR buf, UINT size);
 BOOL DragQueryPoint(HDROP drop, POINT* pt);
 void DragFinish(HDROP drop);
 BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data);
-BOOL MessageBeep(UINT type);
-BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
 
 // ---- System colours, metrics and parameters ----
 DWORD GetSysColor(int index);
