@@ -1,5 +1,6 @@
 #include "core/uihooks.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "platform/msgbox.h"
@@ -36,6 +37,17 @@ int UIHOOKS::internal_error(const char* text) {
 
 void UIHOOKS::alert_warning(const char* text) {
     MessageBox(nullptr, text, "QUOR", MB_OK | MB_ICONWARNING);
+}
+
+void UIHOOKS::splash_status(const char*) {}
+
+void splash_status(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    current->splash_status(text);
 }
 
 UIHOOKS* ui_hooks() {

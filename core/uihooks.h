@@ -33,6 +33,9 @@ public:
     virtual int internal_error(const char* text);
     // The warning alert (one OK button); returns when it is closed.
     virtual void alert_warning(const char* text);
+    // The status line of the start-up splash window; nothing while there is none (the
+    // default: no splash window exists).
+    virtual void splash_status(const char* text);
 
     // The reports the default kept (the headless "Internal Errors" window).
     const std::string& internal_errors() const { return internal_errors_; }
@@ -45,3 +48,6 @@ private:
 // ownership of what it installs. Returns the hooks replaced.
 UIHOOKS* ui_hooks();
 UIHOOKS* set_ui_hooks(UIHOOKS* hooks);
+
+// A start-up progress line for the splash window, formatted into at most 1023 characters.
+void splash_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
