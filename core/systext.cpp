@@ -9,6 +9,7 @@
 
 #include "core/registry.h"
 #include "core/strtable.h"
+#include "platform/winuser.h"
 
 namespace {
 struct KEYNAME {
@@ -192,6 +193,23 @@ int key_name_text(uint32_t key, char* out) {
     out[0] = '\0';
     if (key == 0) return 1;
     unsigned code = key & 0xFF;
+    UINT scan = MapVirtualKey(code, MAPVK_VK_TO_VSC);
+    char name[31] = "";
+    if (scan && GetKeyNameText(static_cast<LONG>((scan << 16) | ((key & 0x100) ? (1u << 24) : 0)), name,
+                               sizeof name) > 0) {
+        std::string s = name;
+        if (s == "NUMMULT") s = "NUM MULT";
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", s.c_str());
+        capitalise_words(buf, 0);
+        for (char* p = buf; *p; ++p)
+            if (*p == ' ') *p = '-';
+        if (buf[0] && buf[0] != '<') {
+            std::memcpy(out, buf, 31); // at most 30 characters
+            out[30] = '\0';
+            return 1;
+        }
+    }
     if (const char* n = key_table_name(code)) {
         std::snprintf(out, 32, "%s", n);
         return 1;

@@ -118,9 +118,18 @@ TEST(SystemTexts, KeyAndModifierNames) {
         uint32_t key;
         const char* name;
         int named;
-    } keys[] = {{0, "", 1},          {0x07, "(0x07)", 0}, {0x41, "A", 1},           {0x70, "F1", 1},
-                {0x87, "F24", 1},    {0xBC, ",", 1},      {0x125, "Left Arrow", 1}, {0xFF, "(0xFF)", 0},
-                {0x1B, "Escape", 1}, {0x6A, "*", 1}};
+    } keys[] = {{0, "", 1},
+                // Names the system gives, made into single words.
+                {0x1B, "Esc", 1},
+                {0x6A, "Num-*", 1},
+                {0x125, "Left", 1},
+                {0x41, "A", 1},
+                {0x70, "F1", 1},
+                // Keys the system cannot name: the table, the character, else the code.
+                {0xA6, "Browser-Back", 1},
+                {0x5F, "Sleep", 1},
+                {0x07, "(0x07)", 0},
+                {0xFF, "(0xFF)", 0}};
     for (const auto& k : keys) {
         char out[32];
         EXPECT_EQ(key_name_text(k.key, out), k.named) << k.key;
