@@ -29,12 +29,12 @@ void DIRECTIVES::compile_directive() {
         states_.back() = !was && enclosing;
         tk.next_token();
     } else if (w == "ENDIF" || w == "END") {
-        tk.next_token();
         if (w == "END") {
-            if (!tk.tok().is_word("IF")) c_.fail(msg::expected_endif);
             tk.next_token();
+            if (!tk.tok().is_word("IF")) c_.fail(msg::expected_endif);
         }
         if (depth() == 0) c_.fail(msg::no_previous_hash_if);
+        tk.next_token();
         states_.pop_back();
     } else if (w == "DEFINE" || w == "INCLUDE" || w == "FAIL") {
         if (!active()) {

@@ -8,17 +8,18 @@
 namespace bs1 {
 
 namespace {
-constexpr std::string_view numeric_functions = "ASC LEN INSTR LSB MSB HIGHEST LOWEST BCD SWITCH EXISTS";
-constexpr std::string_view string_functions =
-    "CHR$ LEFT$ RIGHT$ MID$ SPACE$ STRING$ LTRIM$ RTRIM$ TRIM$ LCASE$ UCASE$ STR$ DIR$ HEX$ BIN$ OCT$";
-constexpr std::string_view plain_operators = "+ - * ** / \\ // MOD & | ^ XOR &/ |/ ^/ MIN MAX << >>";
-constexpr std::string_view logical_operators = "AND OR = == <> != > >= < <=";
+constexpr std::string_view numeric_functions[] = {"ASC", "LEN",     "INSTR",  "LSB",    "MSB",
+                                                   "HIGHEST", "LOWEST", "BCD", "SWITCH", "EXISTS"};
+constexpr std::string_view string_functions[] = {"CHR$",   "LEFT$",  "RIGHT$", "MID$",  "SPACE$", "STRING$",
+                                                  "LTRIM$", "RTRIM$", "TRIM$",  "LCASE$", "UCASE$", "STR$",
+                                                  "DIR$",   "HEX$",   "BIN$",   "OCT$"};
+constexpr std::string_view plain_operators[] = {"+",  "-", "*", "**", "/",  "\\", "//",  "MOD", "&",  "|",
+                                                "^",  "XOR", "&/", "|/", "^/", "MIN", "MAX", "<<", ">>"};
+constexpr std::string_view logical_operators[] = {"AND", "OR", "=", "==", "<>", "!=", ">", ">=", "<", "<="};
 constexpr long long on_value = 65535; // a true SWITCH or EXISTS: -1 as a 16-bit constant
 
-bool in_list(std::string_view list, const std::string& word) {
-    for (auto& w : split_words(list))
-        if (w == word) return true;
-    return false;
+template <size_t N> bool in_list(const std::string_view (&list)[N], const std::string& word) {
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
 long long wrap(unsigned long long v) { return static_cast<long long>(v); }

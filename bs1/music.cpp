@@ -27,12 +27,13 @@ long round_div(long long num, long long den) { return static_cast<long>((2 * num
 } // namespace
 
 const MUSIC::NOTE& MUSIC::note(int octave, int semitone) {
-    // Sixty notes in equal temperament from the C of octave 0 at 65.406 Hz; built on first use.
+    // Sixty notes in equal temperament (A of octave 2 at 440 Hz: C of octave 0 at 65.406 Hz,
+    // B of octave 4 at 1975.533 Hz); built on first use.
     static const std::vector<NOTE> table = [] {
         std::vector<NOTE> t;
         for (int o = 0; o < 5; ++o)
             for (int s = 0; s < 12; ++s)
-                t.push_back({codes[o][s], 65.406 * std::pow(2.0, (o * 12 + s) / 12.0), o, names[s]});
+                t.push_back({codes[o][s], 440.0 * std::pow(2.0, (o * 12 + s - 33) / 12.0), o, names[s]});
         return t;
     }();
     return table[static_cast<size_t>(octave * 12 + semitone)];

@@ -159,6 +159,8 @@ void SAFETY::report_safety() {
                       lower_case(TABLES::variable_name(map_[static_cast<size_t>(position)] & 0x7FF)) +
                       std::string(msg::unsafe_variable_tail);
         }
+        // Each report stands for itself, as if on its own line.
+        c.reporter.start_line();
         // The row's source text as the reporter shows a source line: number, " : ", text.
         std::string shown = source.size() > 6 ? source.substr(0, 4) + " : " + source.substr(6) : source;
         c.reporter.error_text += "\n" + shown + "\n";

@@ -47,7 +47,10 @@ STATEMENTS::RECORD* STATEMENTS::pass1_record(int number) {
 }
 
 const STATEMENTS::RECORD* STATEMENTS::pass2_record(int number) const {
-    if (c_.pass != 2 || number >= static_cast<int>(records_.size())) return nullptr;
+    // A statement that pass 1 learnt nothing about has no partner.
+    static const RECORD nothing;
+    if (c_.pass != 2) return nullptr;
+    if (number >= static_cast<int>(records_.size())) return &nothing;
     return &records_[static_cast<size_t>(number)];
 }
 
@@ -84,10 +87,9 @@ void STATEMENTS::label_field(const LABELREF& l, int kind) {
 
 STATEMENTS::BLOCK& STATEMENTS::closing_block(std::initializer_list<BLOCK_KIND> kinds, std::string_view none) {
     auto wanted = [&](const BLOCK& b) { return std::find(kinds.begin(), kinds.end(), b.kind) != kinds.end(); };
-    if (!blocks_.empty() && wanted(blocks_.back())) return blocks_.back();
-    if (std::any_of(blocks_.begin(), blocks_.end(), wanted))
-        c_.fail(blocks_.back().closing + std::string(msg::expected_suffix));
-    c_.fail(none);
+    if (blocks_.empty()) c_.fail(none);
+    if (!wanted(blocks_.back())) c_.fail(blocks_.back().closing + std::string(msg::expected_suffix));
+    return blocks_.back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -703,6 +705,11 @@ void STATEMENTS::compile_debug() {
 void STATEMENTS::compile_for() {
     TOKENISER& tk = c_.tok;
     OPERANDS& o = c_.operands;
+    if (c_.sw.strict) {
+        long depth = std::count_if(blocks_.begin(), blocks_.end(), [](const BLOCK& x) { return x.kind == B_FOR; });
+        if (depth >= limit::max_strict_for_depth) c_.fail(msg::for_depth);
+    }
+    if (const RECORD* r = pass2_record(current_); r && !r->okay) c_.fail(msg::no_next);
     tk.next_token();
     BLOCK b(B_FOR, "NEXT", current_);
     b.var = read_var6();
@@ -722,11 +729,6 @@ void STATEMENTS::compile_for() {
         }
         b.step = o.read_operand();
     }
-    if (c_.sw.strict) {
-        long depth = std::count_if(blocks_.begin(), blocks_.end(), [](const BLOCK& x) { return x.kind == B_FOR; });
-        if (depth >= limit::max_strict_for_depth) c_.fail(msg::for_depth);
-    }
-    if (const RECORD* r = pass2_record(current_); r && !r->okay) c_.fail(msg::no_next);
     token(10, "FOR");
     o.gen_operand(b.from);
     gen_var6(b.var);
@@ -741,7 +743,7 @@ void STATEMENTS::compile_next() {
     tk.next_token();
     if (!tk.tok().is_end()) {
         OPERAND var = read_var6();
-        if (var.value != b.var.value) c_.fail(std::string(msg::expected_var) + b.var.text);
+        if (var.value != b.var.value) c_.fail(std::string(msg::expected_var) + upper_case(b.var.text));
     }
     token(23, "NEXT");
     o.gen_operand(b.step);
@@ -870,9 +872,9 @@ void STATEMENTS::compile_else() {
     EMITTER& e = c_.emitter;
     check_strict();
     BLOCK& b = closing_block({B_IF}, msg::no_previous_if);
-    c_.tok.next_token();
     const RECORD* own = pass2_record(current_);
     if (own && !own->okay) c_.fail(msg::no_endif);
+    c_.tok.next_token();
     const int target = own ? own->target : 0;
     token(25, "GOTO");
     c_.safety.mark(e.bit_pointer, SAFETY::GOTO, target);
@@ -902,10 +904,10 @@ void STATEMENTS::compile_endif() {
 void STATEMENTS::compile_while() {
     EMITTER& e = c_.emitter;
     check_strict();
-    c_.tok.next_token();
-    std::vector<COMPARISON> condition = read_condition();
     const RECORD* r = pass2_record(current_);
     if (r && !r->okay) c_.fail(msg::no_wend);
+    c_.tok.next_token();
+    std::vector<COMPARISON> condition = read_condition();
     BLOCK b(B_WHILE, "WEND", current_);
     b.start = e.bit_pointer;
     token(24, "IF");
@@ -933,9 +935,9 @@ void STATEMENTS::compile_wend() {
 
 void STATEMENTS::compile_repeat() {
     check_strict();
-    c_.tok.next_token();
     const RECORD* r = pass2_record(current_);
     if (r && !r->okay) c_.fail(msg::no_until);
+    c_.tok.next_token();
     BLOCK b(B_REPEAT, "UNTIL", current_);
     b.start = c_.emitter.bit_pointer;
     blocks_.push_back(b);

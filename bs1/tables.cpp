@@ -114,7 +114,7 @@ bool TABLES::define_symbol(const std::string& name, const std::string& text, con
     std::string key = upper_case(name);
     for (int i = static_cast<int>(symbols.size()) - 1; i >= predefined_count && predefined_made; --i) {
         auto& s = symbols[static_cast<size_t>(i)];
-        if (upper_case(s.name) == key) {
+        if (s.key == key) {
             s.text = text;
             s.upper = upper;
             s.cls = cls;
@@ -123,13 +123,13 @@ bool TABLES::define_symbol(const std::string& name, const std::string& text, con
         }
     }
     if (static_cast<int>(symbols.size()) >= limit::max_symbols) return false;
-    symbols.push_back({name, text, upper, cls, value});
+    symbols.push_back({name, key, text, upper, cls, value});
     return true;
 }
 
 const SYMBOL_ENTRY* TABLES::find_symbol(const std::string& upper) const {
     for (int i = static_cast<int>(symbols.size()) - 1; i >= 0; --i)
-        if (upper_case(symbols[static_cast<size_t>(i)].name) == upper) return &symbols[static_cast<size_t>(i)];
+        if (symbols[static_cast<size_t>(i)].key == upper) return &symbols[static_cast<size_t>(i)];
     return nullptr;
 }
 

@@ -12,6 +12,7 @@ class COMPILER;
 
 struct SYMBOL_ENTRY {
     std::string name;  // as first written
+    std::string key;   // the name in upper case
     std::string text;  // definition as written (strings with their quotes)
     std::string upper; // definition in upper case
     int cls = TK_WORD;

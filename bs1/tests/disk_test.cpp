@@ -1,71 +1,14 @@
 // The program itself on real files: started in a scratch folder with an argument vector.
 #include "harness.h"
+#include "scratch.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using bs1test::SCRATCH;
+using bs1test::run_program;
 
-namespace {
-
-struct SCRATCH {
-    fs::path dir;
-    SCRATCH() {
-        char name[] = "/tmp/kelpmoor-test-XXXXXX";
-        dir = ::mkdtemp(name);
-    }
-    ~SCRATCH() { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        fs::permissions(dir / name, perms);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
-
-// Runs the program in `dir`; returns its exit code and what it printed.
-int run_program(const fs::path& dir, const std::vector<std::string>& args, std::string& output,
-                const std::string& program = std::string(QUOR_BIN_DIR) + "/kelpmoor") {
-    int out[2];
-    if (::pipe(out) != 0) return -1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv {const_cast<char*>(program.c_str())};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::unsetenv("KELPMOOR");
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
 
 TEST(Disk, CompilesIntoTheCurrentFolder) {
     SCRATCH s;

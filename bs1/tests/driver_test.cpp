@@ -57,7 +57,9 @@ TEST(CommandLine, SwitchesAndExitCodes) {
         for (auto& s : c.not_shown) EXPECT_FALSE(has(host.console_text(), s)) << what << "\n" << host.console_text();
         auto image = host.get("PROG.OBJ");
         EXPECT_EQ(image ? static_cast<int>(image->size()) : 0, c.image_size) << what;
-        if (c.image_size) EXPECT_EQ(host.get("CODE.OBJ"), image) << what;
+        if (c.image_size) {
+            EXPECT_EQ(host.get("CODE.OBJ"), image) << what;
+        }
     }
 }
 
