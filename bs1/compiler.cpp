@@ -11,7 +11,7 @@ COMPILER::COMPILER(HOST& h)
 
 void COMPILER::fail(std::string_view message) {
     reporter.report(message);
-    throw LINE_ABORT {};
+    throw LINE_ABORT{};
 }
 
 void COMPILER::start_file() {

@@ -62,16 +62,16 @@ public:
 
     // Run-wide state (command line, clock).
     std::string program_name = "KELPMOOR";
-    std::string command_line;  // as shown in the listing head
-    std::string switch_line;   // the switch words, upper-cased, for switch_present
+    std::string command_line; // as shown in the listing head
+    std::string switch_line;  // the switch words, upper-cased, for switch_present
     std::string date, time;
     bool wildcard = false;
 
     // The file being compiled.
-    std::string source_dir;   // as given, with "/" at the end, or empty
-    std::string display_dir;  // source_dir, or the current folder
-    std::string name;         // the matched file name, no folder
-    std::string base;         // name up to its first "."
+    std::string source_dir;  // as given, with "/" at the end, or empty
+    std::string display_dir; // source_dir, or the current folder
+    std::string name;        // the matched file name, no folder
+    std::string base;        // name up to its first "."
     std::string listing_name, error_name, image_name;
     SWITCHES sw;
     int pass = 1;
@@ -80,7 +80,7 @@ public:
     bool check_debug_formats = false, check_unary = false, check_directives = false;
     int page = -1;
     bool rtc_used = false, ram_used = false;
-    std::array<int, limit::ram_size> ram_values {};     // -1: not predefined
+    std::array<int, limit::ram_size> ram_values{}; // -1: not predefined
     std::vector<DEBUG_RECORD> debugs;
 
     void start_file();
@@ -105,6 +105,7 @@ public:
 
 // Runs the compiler as the program does: the command-line words (without the program name)
 // and the program's file name. Returns the exit code.
-int compile_run(HOST& host, const std::vector<std::string>& args, const std::string& program_path = "kelpmoor");
+int compile_run(HOST& host, const std::vector<std::string>& args,
+                const std::string& program_path = "kelpmoor");
 
 } // namespace bs1

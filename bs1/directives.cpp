@@ -5,7 +5,10 @@
 
 namespace bs1 {
 
-void DIRECTIVES::start_pass() { states_.assign(1, true); }
+void DIRECTIVES::start_pass() {
+    states_.assign(1, true);
+    too_deep_ = false;
+}
 
 void DIRECTIVES::compile_directive() {
     TOKENISER& tk = c_.tok;
@@ -84,7 +87,12 @@ void DIRECTIVES::include_file() {
     if (shown.size() > static_cast<size_t>(limit::max_symbol_text_shown))
         shown = "..." + shown.substr(shown.size() - 33);
     c_.listing.text("        " + shown);
-    if (c_.reader.levels() >= limit::max_include_levels) c_.fail(msg::include_depth);
+    // A file that includes itself twice would double the work at every level: once the nesting
+    // has gone too deep, the pass includes nothing more.
+    if (c_.reader.levels() >= limit::max_include_levels || too_deep_) {
+        too_deep_ = true;
+        c_.fail(msg::include_depth);
+    }
     if (!c_.reader.push(name, *found)) c_.fail(msg::too_many_files);
 }
 

@@ -20,7 +20,8 @@ public:
 private:
     void compile_fail();
     COMPILER& c_;
-    std::vector<bool> states_ {true};
+    std::vector<bool> states_{true};
+    bool too_deep_ = false;
 };
 
 } // namespace bs1

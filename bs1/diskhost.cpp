@@ -17,7 +17,9 @@ extern char** environ;
 namespace bs1 {
 
 namespace {
-std::string dir_or_dot(const std::string& dir) { return dir.empty() ? std::string(".") : dir; }
+std::string dir_or_dot(const std::string& dir) {
+    return dir.empty() ? std::string(".") : dir;
+}
 
 bool is_regular(const std::string& path) {
     struct stat st {};
@@ -26,7 +28,7 @@ bool is_regular(const std::string& path) {
 
 std::string clock_text(const char* format) {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char buf[32];
     size_t n = std::strftime(buf, sizeof buf, format, &local);
@@ -34,7 +36,9 @@ std::string clock_text(const char* format) {
 }
 } // namespace
 
-std::ostream& DISKHOST::console() { return std::cout; }
+std::ostream& DISKHOST::console() {
+    return std::cout;
+}
 
 std::optional<std::string> DISKHOST::environment(const std::string& name) {
     const char* v = std::getenv(name.c_str());
@@ -42,8 +46,12 @@ std::optional<std::string> DISKHOST::environment(const std::string& name) {
     return std::string(v);
 }
 
-std::string DISKHOST::console_date() { return clock_text("%m-%d-%Y"); }
-std::string DISKHOST::console_time() { return clock_text("%H:%M:%S"); }
+std::string DISKHOST::console_date() {
+    return clock_text("%m-%d-%Y");
+}
+std::string DISKHOST::console_time() {
+    return clock_text("%H:%M:%S");
+}
 
 std::string DISKHOST::current_directory() {
     std::string dir;
@@ -68,7 +76,9 @@ std::vector<std::string> DISKHOST::list_files(const std::string& dir) {
     return names;
 }
 
-bool DISKHOST::file_exists(const std::string& path) { return is_regular(path); }
+bool DISKHOST::file_exists(const std::string& path) {
+    return is_regular(path);
+}
 
 std::optional<std::string> DISKHOST::read_file(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -97,7 +107,7 @@ std::optional<std::string> DISKHOST::read_file(const std::string& path) {
 bool DISKHOST::write_file(const std::string& path, std::string_view bytes) {
     // Written beside the target under a fresh name and renamed into place, so a failed write
     // never leaves half a file under the real name.
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<unsigned> counter{0};
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -124,7 +134,9 @@ bool DISKHOST::write_file(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
-bool DISKHOST::remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DISKHOST::remove_file(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool DISKHOST::rename_file(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
@@ -140,7 +152,8 @@ bool DISKHOST::is_protected(const std::string& path) {
 }
 
 bool DISKHOST::same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -153,7 +166,8 @@ int DISKHOST::run_program(const std::string& path, const std::vector<std::string
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);

@@ -35,7 +35,8 @@ bool DRIVER::is_switch_word(const std::string& word) {
     for (auto& p : pieces) {
         bool known = false;
         for (auto k : known_switches)
-            if (p == k || (p.size() > k.size() && p.compare(0, k.size(), k) == 0 && p[k.size()] == ':')) known = true;
+            if (p == k || (p.size() > k.size() && p.compare(0, k.size(), k) == 0 && p[k.size()] == ':'))
+                known = true;
         all_known = all_known && known;
     }
     if (all_known) return true;
@@ -47,13 +48,13 @@ bool DRIVER::is_switch_word(const std::string& word) {
 bool DRIVER::switch_present(std::string_view name) const {
     const std::string s = upper_case(name);
     const std::string& line = c_.switch_line;
-    return (line + " ").find(s + " ") != std::string::npos || (line + "/").find(s + "/") != std::string::npos ||
-           (line + "/").find(s + ":") != std::string::npos;
+    return (line + " ").find(s + " ") != std::string::npos ||
+           (line + "/").find(s + "/") != std::string::npos || (line + "/").find(s + ":") != std::string::npos;
 }
 
 void DRIVER::stop_with(std::string_view text) {
     c_.console() << text << "\n";
-    throw STOP {1};
+    throw STOP{1};
 }
 
 void DRIVER::delete_if_exists(const std::string& name) {
@@ -68,7 +69,8 @@ void DRIVER::show_frame() {
     // The box of the DOS console, drawn with the Unicode equivalents of its code page 437
     // characters; each line is ended, since a terminal here need not be 80 columns wide.
     std::string rule;
-    for (int i = 0; i < 78; ++i) rule += "\u2550";
+    for (int i = 0; i < 78; ++i)
+        rule += "\u2550";
     const std::string banner(text::banner);
     const size_t left = (78 - banner.size()) / 2;
     std::string middle = std::string(left, ' ') + banner;
@@ -86,7 +88,8 @@ void DRIVER::read_command_line(const std::vector<std::string>& args) {
         // The defaults go before the first switch, as if typed there.
         auto env_words = split_words(defaults);
         auto at = words.begin();
-        while (at != words.end() && !is_switch_word(*at)) ++at;
+        while (at != words.end() && !is_switch_word(*at))
+            ++at;
         words.insert(at, env_words.begin(), env_words.end());
     }
     c_.command_line.clear();
@@ -106,8 +109,9 @@ void DRIVER::read_command_line(const std::vector<std::string>& args) {
     if (switch_present("/?") && switch_present(text::version_switch)) {
         const std::string file(text::version_file);
         delete_if_exists(file);
-        if (!c_.host.write_file(file, std::string(text::version) + "\n")) stop_with(std::string(msg::cannot_write) + file);
-        throw STOP {0};
+        if (!c_.host.write_file(file, std::string(text::version) + "\n"))
+            stop_with(std::string(msg::cannot_write) + file);
+        throw STOP{0};
     }
     if (source_.empty() || switch_present("/?") || switch_present("/LICENCE")) {
         show_frame();
@@ -121,9 +125,10 @@ void DRIVER::read_command_line(const std::vector<std::string>& args) {
                 con << shown << "\n";
             }
         } else {
-            for (auto line : text::usage) con << line << "\n";
+            for (auto line : text::usage)
+                con << line << "\n";
         }
-        throw STOP {1};
+        throw STOP{1};
     }
 }
 
@@ -164,13 +169,15 @@ void DRIVER::resolve_and_walk() {
 
     std::string pattern;
     for (std::string candidate : {name, name + ".BS1", name + ".BAS"}) {
-        bool found = c_.wildcard ? !host.matches(dir, candidate).empty() : host.find_file(dir + candidate).has_value();
+        bool found =
+            c_.wildcard ? !host.matches(dir, candidate).empty() : host.find_file(dir + candidate).has_value();
         if (found) {
             pattern = candidate;
             break;
         }
     }
-    if (pattern.empty()) stop_with(std::string(msg::cannot_find) + dir + name + std::string(msg::cannot_find_ext));
+    if (pattern.empty())
+        stop_with(std::string(msg::cannot_find) + dir + name + std::string(msg::cannot_find_ext));
 
     std::vector<std::string> found;
     if (c_.wildcard) {
@@ -178,7 +185,8 @@ void DRIVER::resolve_and_walk() {
     } else {
         found.push_back(HOST::split_path(*host.find_file(dir + pattern)).second);
     }
-    if (found.empty() || !host.read_file(dir + found.front())) stop_with(std::string(msg::cannot_find) + dir + pattern);
+    if (found.empty() || !host.read_file(dir + found.front()))
+        stop_with(std::string(msg::cannot_find) + dir + pattern);
 
     std::string current = found.front();
     for (;;) {
@@ -200,7 +208,9 @@ void DRIVER::resolve_and_walk() {
 
 std::string DRIVER::result_line() const {
     const int errors = c_.reporter.errors, warnings = c_.reporter.warnings;
-    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + (n == 1 ? one : many);
+    };
     std::string r;
     if (errors == 0) {
         r = "No errors detected";
@@ -233,11 +243,12 @@ void DRIVER::compile_file() {
     }
     // An output of the same name as the source would destroy it before it is read.
     const std::string source = c_.source_dir + c_.name;
-    for (const std::string& out : {c_.listing_name, c_.error_name, c_.image_name, std::string(text::code_obj)}) {
+    for (const std::string& out :
+         {c_.listing_name, c_.error_name, c_.image_name, std::string(text::code_obj)}) {
         if (host.same_file(source, out)) {
             if (inline_result) con << "\n";
             con << msg::output_is_source << source << msg::output_is_source_tail << out << "\n";
-            if (!switch_present("/KEEPGOING")) throw STOP {1};
+            if (!switch_present("/KEEPGOING")) throw STOP{1};
             return;
         }
     }
@@ -248,7 +259,7 @@ void DRIVER::compile_file() {
     c_.reporter.start_file(c_.display_dir + c_.name);
 
     SWITCHES& sw = c_.sw;
-    sw = SWITCHES {};
+    sw = SWITCHES{};
     sw.enhanced = switch_present("/ENHANCED");
     sw.strict = switch_present("/STRICT");
     sw.check = check_switch;
@@ -264,7 +275,8 @@ void DRIVER::compile_file() {
 
     compile_pass(1);
     if (c_.reporter.errors == 0) compile_pass(2);
-    if (c_.pass == 2 && c_.reporter.errors == 0 && !sw.strict && !sw.enhanced && !sw.unsafe) c_.safety.analyse();
+    if (c_.pass == 2 && c_.reporter.errors == 0 && !sw.strict && !sw.enhanced && !sw.unsafe)
+        c_.safety.analyse();
     c_.listing.write_sections();
 
     const std::string result = result_line();
@@ -298,7 +310,7 @@ void DRIVER::compile_file() {
     if (c_.reporter.errors != 0) {
         if (!host.write_file(c_.error_name, c_.reporter.error_text))
             stop_with(std::string(msg::cannot_write) + c_.error_name);
-        if (!switch_present("/KEEPGOING")) throw STOP {1};
+        if (!switch_present("/KEEPGOING")) throw STOP{1};
     }
     c_.tables.clear();
 }

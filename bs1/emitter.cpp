@@ -7,7 +7,9 @@ namespace bs1 {
 
 namespace {
 // Watched by the safety analysis: they hold the module's GOSUB return information.
-bool watched(long var) { return var == 46 || var == 47 || var == 62; }
+bool watched(long var) {
+    return var == 46 || var == 47 || var == 62;
+}
 
 int constant_bits(unsigned v) {
     if (v <= 1) return 1;
@@ -17,9 +19,13 @@ int constant_bits(unsigned v) {
 }
 } // namespace
 
-void EMITTER::start_file(int image_size) { bits.assign(static_cast<size_t>(image_size) * 8, '0'); }
+void EMITTER::start_file(int image_size) {
+    bits.assign(static_cast<size_t>(image_size) * 8, '0');
+}
 
-void EMITTER::resize(int image_size) { bits.resize(static_cast<size_t>(image_size) * 8, '0'); }
+void EMITTER::resize(int image_size) {
+    bits.resize(static_cast<size_t>(image_size) * 8, '0');
+}
 
 void EMITTER::start_pass() {
     bit_pointer = 0;
@@ -58,7 +64,8 @@ void EMITTER::gen(int type, long value, std::string_view meaning_in) {
         std::string chars = unquote(meaning);
         long v = 0;
         if (chars.size() == 1) v = static_cast<unsigned char>(chars[0]);
-        if (chars.size() >= 2) v = static_cast<unsigned char>(chars[0]) * 256 + static_cast<unsigned char>(chars[1]);
+        if (chars.size() >= 2)
+            v = static_cast<unsigned char>(chars[0]) * 256 + static_cast<unsigned char>(chars[1]);
         gen(GEN_CONSTANT, v, meaning);
         return;
     }
@@ -124,7 +131,8 @@ void EMITTER::gen(int type, long value, std::string_view meaning_in) {
         shown = field;
         if (pass2 && watched(value)) c_.safety.variable_use(bit_pointer, static_cast<int>(value));
     } else {
-        c_.reporter.report(std::string(msg::unknown_gen) + std::to_string(type) + ",...," + meaning + ") type");
+        c_.reporter.report(std::string(msg::unknown_gen) + std::to_string(type) + ",...," + meaning +
+                           ") type");
         return;
     }
     row += shown;
@@ -182,7 +190,8 @@ std::vector<uint8_t> EMITTER::image_bytes() const {
     std::vector<uint8_t> out(bits.size() / 8);
     for (size_t k = 0; k < out.size(); ++k) {
         unsigned v = 0;
-        for (size_t b = 0; b < 8; ++b) v = (v << 1) | (bits[8 * k + b] == '1' ? 1u : 0u);
+        for (size_t b = 0; b < 8; ++b)
+            v = (v << 1) | (bits[8 * k + b] == '1' ? 1u : 0u);
         out[k] = static_cast<uint8_t>(v);
     }
     return out;

@@ -14,7 +14,14 @@ class COMPILER;
 using IMAGEBITS = std::string;
 
 // Field types of gen: -n (1..16) raw field of n bits, and these.
-enum GEN_TYPE { GEN_TOKEN = 0, GEN_VARIABLE = 1, GEN_CONSTANT = 2, GEN_CHARACTER = 3, GEN_ADDRESS = 5, GEN_VARNUM = 6 };
+enum GEN_TYPE {
+    GEN_TOKEN = 0,
+    GEN_VARIABLE = 1,
+    GEN_CONSTANT = 2,
+    GEN_CHARACTER = 3,
+    GEN_ADDRESS = 5,
+    GEN_VARNUM = 6
+};
 
 class EMITTER {
 public:

@@ -8,13 +8,13 @@
 namespace bs1 {
 
 namespace {
-constexpr std::string_view numeric_functions[] = {"ASC", "LEN",     "INSTR",  "LSB",    "MSB",
-                                                   "HIGHEST", "LOWEST", "BCD", "SWITCH", "EXISTS"};
-constexpr std::string_view string_functions[] = {"CHR$",   "LEFT$",  "RIGHT$", "MID$",  "SPACE$", "STRING$",
-                                                  "LTRIM$", "RTRIM$", "TRIM$",  "LCASE$", "UCASE$", "STR$",
-                                                  "DIR$",   "HEX$",   "BIN$",   "OCT$"};
-constexpr std::string_view plain_operators[] = {"+",  "-", "*", "**", "/",  "\\", "//",  "MOD", "&",  "|",
-                                                "^",  "XOR", "&/", "|/", "^/", "MIN", "MAX", "<<", ">>"};
+constexpr std::string_view numeric_functions[] = {"ASC",     "LEN",    "INSTR", "LSB",    "MSB",
+                                                  "HIGHEST", "LOWEST", "BCD",   "SWITCH", "EXISTS"};
+constexpr std::string_view string_functions[] = {"CHR$",   "LEFT$",  "RIGHT$", "MID$",   "SPACE$", "STRING$",
+                                                 "LTRIM$", "RTRIM$", "TRIM$",  "LCASE$", "UCASE$", "STR$",
+                                                 "DIR$",   "HEX$",   "BIN$",   "OCT$"};
+constexpr std::string_view plain_operators[] = {"+", "-",   "*",  "**", "/",  "\\",  "//",  "MOD", "&", "|",
+                                                "^", "XOR", "&/", "|/", "^/", "MIN", "MAX", "<<",  ">>"};
 constexpr std::string_view logical_operators[] = {"AND", "OR", "=", "==", "<>", "!=", ">", ">=", "<", "<="};
 constexpr long long on_value = 65535; // a true SWITCH or EXISTS: -1 as a 16-bit constant
 
@@ -22,7 +22,9 @@ template <size_t N> bool in_list(const std::string_view (&list)[N], const std::s
     return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
-long long wrap(unsigned long long v) { return static_cast<long long>(v); }
+long long wrap(unsigned long long v) {
+    return static_cast<long long>(v);
+}
 } // namespace
 
 void EVALUATOR::enter() {
@@ -41,13 +43,15 @@ bool EVALUATOR::is_operator(const TOKEN& t, bool logical) const {
 bool EVALUATOR::starts_term(const TOKEN& t) {
     if (t.cls == TK_NUMBER || t.cls == TK_STRING) return true;
     if (t.is_op("(") || t.is_op("-") || t.is_op("+") || t.is_word("NOT")) return true;
-    if (t.cls == TK_WORD && !c_.sw.strict && in_list(numeric_functions, t.upper)) return c_.tok.peek().is_op("(");
+    if (t.cls == TK_WORD && !c_.sw.strict && in_list(numeric_functions, t.upper))
+        return c_.tok.peek().is_op("(");
     return false;
 }
 
 bool EVALUATOR::starts_string(const TOKEN& t) {
     if (t.cls == TK_STRING) return true;
-    if (t.cls == TK_WORD && !c_.sw.strict && in_list(string_functions, t.upper)) return c_.tok.peek().is_op("(");
+    if (t.cls == TK_WORD && !c_.sw.strict && in_list(string_functions, t.upper))
+        return c_.tok.peek().is_op("(");
     return false;
 }
 
@@ -180,7 +184,8 @@ long long EVALUATOR::function(const std::string& name) {
         note(HEX);
         unsigned long long x = static_cast<unsigned long long>(evaluate_expression(true)) & 0xFFFF;
         unsigned long long out = 0;
-        for (int shift = 0; x; shift += 4, x /= 10) out |= (x % 10) << shift;
+        for (int shift = 0; x; shift += 4, x /= 10)
+            out |= (x % 10) << shift;
         return static_cast<long long>(out);
     }
     if (name == "HIGHEST" || name == "LOWEST") {
@@ -290,11 +295,14 @@ std::string EVALUATOR::string_function(const std::string& name) {
         }
         auto v = static_cast<unsigned long long>(n);
         int digits = static_cast<int>(size);
-        return name == "HEX$" ? hex_digits(v, digits) : name == "BIN$" ? bin_digits(v, digits) : oct_digits(v, digits);
+        return name == "HEX$"   ? hex_digits(v, digits)
+               : name == "BIN$" ? bin_digits(v, digits)
+                                : oct_digits(v, digits);
     }
     std::string s = evaluate_string();
     if (name == "LTRIM$") return s.substr(std::min(s.size(), s.find_first_not_of(' ')));
-    if (name == "RTRIM$") return s.substr(0, s.find_last_not_of(' ') == std::string::npos ? 0 : s.find_last_not_of(' ') + 1);
+    if (name == "RTRIM$")
+        return s.substr(0, s.find_last_not_of(' ') == std::string::npos ? 0 : s.find_last_not_of(' ') + 1);
     if (name == "TRIM$") return trim(s);
     if (name == "LCASE$") return lower_case(s);
     if (name == "UCASE$") return upper_case(s);
@@ -323,7 +331,8 @@ std::string EVALUATOR::constant_text(long long value) const {
     switch (display_) {
     case BINARY: {
         int n = 1;
-        while (n < 16 && (v >> n)) ++n;
+        while (n < 16 && (v >> n))
+            ++n;
         return "%" + bin_digits(v, n);
     }
     case HEX:

@@ -21,9 +21,9 @@ public:
     virtual std::string console_time() = 0;
 
     // Paths use "/"; a path without a folder is in the current folder.
-    virtual std::string current_directory() = 0; // ends with "/"
+    virtual std::string current_directory() = 0;                             // ends with "/"
     virtual std::vector<std::string> list_files(const std::string& dir) = 0; // regular files, names only
-    virtual bool file_exists(const std::string& path) = 0;                  // exactly this name
+    virtual bool file_exists(const std::string& path) = 0;                   // exactly this name
     virtual std::optional<std::string> read_file(const std::string& path) = 0;
     virtual bool write_file(const std::string& path, std::string_view bytes) = 0; // replaces as a whole
     virtual bool remove_file(const std::string& path) = 0;

@@ -6,9 +6,10 @@
 namespace bs1 {
 
 namespace {
-constexpr int op_negate = 0, op_assign = 1, op_minus = 2, op_plus = 3, op_times = 4, op_mod = 6, op_divide = 7,
-              op_and_not = 8, op_and = 9, op_or = 11, op_xor = 13;
-constexpr const char* names[16] = {"= -", "=", "-", "+", "*", "**", "//", "/", "&/", "&", "|/", "|", "^/", "^", "MIN", "MAX"};
+constexpr int op_negate = 0, op_assign = 1, op_minus = 2, op_plus = 3, op_times = 4, op_mod = 6,
+              op_divide = 7, op_and_not = 8, op_and = 9, op_or = 11, op_xor = 13;
+constexpr const char* names[16] = {"= -", "=", "-",  "+", "*",  "**", "//",  "/",
+                                   "&/",  "&", "|/", "|", "^/", "^",  "MIN", "MAX"};
 } // namespace
 
 int LETCOMPILER::operator_code(const std::string& op) {
@@ -29,7 +30,9 @@ int LETCOMPILER::operator_code(const std::string& op) {
     return -1;
 }
 
-const char* LETCOMPILER::operator_name(int code) { return code >= 0 && code < 16 ? names[code] : ""; }
+const char* LETCOMPILER::operator_name(int code) {
+    return code >= 0 && code < 16 ? names[code] : "";
+}
 
 bool LETCOMPILER::at_operator() const {
     const TOKEN& t = c_.tok.tok();
@@ -177,10 +180,12 @@ void LETCOMPILER::compile_let_chain(const OPERAND& target, bool written) {
             operand = c_.operands.read_operand();
             code = operator_code(op);
             if (operand.cls != 1) {
-                if ((code == op_divide || code == op_mod) && operand.value == 0) c_.fail(msg::let_division_by_zero);
-                const bool nothing = (operand.value == 0 && (code == op_plus || code == op_minus || code == op_or ||
-                                                             code == op_xor || code == op_and_not)) ||
-                                     (operand.value == 1 && code == op_times);
+                if ((code == op_divide || code == op_mod) && operand.value == 0)
+                    c_.fail(msg::let_division_by_zero);
+                const bool nothing =
+                    (operand.value == 0 && (code == op_plus || code == op_minus || code == op_or ||
+                                            code == op_xor || code == op_and_not)) ||
+                    (operand.value == 1 && code == op_times);
                 if (nothing) {
                     if (!keep) continue;
                     c_.not_optimised = true;

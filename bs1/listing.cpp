@@ -103,7 +103,8 @@ void LISTING::section(std::string_view title) {
 void LISTING::symbol_lines(int from, int to) {
     const auto& symbols = c_.tables.symbols;
     size_t longest = 7;
-    for (int i = from; i < to; ++i) longest = std::max(longest, symbols[static_cast<size_t>(i)].name.size());
+    for (int i = from; i < to; ++i)
+        longest = std::max(longest, symbols[static_cast<size_t>(i)].name.size());
     const size_t column = 8 * (longest / 8 + 1) + 1;
     for (int i = from; i < to; ++i) {
         std::string row = symbols[static_cast<size_t>(i)].name;
@@ -114,7 +115,7 @@ void LISTING::symbol_lines(int from, int to) {
 }
 
 LISTING::SIGNATURE LISTING::signature() const {
-    SIGNATURE s {};
+    SIGNATURE s{};
     unsigned sum = 0, x = 0;
     for (uint8_t b : c_.emitter.image_bytes()) {
         sum = (sum + b) & 255;
@@ -130,7 +131,8 @@ LISTING::SIGNATURE LISTING::signature() const {
     if (c_.sw.letfor) flags |= 0x2000;
     if (c_.page >= 0) flags |= 0x80 + static_cast<unsigned>(c_.page) * 256;
     bool ram_values = false;
-    for (int v : c_.ram_values) ram_values |= v >= 0;
+    for (int v : c_.ram_values)
+        ram_values |= v >= 0;
     if (ram_values) flags |= 4;
     if (c_.rtc_used) flags |= 2;
     if (c_.ram_used) flags |= 1;
@@ -146,11 +148,14 @@ int percent(int count, int size) {
     return (count * 200 + size) / (2 * size);
 }
 
-std::string bytes_text(int n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string bytes_text(int n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
 
 std::string width3(int n) {
     std::string s = std::to_string(n);
-    while (s.size() < 3) s = " " + s;
+    while (s.size() < 3)
+        s = " " + s;
     return s;
 }
 } // namespace
@@ -163,8 +168,8 @@ int LISTING::free_percent() const {
 void LISTING::write_sections() {
     section("Code Signature");
     SIGNATURE s = signature();
-    line(hex_digits(s.checksum, 4) + " " + hex_digits(s.mask_high, 4) + " " + hex_digits(s.mask_low, 4) + " " +
-         hex_digits(s.pages, 4) + " " + hex_digits(s.flags, 4));
+    line(hex_digits(s.checksum, 4) + " " + hex_digits(s.mask_high, 4) + " " + hex_digits(s.mask_low, 4) +
+         " " + hex_digits(s.pages, 4) + " " + hex_digits(s.flags, 4));
 
     const int predefined = c_.tables.predefined_count;
     const int all = static_cast<int>(c_.tables.symbols.size());
@@ -174,15 +179,18 @@ void LISTING::write_sections() {
     symbol_lines(predefined, all);
 
     section("Statement Labels Used");
-    for (auto& l : c_.tables.labels) line(position_text(l.address) + "    " + l.name);
+    for (auto& l : c_.tables.labels)
+        line(position_text(l.address) + "    " + l.name);
     if (c_.tables.labels.empty()) line("None");
 
     section("DEBUG Statement Variables");
-    for (auto& d : c_.debugs) line(position_text(d.address) + "    " + d.text);
+    for (auto& d : c_.debugs)
+        line(position_text(d.address) + "    " + d.text);
     if (c_.debugs.empty()) line("None");
 
     bool ram_values = false;
-    for (int v : c_.ram_values) ram_values |= v >= 0;
+    for (int v : c_.ram_values)
+        ram_values |= v >= 0;
     if (ram_values) {
         // Sixteen bytes a row; "--" is a byte that is not predefined.
         section("Predefined RAM Values");
@@ -203,7 +211,8 @@ void LISTING::write_sections() {
     for (size_t row = 0; row * 16 < bytes.size(); ++row) {
         // The row number as one hexadecimal digit and "0": 00, 10, ... F0.
         std::string r = hex_digits(row, 1) + "0 :";
-        for (size_t k = row * 16; k < row * 16 + 16 && k < bytes.size(); ++k) r += " " + hex_digits(bytes[k], 2);
+        for (size_t k = row * 16; k < row * 16 + 16 && k < bytes.size(); ++k)
+            r += " " + hex_digits(bytes[k], 2);
         line(r);
     }
     line("");
@@ -235,7 +244,8 @@ void put16(std::string& out, unsigned v) {
 std::string fixed(std::string_view s, size_t width, bool right = false) {
     std::string out(s.substr(0, width));
     if (right)
-        while (out.size() < width) out = " " + out;
+        while (out.size() < width)
+            out = " " + out;
     pad_to(out, width);
     return out;
 }
@@ -247,7 +257,7 @@ void LISTING::write_image_files() {
     auto write = [&](const std::string& file, const std::string& data) {
         if (!c_.host.write_file(file, data)) {
             c_.console() << msg::cannot_write << file << "\n";
-            throw STOP {1};
+            throw STOP{1};
         }
     };
     if (!c_.sw.enhanced) {
@@ -270,7 +280,8 @@ void LISTING::write_image_files() {
     out += '\x01';
     out += '\x05';
     SIGNATURE s = signature();
-    for (unsigned v : {s.checksum, s.mask_high, s.mask_low, s.pages, s.flags}) put16(out, v);
+    for (unsigned v : {s.checksum, s.mask_high, s.mask_low, s.pages, s.flags})
+        put16(out, v);
     out += '\x02';
     out += fixed(c_.date, 10);
     out += fixed(c_.time, 8);
@@ -305,7 +316,7 @@ bool LISTING::save() {
     end_row();
     if (c_.host.write_file(c_.listing_name, text_)) return true;
     c_.console() << msg::cannot_write << c_.listing_name << "\n";
-    throw STOP {1};
+    throw STOP{1};
 }
 
 } // namespace bs1

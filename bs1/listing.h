@@ -12,7 +12,7 @@ class LISTING {
 public:
     explicit LISTING(COMPILER& c) : c_(c) {}
 
-    void begin(); // each pass writes the listing anew
+    void begin();                  // each pass writes the listing anew
     void line(std::string_view s); // a whole row (an open row is ended first)
     void text(std::string_view s); // appends to the open row
     void end_row();

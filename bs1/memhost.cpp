@@ -28,7 +28,8 @@ std::string MEMHOST::absolute(const std::string& path) const {
         i = j + 1;
     }
     std::string out;
-    for (auto& part : parts) out += "/" + part;
+    for (auto& part : parts)
+        out += "/" + part;
     return out.empty() ? "/" : out;
 }
 
@@ -50,9 +51,13 @@ std::vector<std::string> MEMHOST::list_files(const std::string& dir) {
     return names;
 }
 
-bool MEMHOST::file_exists(const std::string& path) { return files_.count(absolute(path)) != 0; }
+bool MEMHOST::file_exists(const std::string& path) {
+    return files_.count(absolute(path)) != 0;
+}
 
-std::optional<std::string> MEMHOST::read_file(const std::string& path) { return get(path); }
+std::optional<std::string> MEMHOST::read_file(const std::string& path) {
+    return get(path);
+}
 
 std::optional<std::string> MEMHOST::get(const std::string& path) const {
     auto it = files_.find(absolute(path));
@@ -67,7 +72,9 @@ bool MEMHOST::write_file(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool MEMHOST::remove_file(const std::string& path) { return files_.erase(absolute(path)) != 0; }
+bool MEMHOST::remove_file(const std::string& path) {
+    return files_.erase(absolute(path)) != 0;
+}
 
 bool MEMHOST::rename_file(const std::string& from, const std::string& to) {
     auto it = files_.find(absolute(from));
@@ -78,14 +85,16 @@ bool MEMHOST::rename_file(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool MEMHOST::is_protected(const std::string& path) { return protected_.count(absolute(path)) != 0; }
+bool MEMHOST::is_protected(const std::string& path) {
+    return protected_.count(absolute(path)) != 0;
+}
 
 bool MEMHOST::same_file(const std::string& a, const std::string& b) {
     return file_exists(a) && absolute(a) == absolute(b);
 }
 
 int MEMHOST::run_program(const std::string& path, const std::vector<std::string>& args) {
-    std::vector<std::string> argv {path};
+    std::vector<std::string> argv{path};
     argv.insert(argv.end(), args.begin(), args.end());
     runs.push_back(argv);
     if (!program) return -1;
@@ -94,7 +103,8 @@ int MEMHOST::run_program(const std::string& path, const std::vector<std::string>
 
 std::vector<std::string> MEMHOST::all_files() const {
     std::vector<std::string> names;
-    for (auto& [path, bytes] : files_) names.push_back(path);
+    for (auto& [path, bytes] : files_)
+        names.push_back(path);
     return names;
 }
 

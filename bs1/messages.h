@@ -11,24 +11,24 @@ inline constexpr int max_variables = 64;
 inline constexpr int max_reserved = 60;
 inline constexpr int max_symbols = 1000;
 inline constexpr int max_labels = 500;
-inline constexpr int max_gosubs = 16;         // the GOSUB number field has 4 bits
+inline constexpr int max_gosubs = 16; // the GOSUB number field has 4 bits
 inline constexpr int max_strict_for_depth = 8;
 inline constexpr int max_condition_depth = 20; // nested #IF levels
 inline constexpr int max_include_levels = 20;  // open files, the main source counted
 inline constexpr int max_errors_shown = 8;     // console reports stop after this many
 inline constexpr int too_many_errors = 9;
-inline constexpr int max_walk_visits = 4;      // safety analysis: a position is walked this often
+inline constexpr int max_walk_visits = 4; // safety analysis: a position is walked this often
 inline constexpr int max_gosub_nesting = 4;
 inline constexpr int flow_map_positions = 2049;
-inline constexpr int max_debug_records = 255;  // one count byte in the enhanced object file
-inline constexpr int max_string_length = 255;  // SPACE$, STRING$
+inline constexpr int max_debug_records = 255;     // one count byte in the enhanced object file
+inline constexpr int max_string_length = 255;     // SPACE$, STRING$
 inline constexpr int max_expression_nesting = 64; // parentheses and functions inside each other
 inline constexpr int max_symbol_text_shown = 36;
-inline constexpr int max_sound_units = 255;    // one SOUND duration in normal mode
+inline constexpr int max_sound_units = 255; // one SOUND duration in normal mode
 inline constexpr int ram_size = 256;
-inline constexpr int pending_column = 48;      // source text of the listing from column 49
-inline constexpr int meaning_column = 32;      // meaning from column 33
-inline constexpr int result_column = 26;       // result after "Compiling : name" in wildcard mode
+inline constexpr int pending_column = 48; // source text of the listing from column 49
+inline constexpr int meaning_column = 32; // meaning from column 33
+inline constexpr int result_column = 26;  // result after "Compiling : name" in wildcard mode
 } // namespace limit
 
 namespace text {
@@ -42,7 +42,7 @@ inline constexpr std::string_view st1_program = "ST1.EXE";
 inline constexpr std::string_view st1_image = "${ST1}.OBJ";
 inline constexpr std::string_view safe_temp = "${SAFE}.$$$";
 inline constexpr std::string_view enhanced_id = "KELPMOOR BS1 OBJ";      // 16 characters
-inline constexpr std::string_view enhanced_contact = "see README file ";  // 16 characters
+inline constexpr std::string_view enhanced_contact = "see README file "; // 16 characters
 inline constexpr std::string_view original_version = "Original Version";
 
 // Conditions of use: lines ended by ".", "~" stands for a double quote.
@@ -79,8 +79,10 @@ inline constexpr std::string_view not_optimised = "Compiled image is not optimis
 inline constexpr std::string_view not_optimised_both = "/STRICT and /CHECK switches were used";
 inline constexpr std::string_view not_optimised_strict = "/STRICT switch was used";
 inline constexpr std::string_view not_optimised_check = "/CHECK switch was used";
-inline constexpr std::string_view table_head = "Addr    Token                   Meaning         Line  Source Code";
-inline constexpr std::string_view table_rule = "----    -----                   -------         ----  -----------";
+inline constexpr std::string_view table_head =
+    "Addr    Token                   Meaning         Line  Source Code";
+inline constexpr std::string_view table_rule =
+    "----    -----                   -------         ----  -----------";
 inline constexpr std::string_view validated = "This compiled image has been validated with ST1.EXE compiler";
 } // namespace text
 
@@ -149,7 +151,8 @@ inline constexpr std::string_view no_such_label = "No such label defined";
 inline constexpr std::string_view page_range_label = "<Page number can only be in the range 0 to 15";
 inline constexpr std::string_view image_bigger = "Cannot make compiled image bigger than size set earlier";
 inline constexpr std::string_view unknown_switch = "Unknown configuration switch";
-inline constexpr std::string_view switches_first = "Configuration switches must appear before other statements";
+inline constexpr std::string_view switches_first =
+    "Configuration switches must appear before other statements";
 
 // Constant expressions
 inline constexpr std::string_view division_by_zero = "Division by zero";
@@ -228,17 +231,24 @@ inline constexpr std::string_view unsafe_variable_tail = " variable inside a sub
 // The check against ST1.EXE
 inline constexpr std::string_view cannot_check_source =
     "Cannot perform /CHECK - Source code won't compile through ST1.EXE ...";
-inline constexpr std::string_view st1_debug = "                        ST1.EXE doesn't support DEBUG formats for variables";
-inline constexpr std::string_view st1_unary = "                        ST1.EXE doesn't support unary negation";
-inline constexpr std::string_view st1_directives = "                        ST1.EXE doesn't support compilation directives";
+inline constexpr std::string_view st1_debug =
+    "                        ST1.EXE doesn't support DEBUG formats for variables";
+inline constexpr std::string_view st1_unary =
+    "                        ST1.EXE doesn't support unary negation";
+inline constexpr std::string_view st1_directives =
+    "                        ST1.EXE doesn't support compilation directives";
 inline constexpr std::string_view cannot_check_no = "Cannot perform /CHECK - No ";
 inline constexpr std::string_view cannot_check_no_tail = " file generated";
 inline constexpr std::string_view cannot_check_st1 =
     "Cannot perform /CHECK - ST1.EXE ( BSS Club compiler ) not in current directory";
-inline constexpr std::string_view cannot_check_size = "Cannot perform /CHECK - Compiled image file is not 256 bytes long";
-inline constexpr std::string_view st1_no_image = "FAIL : The ST1.EXE compiler failed to produce a compiled image file";
-inline constexpr std::string_view st1_match = "OKAY : Compiled image matches that created by ST1.EXE compiler";
-inline constexpr std::string_view st1_mismatch = "FAIL : Compiled image DOES NOT match that created by ST1.EXE compiler";
+inline constexpr std::string_view cannot_check_size =
+    "Cannot perform /CHECK - Compiled image file is not 256 bytes long";
+inline constexpr std::string_view st1_no_image =
+    "FAIL : The ST1.EXE compiler failed to produce a compiled image file";
+inline constexpr std::string_view st1_match =
+    "OKAY : Compiled image matches that created by ST1.EXE compiler";
+inline constexpr std::string_view st1_mismatch =
+    "FAIL : Compiled image DOES NOT match that created by ST1.EXE compiler";
 inline constexpr std::string_view st1_generated = " : ST1 generated ";
 inline constexpr std::string_view st1_ours = " / KELPMOOR generated ";
 inline constexpr std::string_view st1_more = " ... more differences not shown";

@@ -20,10 +20,14 @@ constexpr int codes[5][12] = {
 constexpr const char* names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 constexpr const char* semitones = "C#D#EF#G#A#B";
 
-bool valid_length(int n) { return n == 1 || n == 2 || n == 4 || n == 8 || n == 16 || n == 32; }
+bool valid_length(int n) {
+    return n == 1 || n == 2 || n == 4 || n == 8 || n == 16 || n == 32;
+}
 
 // Rounds num / den (both positive) to the closest whole number, halves upward.
-long round_div(long long num, long long den) { return static_cast<long>((2 * num + den) / (2 * den)); }
+long round_div(long long num, long long den) {
+    return static_cast<long>((2 * num + den) / (2 * den));
+}
 } // namespace
 
 const MUSIC::NOTE& MUSIC::note(int octave, int semitone) {

@@ -156,7 +156,7 @@ OPERAND OPERANDS::read_indexed(bool indexed) {
         OPERAND n = read_constant();
         if (n.value > 7) {
             c_.reporter.report_at(msg::rtc_index, index);
-            throw LINE_ABORT {};
+            throw LINE_ABORT{};
         }
         tk.expect(']');
         c_.rtc_used = true;
@@ -212,7 +212,9 @@ LABELREF OPERANDS::read_label() {
     return l;
 }
 
-void OPERANDS::gen_label(const LABELREF& l) { c_.emitter.gen(GEN_ADDRESS, l.address, l.page ? "" : " " + l.name); }
+void OPERANDS::gen_label(const LABELREF& l) {
+    c_.emitter.gen(GEN_ADDRESS, l.address, l.page ? "" : " " + l.name);
+}
 
 void OPERANDS::gen_operand(const OPERAND& o) {
     if (o.cls == 1)
@@ -223,7 +225,9 @@ void OPERANDS::gen_operand(const OPERAND& o) {
         c_.emitter.gen(GEN_CONSTANT, o.value, o.text);
 }
 
-int OPERANDS::size_of(const OPERAND& o) { return TABLES::size_of_operand(o.cls, o.value); }
+int OPERANDS::size_of(const OPERAND& o) {
+    return TABLES::size_of_operand(o.cls, o.value);
+}
 
 void OPERANDS::compile_configuration() {
     TOKENISER& tk = c_.tok;

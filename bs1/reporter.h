@@ -28,7 +28,7 @@ public:
     int errors = 0;
     int warnings = 0;
     bool line_error = false;
-    bool suppress = false; // expect-error mode: reports are only noted
+    bool suppress = false;  // expect-error mode: reports are only noted
     std::string error_text; // what the error file holds so far
 
 private:

@@ -20,7 +20,8 @@ void SAFETY::start_pass() {
 }
 
 void SAFETY::statement_start(int position) {
-    if (position >= 0 && position < static_cast<int>(map_.size())) map_[static_cast<size_t>(position)] |= statement_bit;
+    if (position >= 0 && position < static_cast<int>(map_.size()))
+        map_[static_cast<size_t>(position)] |= statement_bit;
 }
 
 void SAFETY::mark(int position, KIND kind, int value) {
@@ -30,7 +31,9 @@ void SAFETY::mark(int position, KIND kind, int value) {
     e = static_cast<uint16_t>((e & statement_bit) | (kind << 12) | (value & 0x7FF));
 }
 
-void SAFETY::variable_use(int position, int variable) { mark(position, VARIABLE, variable); }
+void SAFETY::variable_use(int position, int variable) {
+    mark(position, VARIABLE, variable);
+}
 
 int SAFETY::kind_at(int position) const {
     if (position < 0 || position >= static_cast<int>(map_.size())) return 0;
@@ -39,7 +42,8 @@ int SAFETY::kind_at(int position) const {
 
 void SAFETY::mark_problem(int address, KIND kind, int value) {
     int start = address;
-    while (start > 0 && !(map_[static_cast<size_t>(start)] & statement_bit)) --start;
+    while (start > 0 && !(map_[static_cast<size_t>(start)] & statement_bit))
+        --start;
     auto& e = map_[static_cast<size_t>(start)];
     e = static_cast<uint16_t>((e & statement_bit) | (kind << 12) | (value & 0x7FF));
     visits_[static_cast<size_t>(start)] = problem_visits;
@@ -53,7 +57,7 @@ void SAFETY::walk_flow(int address, int depth, bool in_subroutine) {
         int position, depth;
         bool sub;
     };
-    std::vector<FRAME> stack {{address, depth, in_subroutine}};
+    std::vector<FRAME> stack{{address, depth, in_subroutine}};
     const int size = static_cast<int>(map_.size());
     while (!stack.empty()) {
         FRAME f = stack.back();
@@ -130,8 +134,8 @@ void SAFETY::report_safety() {
         if (rules < 2) continue;
         // A token row starts with its position: two hexadecimal digits, ":", the bit.
         size_t colon = line.find(':');
-        bool row = colon != std::string::npos && colon >= 2 && colon + 1 < line.size() && line[colon + 1] >= '0' &&
-                   line[colon + 1] <= '7';
+        bool row = colon != std::string::npos && colon >= 2 && colon + 1 < line.size() &&
+                   line[colon + 1] >= '0' && line[colon + 1] <= '7';
         for (size_t i = 0; row && i < colon; ++i)
             row = std::isxdigit(static_cast<unsigned char>(line[i])) != 0;
         if (line.size() > static_cast<size_t>(limit::pending_column) &&

@@ -13,14 +13,16 @@ std::string SOURCEREADER::expand_tabs(const std::string& raw) {
         else
             out += ch;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
 std::vector<std::string> SOURCEREADER::lines_of(const std::string& bytes) {
     // Text files from DOS may end with Ctrl-Z, which ends the text there.
     auto end = bytes.find('\x1A');
-    return split_lines(end == std::string::npos ? std::string_view(bytes) : std::string_view(bytes).substr(0, end));
+    return split_lines(end == std::string::npos ? std::string_view(bytes)
+                                                : std::string_view(bytes).substr(0, end));
 }
 
 bool SOURCEREADER::push(const std::string& shown, const std::string& path) {
@@ -38,7 +40,7 @@ void SOURCEREADER::read_source() {
     const std::string path = c_.source_dir + c_.name;
     if (!push(c_.display_dir + c_.name, path)) {
         c_.console() << msg::cannot_find << path << "\n";
-        throw STOP {1};
+        throw STOP{1};
     }
     while (!stack_.empty()) {
         LEVEL& top = stack_.back();

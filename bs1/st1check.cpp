@@ -49,7 +49,8 @@ bool ST1CHECK::check_with_st1() {
         return i < s.size() ? static_cast<unsigned char>(s[i]) : -1;
     };
     bool same = theirs->size() >= n && ours.size() >= n;
-    for (size_t i = 0; same && i < n; ++i) same = byte_at(*theirs, i) == byte_at(ours, i);
+    for (size_t i = 0; same && i < n; ++i)
+        same = byte_at(*theirs, i) == byte_at(ours, i);
     if (same) {
         con << msg::st1_match << "\n";
         return true;

@@ -9,7 +9,9 @@ namespace bs1 {
 
 namespace {
 constexpr long var_port = 48;
-bool is_ram_index_variable(long v) { return v == 55 || v == 57 || v == 59; }
+bool is_ram_index_variable(long v) {
+    return v == 55 || v == 57 || v == 59;
+}
 bool is_word_variable(long v) {
     return v == 50 || v == 52 || v == 53 || v == 54 || v == 56 || v == 58 || v == 60 || v == 62;
 }
@@ -23,10 +25,14 @@ bool is_comparator(const TOKEN& t) {
     return s == "<" || s == ">" || s == "<>" || s == "!=" || s == "=" || s == "==" || s == "<=" || s == ">=";
 }
 // The 1-bit page mark of /ENHANCED mode, where normal mode writes an address just after the field.
-int page_mark(int bit_pointer) { return (1 ^ ((bit_pointer + 11) / 1024)) & 1; }
+int page_mark(int bit_pointer) {
+    return (1 ^ ((bit_pointer + 11) / 1024)) & 1;
+}
 } // namespace
 
-void STATEMENTS::start_file() { records_.clear(); }
+void STATEMENTS::start_file() {
+    records_.clear();
+}
 
 void STATEMENTS::start_pass() {
     number_ = 0;
@@ -64,9 +70,15 @@ void STATEMENTS::ensure_predefined() {
     }
 }
 
-void STATEMENTS::token(int code, const char* name) { c_.emitter.gen(GEN_TOKEN, code, name); }
-void STATEMENTS::bit(int value, const std::string& meaning) { c_.emitter.gen(-1, value, meaning); }
-void STATEMENTS::comma() { c_.tok.expect(','); }
+void STATEMENTS::token(int code, const char* name) {
+    c_.emitter.gen(GEN_TOKEN, code, name);
+}
+void STATEMENTS::bit(int value, const std::string& meaning) {
+    c_.emitter.gen(-1, value, meaning);
+}
+void STATEMENTS::comma() {
+    c_.tok.expect(',');
+}
 
 void STATEMENTS::check_strict() const {
     if (c_.sw.strict) c_.fail(msg::not_strict);
@@ -76,9 +88,13 @@ void STATEMENTS::check_enhanced() const {
     if (!c_.sw.enhanced) c_.fail(msg::enhanced_only);
 }
 
-OPERAND STATEMENTS::read_var6() { return c_.operands.read_variable(false); }
+OPERAND STATEMENTS::read_var6() {
+    return c_.operands.read_variable(false);
+}
 
-void STATEMENTS::gen_var6(const OPERAND& v) { c_.emitter.gen(GEN_VARNUM, v.value, lower_case(v.text)); }
+void STATEMENTS::gen_var6(const OPERAND& v) {
+    c_.emitter.gen(GEN_VARNUM, v.value, lower_case(v.text));
+}
 
 void STATEMENTS::label_field(const LABELREF& l, int kind) {
     c_.safety.mark(c_.emitter.bit_pointer, static_cast<SAFETY::KIND>(kind), l.address);
@@ -86,7 +102,9 @@ void STATEMENTS::label_field(const LABELREF& l, int kind) {
 }
 
 STATEMENTS::BLOCK& STATEMENTS::closing_block(std::initializer_list<BLOCK_KIND> kinds, std::string_view none) {
-    auto wanted = [&](const BLOCK& b) { return std::find(kinds.begin(), kinds.end(), b.kind) != kinds.end(); };
+    auto wanted = [&](const BLOCK& b) {
+        return std::find(kinds.begin(), kinds.end(), b.kind) != kinds.end();
+    };
     if (blocks_.empty()) c_.fail(none);
     if (!wanted(blocks_.back())) c_.fail(blocks_.back().closing + std::string(msg::expected_suffix));
     return blocks_.back();
@@ -118,7 +136,8 @@ void STATEMENTS::compile_line(const std::string& line) {
         c_.tok.skip_line();
     }
     LISTING& l = c_.listing;
-    if (label_position_ >= 0 && !c_.emitter.produced && l.has_pending()) l.text(position_text(label_position_));
+    if (label_position_ >= 0 && !c_.emitter.produced && l.has_pending())
+        l.text(position_text(label_position_));
     l.flush_pending();
     l.end_row();
     if (c_.emitter.produced) l.line("");
@@ -128,8 +147,8 @@ void STATEMENTS::compile_statement_line() {
     TOKENISER& tk = c_.tok;
     const TOKEN t = tk.tok();
     if (t.is_end() && !t.is_separator()) return;
-    const bool may_be_label = (t.cls == TK_WORD && !c_.tables.is_reserved(t.upper)) || t.cls == TK_VARIABLE ||
-                              t.cls == TK_NUMBER;
+    const bool may_be_label =
+        (t.cls == TK_WORD && !c_.tables.is_reserved(t.upper)) || t.cls == TK_VARIABLE || t.cls == TK_NUMBER;
     if (may_be_label && tk.peek().is_separator()) {
         if (t.cls != TK_WORD) c_.fail(msg::illegal_label);
         c_.tables.statement_label();
@@ -160,77 +179,92 @@ void STATEMENTS::dispatch_statement() {
         return;
     }
     ensure_predefined();
-    LAST last = LAST_OTHER;
+    using S = STATEMENTS;
+    struct KEYWORD {
+        std::string_view word;
+        void (*compile)(S&);
+    };
+    // The keywords in the order they are tested; a statement starting with none is an assignment.
+    static const KEYWORD keywords[] = {
+        {"BRANCH", [](S& s) { s.compile_branch(false); }},
+        {"BSAVE", [](S& s) { s.c_.tok.next_token(); }},
+        {"BUTTON", [](S& s) { s.compile_button(); }},
+        {"DEBUG", [](S& s) { s.compile_debug(); }},
+        {"EEPROM", [](S& s) { s.c_.tok.peek().is_op("[") ? s.c_.let.compile_let() : s.compile_eeprom(); }},
+        {"ELSE", [](S& s) { s.compile_else(); }},
+        {"END", [](S& s) { s.c_.tok.peek().is_word("IF") ? s.compile_endif() : s.compile_end(); }},
+        {"ENDIF", [](S& s) { s.compile_endif(); }},
+        {"FOR", [](S& s) { s.compile_for(); }},
+        {"GOSUB", [](S& s) { s.compile_gosub(); }},
+        {"GOTO", [](S& s) { s.compile_goto(); }},
+        {"HIGH", [](S& s) { s.compile_pin_only(0, "HIGH"); }},
+        {"IF", [](S& s) { s.compile_if(); }},
+        {"INCLUDE", [](S& s) { s.c_.directives.include_file(); }},
+        {"INPUT", [](S& s) { s.compile_pin_only(2, "INPUT"); }},
+        {"INTERRUPT", [](S& s) { s.compile_interrupt(); }},
+        {"LET", [](S& s) { s.c_.let.compile_let(); }},
+        {"LOOKDOWN", [](S& s) { s.compile_lookup(13, "LOOKDOWN"); }},
+        {"LOOKUP", [](S& s) { s.compile_lookup(22, "LOOKUP"); }},
+        {"LOW", [](S& s) { s.compile_pin_only(1, "LOW"); }},
+        {"NAP", [](S& s) { s.compile_nap_sleep(28, "NAP"); }},
+        {"NEXT", [](S& s) { s.compile_next(); }},
+        {"ON", [](S& s) { s.compile_branch(true); }},
+        {"OUTPUT", [](S& s) { s.compile_pin_only(3, "OUTPUT"); }},
+        {"PAGE", [](S& s) { s.compile_page(); }},
+        {"PAUSE", [](S& s) { s.compile_pause(); }},
+        {"PLAY", [](S& s) { s.compile_play(); }},
+        {"POT", [](S& s) { s.compile_pot(false); }},
+        {"PULSIN", [](S& s) { s.compile_pulsin(); }},
+        {"PULSOUT", [](S& s) { s.compile_pulsout(); }},
+        {"PWM", [](S& s) { s.compile_pwm(); }},
+        {"RANDOM", [](S& s) { s.compile_random(); }},
+        {"RAM", [](S& s) { s.c_.tok.peek().is_op("[") ? s.c_.let.compile_let() : s.compile_ram(); }},
+        {"REM", [](S& s) { s.c_.tok.skip_line(); }},
+        {"REMARK", [](S& s) { s.c_.tok.skip_line(); }},
+        {"READ", [](S& s) { s.compile_read(); }},
+        {"READADC", [](S& s) { s.compile_pot(true); }},
+        {"REPEAT", [](S& s) { s.compile_repeat(); }},
+        {"RETURN", [](S& s) { s.compile_return(); }},
+        {"REVERSE", [](S& s) { s.compile_pin_only(5, "REVERSE"); }},
+        {"SERIN", [](S& s) { s.compile_serin(); }},
+        {"SEROUT", [](S& s) { s.compile_serout(); }},
+        {"SLEEP", [](S& s) { s.compile_nap_sleep(29, "SLEEP"); }},
+        {"SOUND", [](S& s) { s.compile_sound(); }},
+        {"SYMBOL", [](S& s) { s.c_.tables.compile_symbol(); }},
+        {"TOGGLE", [](S& s) { s.compile_pin_only(4, "TOGGLE"); }},
+        {"UNTIL", [](S& s) { s.compile_until(); }},
+        {"WEND", [](S& s) { s.compile_wend(); }},
+        {"WHILE", [](S& s) { s.compile_while(); }},
+        {"WRITE", [](S& s) { s.compile_write(); }},
+    };
+    statement_kind_ = LAST_OTHER;
     if (t.cls == TK_VARIABLE) {
         c_.let.compile_let();
     } else if (t.cls != TK_WORD) {
         c_.fail(msg::statement_expected);
     } else {
-        const std::string& k = t.upper;
-        if (k == "BRANCH") compile_branch(false);
-        else if (k == "BSAVE") tk.next_token();
-        else if (k == "BUTTON") compile_button();
-        else if (k == "DEBUG") compile_debug();
-        else if (k == "EEPROM" && tk.peek().is_op("[")) c_.let.compile_let();
-        else if (k == "EEPROM") compile_eeprom();
-        else if (k == "ELSE") compile_else();
-        else if (k == "END" && tk.peek().is_word("IF")) compile_endif();
-        else if (k == "END") {
-            tk.next_token();
-            c_.safety.mark(c_.emitter.bit_pointer, SAFETY::END);
-            token(31, "END");
-            last = LAST_END;
-        } else if (k == "ENDIF") compile_endif();
-        else if (k == "FOR") compile_for();
-        else if (k == "GOSUB") compile_gosub();
-        else if (k == "GOTO") {
-            compile_goto();
-            last = LAST_GOTO;
-        } else if (k == "HIGH") compile_pin_only(0, "HIGH");
-        else if (k == "IF") compile_if();
-        else if (k == "INCLUDE") c_.directives.include_file();
-        else if (k == "INPUT") compile_pin_only(2, "INPUT");
-        else if (k == "INTERRUPT") compile_interrupt();
-        else if (k == "LET") c_.let.compile_let();
-        else if (k == "LOOKDOWN") compile_lookup(13, "LOOKDOWN");
-        else if (k == "LOOKUP") compile_lookup(22, "LOOKUP");
-        else if (k == "LOW") compile_pin_only(1, "LOW");
-        else if (k == "NAP") compile_nap_sleep(28, "NAP");
-        else if (k == "NEXT") compile_next();
-        else if (k == "ON") compile_branch(true);
-        else if (k == "OUTPUT") compile_pin_only(3, "OUTPUT");
-        else if (k == "PAGE") compile_page();
-        else if (k == "PAUSE") compile_pause();
-        else if (k == "PLAY") compile_play();
-        else if (k == "POT") compile_pot(false);
-        else if (k == "PULSIN") compile_pulsin();
-        else if (k == "PULSOUT") compile_pulsout();
-        else if (k == "PWM") compile_pwm();
-        else if (k == "RANDOM") compile_random();
-        else if (k == "RAM" && !tk.peek().is_op("[")) compile_ram();
-        else if (k == "REM" || k == "REMARK") tk.skip_line();
-        else if (k == "READ") compile_read();
-        else if (k == "READADC") compile_pot(true);
-        else if (k == "REPEAT") compile_repeat();
-        else if (k == "RETURN") {
-            tk.next_token();
-            c_.safety.mark(c_.emitter.bit_pointer, SAFETY::RETURN);
-            token(27, "RETURN");
-            last = LAST_RETURN;
-        } else if (k == "REVERSE") compile_pin_only(5, "REVERSE");
-        else if (k == "SERIN") compile_serin();
-        else if (k == "SEROUT") compile_serout();
-        else if (k == "SLEEP") compile_nap_sleep(29, "SLEEP");
-        else if (k == "SOUND") compile_sound();
-        else if (k == "SYMBOL") c_.tables.compile_symbol();
-        else if (k == "TOGGLE") compile_pin_only(4, "TOGGLE");
-        else if (k == "UNTIL") compile_until();
-        else if (k == "WEND") compile_wend();
-        else if (k == "WHILE") compile_while();
-        else if (k == "WRITE") compile_write();
-        else c_.let.compile_let();
+        auto k = std::find_if(std::begin(keywords), std::end(keywords),
+                              [&](const KEYWORD& w) { return w.word == t.upper; });
+        if (k != std::end(keywords))
+            k->compile(*this);
+        else
+            c_.let.compile_let();
     }
-    last_ = c_.reporter.line_error ? LAST_OTHER : last;
+    last_ = c_.reporter.line_error ? LAST_OTHER : statement_kind_;
+}
+
+void STATEMENTS::compile_end() {
+    c_.tok.next_token();
+    c_.safety.mark(c_.emitter.bit_pointer, SAFETY::END);
+    token(31, "END");
+    statement_kind_ = LAST_END;
+}
+
+void STATEMENTS::compile_return() {
+    c_.tok.next_token();
+    c_.safety.mark(c_.emitter.bit_pointer, SAFETY::RETURN);
+    token(27, "RETURN");
+    statement_kind_ = LAST_RETURN;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,7 +347,8 @@ void STATEMENTS::compile_pause() {
 void STATEMENTS::compile_random() {
     c_.tok.next_token();
     OPERAND var = c_.operands.read_variable(true);
-    if (var.value < 0 || var.value == var_port || is_ram_index_variable(var.value)) c_.fail(msg::variable_here);
+    if (var.value < 0 || var.value == var_port || is_ram_index_variable(var.value))
+        c_.fail(msg::variable_here);
     if (!is_word_variable(var.value)) c_.fail(msg::word_variable);
     token(16, "RANDOM");
     gen_var6(var);
@@ -383,6 +418,7 @@ void STATEMENTS::compile_goto() {
     LABELREF label = c_.operands.read_label();
     token(25, "GOTO");
     label_field(label, SAFETY::GOTO);
+    statement_kind_ = LAST_GOTO;
 }
 
 void STATEMENTS::gosub_fields(const LABELREF& l) {
@@ -695,7 +731,8 @@ void STATEMENTS::compile_debug() {
     else
         e.gen(GEN_ADDRESS, e.bit_pointer + 11, "");
     std::string text = "DEBUG";
-    for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : ",") + items[i];
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? " " : ",") + items[i];
     keep(text);
 }
 
@@ -706,7 +743,8 @@ void STATEMENTS::compile_for() {
     TOKENISER& tk = c_.tok;
     OPERANDS& o = c_.operands;
     if (c_.sw.strict) {
-        long depth = std::count_if(blocks_.begin(), blocks_.end(), [](const BLOCK& x) { return x.kind == B_FOR; });
+        long depth =
+            std::count_if(blocks_.begin(), blocks_.end(), [](const BLOCK& x) { return x.kind == B_FOR; });
         if (depth >= limit::max_strict_for_depth) c_.fail(msg::for_depth);
     }
     if (const RECORD* r = pass2_record(current_); r && !r->okay) c_.fail(msg::no_next);
@@ -763,7 +801,7 @@ std::vector<STATEMENTS::COMPARISON> STATEMENTS::read_condition() {
     OPERANDS& o = c_.operands;
     std::vector<COMPARISON> list;
     for (;;) {
-        COMPARISON cmp {};
+        COMPARISON cmp{};
         const bool paren = tk.tok().is_op("(");
         if (paren) tk.next_token();
         const bool negated = !c_.sw.strict && tk.tok().is_word("NOT");
@@ -987,7 +1025,8 @@ void STATEMENTS::compile_eeprom() {
             std::string s = c_.evaluator.evaluate_string();
             if (s.empty()) c_.fail(msg::empty_result);
             for (char ch : s)
-                c_.emitter.data_byte(eeprom_pointer_++, static_cast<unsigned char>(ch), quote(std::string(1, ch)));
+                c_.emitter.data_byte(eeprom_pointer_++, static_cast<unsigned char>(ch),
+                                     quote(std::string(1, ch)));
         } else {
             OPERAND value = o.read_constant();
             c_.emitter.data_byte(eeprom_pointer_++, static_cast<int>(value.value & 255), value.text);
@@ -1052,7 +1091,8 @@ void STATEMENTS::compile_ram() {
         if (c_.evaluator.starts_string(tk.tok())) {
             std::string s = c_.evaluator.evaluate_string();
             if (s.empty()) c_.fail(msg::empty_result);
-            for (char ch : s) values.push_back({static_cast<unsigned char>(ch), quote(std::string(1, ch))});
+            for (char ch : s)
+                values.push_back({static_cast<unsigned char>(ch), quote(std::string(1, ch))});
         } else {
             OPERAND v = o.read_byte_constant();
             values.push_back({static_cast<int>(v.value), v.text});

@@ -74,6 +74,8 @@ private:
     void gen_condition(const std::vector<COMPARISON>& condition, bool invert);
     void gosub_fields(const LABELREF& l);
 
+    void compile_end();
+    void compile_return();
     void compile_pin_only(int code, const char* name);
     void compile_pwm();
     void compile_pot(bool readadc);
@@ -114,6 +116,7 @@ private:
     std::vector<RECORD> records_;
     std::vector<BLOCK> blocks_;
     LAST last_ = LAST_OTHER;
+    LAST statement_kind_ = LAST_OTHER; // of the statement being compiled
     int label_position_ = -1;
     int eeprom_pointer_ = 0;
     bool page_seen_ = false;

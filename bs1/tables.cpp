@@ -8,24 +8,26 @@ namespace bs1 {
 namespace {
 // The module's variables by number; the names marked "+" exist only in /ENHANCED mode.
 const char* const variable_table[limit::max_variables] = {
-    "PIN0",     "PIN1", "PIN2",     "PIN3", "PIN4",     "PIN5", "PIN6",  "PIN7", "DIR0",  "DIR1",  "DIR2",
-    "DIR3",     "DIR4", "DIR5",     "DIR6", "DIR7",     "BIT0", "BIT1",  "BIT2", "BIT3",  "BIT4",  "BIT5",
+    "PIN0",     "PIN1", "PIN2",     "PIN3", "PIN4",     "PIN5",  "PIN6",  "PIN7",  "DIR0",  "DIR1",  "DIR2",
+    "DIR3",     "DIR4", "DIR5",     "DIR6", "DIR7",     "BIT0",  "BIT1",  "BIT2",  "BIT3",  "BIT4",  "BIT5",
     "BIT6",     "BIT7", "BIT8",     "BIT9", "BIT10",    "BIT11", "BIT12", "BIT13", "BIT14", "BIT15", "PINS",
-    "DIRS",     "B0",   "B1",       "B2",   "B3",       "B4",   "B5",    "B6",   "B7",    "B8",    "B9",
-    "B10",      "B11",  "B12",      "B13",  "PORT",     "+B14", "W0",    "+B15", "W1",    "+W7",   "W2",
-    "+RAM[W0]", "W3",   "+RAM[W1]", "W4",   "+RAM[W2]", "W5",   "+MASK", "W6",   "",
+    "DIRS",     "B0",   "B1",       "B2",   "B3",       "B4",    "B5",    "B6",    "B7",    "B8",    "B9",
+    "B10",      "B11",  "B12",      "B13",  "PORT",     "+B14",  "W0",    "+B15",  "W1",    "+W7",   "W2",
+    "+RAM[W0]", "W3",   "+RAM[W1]", "W4",   "+RAM[W2]", "W5",    "+MASK", "W6",    "",
 };
 
 constexpr std::string_view reserved_always =
-    "AND BRANCH BSAVE BUTTON DEBUG EEPROM END FOR GOSUB GOTO HIGH IF INCLUDE INPUT LET LOOKDOWN LOOKUP LOW MAX "
+    "AND BRANCH BSAVE BUTTON DEBUG EEPROM END FOR GOSUB GOTO HIGH IF INCLUDE INPUT LET LOOKDOWN LOOKUP LOW "
+    "MAX "
     "MIN NAP NEXT OR OUTPUT PAUSE POT PULSIN PULSOUT PWM RANDOM REM REMARK READ RETURN REVERSE SERIN SEROUT "
     "SLEEP SOUND SYMBOL TOGGLE WRITE";
 constexpr std::string_view reserved_extended =
     "ELSE ENDIF FOREVER INTERRUPT NOT ON PAGE PLAY RAM READADC REPEAT RTC UNTIL WEND WHILE";
 
-const char* const serial_modes[] = {"T2400",  "T1200",  "T600",  "T300",  "N2400",  "N1200",  "N600",  "N300",
-                                    "OT2400", "OT1200", "OT600", "OT300", "ON2400", "ON1200", "ON600", "ON300"};
-const char* const fast_serial_modes[] = {"T38400",  "T19200",  "T9600",  "T4800",  "N38400",  "N19200",
+const char* const serial_modes[] = {"T2400",  "T1200",  "T600",   "T300",   "N2400", "N1200",
+                                    "N600",   "N300",   "OT2400", "OT1200", "OT600", "OT300",
+                                    "ON2400", "ON1200", "ON600",  "ON300"};
+const char* const fast_serial_modes[] = {"T38400",  "T19200",  "T9600",   "T4800",   "N38400", "N19200",
                                          "N9600",   "N4800",   "OT38400", "OT19200", "OT9600", "OT4800",
                                          "ON38400", "ON19200", "ON9600",  "ON4800"};
 } // namespace
@@ -51,9 +53,11 @@ void TABLES::make_predefined() {
         const char* n = variable_table[i];
         define_variable_name(n[0] == '+' ? (enhanced ? std::string(n + 1) : std::string()) : std::string(n));
     }
-    for (auto& w : split_words(reserved_always)) define_reserved(w);
+    for (auto& w : split_words(reserved_always))
+        define_reserved(w);
     if (!strict)
-        for (auto& w : split_words(reserved_extended)) define_reserved(w);
+        for (auto& w : split_words(reserved_extended))
+            define_reserved(w);
     if (strict && enhanced) define_reserved("INTERRUPT");
     for (int i = 0; i < 16; ++i) {
         std::string t = "%" + bin_digits(static_cast<unsigned>(i), 4);
@@ -81,7 +85,7 @@ void TABLES::make_predefined() {
 void TABLES::define_variable_name(const std::string& name) {
     if (static_cast<int>(variables.size()) >= limit::max_variables) {
         c_.console() << msg::max_vars << "\n";
-        throw STOP {1};
+        throw STOP{1};
     }
     variables.push_back(name);
 }
@@ -96,7 +100,7 @@ int TABLES::find_variable(const std::string& upper) const {
 void TABLES::define_reserved(const std::string& word) {
     if (static_cast<int>(reserved.size()) >= limit::max_reserved) {
         c_.console() << msg::max_reserved << "\n";
-        throw STOP {1};
+        throw STOP{1};
     }
     reserved.push_back(word);
 }
@@ -107,8 +111,8 @@ bool TABLES::is_reserved(const std::string& upper) const {
     return false;
 }
 
-bool TABLES::define_symbol(const std::string& name, const std::string& text, const std::string& upper, int cls,
-                           long value) {
+bool TABLES::define_symbol(const std::string& name, const std::string& text, const std::string& upper,
+                           int cls, long value) {
     // One entry per name: a user symbol defined again (also by pass 2) takes the new definition.
     // A predefined symbol is shadowed by a user entry, so the listing still tells them apart.
     std::string key = upper_case(name);
@@ -133,7 +137,9 @@ const SYMBOL_ENTRY* TABLES::find_symbol(const std::string& upper) const {
     return nullptr;
 }
 
-void TABLES::define_label(const std::string& name, int address) { labels.push_back({name, upper_case(name), address}); }
+void TABLES::define_label(const std::string& name, int address) {
+    labels.push_back({name, upper_case(name), address});
+}
 
 const LABEL_ENTRY* TABLES::find_label(const std::string& upper) const {
     for (int i = static_cast<int>(labels.size()) - 1; i >= 0; --i)
@@ -184,7 +190,8 @@ void TABLES::compile_symbol() {
     long value = def.value;
     if (c_.sw.strict) {
         if (def.cls == TK_STRING && def.text.size() != 1) c_.fail(msg::single_char);
-        if (def.cls != TK_VARIABLE && def.cls != TK_NUMBER && def.cls != TK_STRING) c_.fail(msg::var_or_constant);
+        if (def.cls != TK_VARIABLE && def.cls != TK_NUMBER && def.cls != TK_STRING)
+            c_.fail(msg::var_or_constant);
         text = def.cls == TK_STRING ? quote(def.text) : def.text;
         upper = upper_case(text);
         tk.next_token();
@@ -210,7 +217,8 @@ void TABLES::compile_symbol() {
         tk.next_token();
     }
     if (!define_symbol(name.text, text, upper, cls, value)) c_.fail(msg::too_many_symbols);
-    std::string shown = text.size() > static_cast<size_t>(limit::max_symbol_text_shown) ? text.substr(0, 33) + "..." : text;
+    std::string shown =
+        text.size() > static_cast<size_t>(limit::max_symbol_text_shown) ? text.substr(0, 33) + "..." : text;
     c_.listing.text("        " + shown);
 }
 
@@ -231,7 +239,7 @@ void TABLES::define_indexed(const std::string& name) {
         long long v = c_.evaluator.evaluate_expression(false) & 0xFFFF;
         if (word == "RTC" && v > 7) {
             c_.reporter.report_at(msg::rtc_index, index);
-            throw LINE_ABORT {};
+            throw LINE_ABORT{};
         }
         if (word == "RAM" && v > 255) c_.fail(msg::byte_range);
         text += c_.evaluator.constant_text(v);

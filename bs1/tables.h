@@ -29,14 +29,14 @@ class TABLES {
 public:
     explicit TABLES(COMPILER& c) : c_(c) {}
 
-    void clear();            // for the next file
-    void make_predefined();  // variables, reserved words and predefined symbols of the current mode
+    void clear();           // for the next file
+    void make_predefined(); // variables, reserved words and predefined symbols of the current mode
     bool predefined_made = false;
     int predefined_count = 0;
 
     void define_variable_name(const std::string& name);
     int find_variable(const std::string& upper) const; // variable number + 1, or 0
-    static std::string variable_name(int number);       // the name in the full table
+    static std::string variable_name(int number);      // the name in the full table
     void define_reserved(const std::string& word);
     bool is_reserved(const std::string& upper) const;
     // False when the table is full.

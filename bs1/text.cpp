@@ -27,9 +27,11 @@ std::vector<std::string> split_words(std::string_view list) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < list.size()) {
-        while (i < list.size() && list[i] == ' ') ++i;
+        while (i < list.size() && list[i] == ' ')
+            ++i;
         size_t j = i;
-        while (j < list.size() && list[j] != ' ') ++j;
+        while (j < list.size() && list[j] != ' ')
+            ++j;
         if (j > i) words.emplace_back(list.substr(i, j - i));
         i = j;
     }
@@ -62,19 +64,27 @@ std::string digits_in_base(unsigned long long value, int digits, unsigned base) 
 }
 } // namespace
 
-std::string hex_digits(unsigned long long value, int digits) { return digits_in_base(value, digits, 16); }
-std::string bin_digits(unsigned long long value, int digits) { return digits_in_base(value, digits, 2); }
-std::string oct_digits(unsigned long long value, int digits) { return digits_in_base(value, digits, 8); }
+std::string hex_digits(unsigned long long value, int digits) {
+    return digits_in_base(value, digits, 16);
+}
+std::string bin_digits(unsigned long long value, int digits) {
+    return digits_in_base(value, digits, 2);
+}
+std::string oct_digits(unsigned long long value, int digits) {
+    return digits_in_base(value, digits, 8);
+}
 
 std::string hex_min(unsigned long long value, int min_digits) {
     int n = 1;
-    for (unsigned long long v = value >> 4; v; v >>= 4) ++n;
+    for (unsigned long long v = value >> 4; v; v >>= 4)
+        ++n;
     return hex_digits(value, n < min_digits ? min_digits : n);
 }
 
 std::string four_digits(int value) {
     std::string s = std::to_string(value);
-    while (s.size() < 4) s = "0" + s;
+    while (s.size() < 4)
+        s = "0" + s;
     return s;
 }
 

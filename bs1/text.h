@@ -35,4 +35,4 @@ void pad_to(std::string& s, size_t width);
 namespace bs1 {
 // A bit position as the listing shows it: byte index in hexadecimal, ":", bit within the byte.
 std::string position_text(int bit);
-}
+} // namespace bs1

@@ -6,9 +6,15 @@
 namespace bs1 {
 
 namespace {
-bool is_letter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-bool is_word_char(char ch) { return is_letter(ch) || is_digit(ch) || ch == '_'; }
+bool is_letter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+bool is_word_char(char ch) {
+    return is_letter(ch) || is_digit(ch) || ch == '_';
+}
 
 int digit_value(char ch) {
     if (is_digit(ch)) return ch - '0';
@@ -17,26 +23,26 @@ int digit_value(char ch) {
     return 99;
 }
 
-constexpr std::string_view pairs[] = {"**", "//", "&/", "|/", "^/", "<>", "<=", ">=",
-                                      "<<", ">>", "==", "!=", "++", "--", "&&", "||"};
+constexpr std::string_view pairs[] = {
+    "**", "//", "&/", "|/", "^/", "<>", "<=", ">=", "<<", ">>", "==", "!=", "++", "--", "&&", "||"};
 } // namespace
 
 void TOKENISER::start_line(const std::string& line) {
     line_ = line;
-    state_ = STATE {};
+    state_ = STATE{};
     have_peek_ = false;
     replacement_ = true;
     format_mode_ = false;
-    prev_ = TOKEN {};
-    cur_ = TOKEN {};
+    prev_ = TOKEN{};
+    cur_ = TOKEN{};
 }
 
 void TOKENISER::clear() {
     line_.clear();
-    state_ = STATE {};
+    state_ = STATE{};
     have_peek_ = false;
-    prev_ = TOKEN {};
-    cur_ = TOKEN {};
+    prev_ = TOKEN{};
+    cur_ = TOKEN{};
 }
 
 void TOKENISER::next_token() {
@@ -59,10 +65,10 @@ const TOKEN& TOKENISER::peek() {
 }
 
 void TOKENISER::skip_line() {
-    state_ = STATE {};
+    state_ = STATE{};
     state_.pos = line_.size();
     have_peek_ = false;
-    cur_ = TOKEN {};
+    cur_ = TOKEN{};
     cur_.column = static_cast<int>(line_.size()) + 1;
 }
 
@@ -100,7 +106,9 @@ bool TOKENISER::word_in_list(std::string_view list) const {
     return false;
 }
 
-void TOKENISER::report(std::string_view message, const TOKEN& t) { c_.reporter.report_at(message, t); }
+void TOKENISER::report(std::string_view message, const TOKEN& t) {
+    c_.reporter.report_at(message, t);
+}
 
 TOKEN TOKENISER::read() {
     if (!state_.buffer.empty()) {
@@ -121,7 +129,8 @@ void TOKENISER::scan_number(const std::string& src, size_t start, size_t& pos, T
                             NUMBER_KIND kind, std::string_view expected, std::string_view invalid,
                             int max_digits) {
     size_t first = pos;
-    while (pos < src.size() && digit_value(src[pos]) < base) ++pos;
+    while (pos < src.size() && digit_value(src[pos]) < base)
+        ++pos;
     size_t last = pos;
     bool bad = false;
     if (first == last) {
@@ -130,7 +139,8 @@ void TOKENISER::scan_number(const std::string& src, size_t start, size_t& pos, T
         report(expected, t);
     } else if (!invalid.empty() && pos < src.size() && is_word_char(src[pos])) {
         // The rest of the word belongs to the bad number, so it is not read as another token.
-        while (pos < src.size() && is_word_char(src[pos])) ++pos;
+        while (pos < src.size() && is_word_char(src[pos]))
+            ++pos;
         bad = true;
         t.text = src.substr(start, pos - start);
         report(invalid, t);
@@ -140,7 +150,8 @@ void TOKENISER::scan_number(const std::string& src, size_t start, size_t& pos, T
     t.kind = kind;
     t.value = 0;
     if (bad) return;
-    while (first < last && src[first] == '0') ++first;
+    while (first < last && src[first] == '0')
+        ++first;
     long value = 0;
     bool big = max_digits > 0 && static_cast<int>(last - first) > max_digits;
     for (size_t i = first; i < last && !big; ++i) {
@@ -156,7 +167,8 @@ void TOKENISER::scan_number(const std::string& src, size_t start, size_t& pos, T
 
 TOKEN TOKENISER::scan(const std::string& src, size_t& pos, int column_base, bool in_buffer) {
     TOKEN t;
-    while (pos < src.size() && src[pos] == ' ') ++pos;
+    while (pos < src.size() && src[pos] == ' ')
+        ++pos;
     t.column = static_cast<int>(pos) + column_base;
     if (pos >= src.size()) {
         t.cls = TK_END;
@@ -195,7 +207,8 @@ TOKEN TOKENISER::scan(const std::string& src, size_t& pos, int column_base, bool
         return t;
     }
     if (is_letter(ch)) {
-        while (pos < src.size() && is_word_char(src[pos])) ++pos;
+        while (pos < src.size() && is_word_char(src[pos]))
+            ++pos;
         if (!strict && pos < src.size() && (src[pos] == '%' || src[pos] == '$' || src[pos] == '!')) ++pos;
         t.cls = TK_WORD;
         finish(start);
@@ -247,8 +260,10 @@ TOKEN TOKENISER::scan(const std::string& src, size_t& pos, int column_base, bool
         if (k == 'h' || k == 'b' || k == 'o') {
             pos += 2;
             if (k == 'h') scan_number(src, start, pos, t, 16, NK_HEX, msg::hex_expected, msg::hex_invalid, 4);
-            if (k == 'b') scan_number(src, start, pos, t, 2, NK_BINARY, msg::bin_expected, msg::bin_invalid, 16);
-            if (k == 'o') scan_number(src, start, pos, t, 8, NK_OCTAL, msg::oct_expected, msg::oct_invalid, 6);
+            if (k == 'b')
+                scan_number(src, start, pos, t, 2, NK_BINARY, msg::bin_expected, msg::bin_invalid, 16);
+            if (k == 'o')
+                scan_number(src, start, pos, t, 8, NK_OCTAL, msg::oct_expected, msg::oct_invalid, 6);
             t.upper = upper_case(t.text);
             t.end_column = static_cast<int>(pos) + column_base;
             return t;

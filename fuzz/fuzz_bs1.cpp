@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bs1::MEMHOST host;
     host.put("PROG.BS1", source);
     host.put("INC.BS1", source);
-    std::vector<std::string> args {"PROG", "/QUIET"};
-    const char* const switches[] = {"/STRICT", "/ENHANCED", "/LETFOR", "/UNSAFE", "/64", "/CHECK", "/NOTIDY", "/128"};
+    std::vector<std::string> args{"PROG", "/QUIET"};
+    const char* const switches[] = {"/STRICT", "/ENHANCED", "/LETFOR", "/UNSAFE",
+                                    "/64",     "/CHECK",    "/NOTIDY", "/128"};
     for (int bit = 0; bit < 8; ++bit)
         if (pick & (1u << bit)) args.push_back(switches[bit]);
     if (pick & 0x20) {
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.put("ST1.EXE", "stand-in");
         host.program = [pick](bs1::MEMHOST& h, const std::string&, const std::vector<std::string>& a) {
             auto image = h.get("PROG.OBJ");
-            if (image && !a.empty() && a[0].size() > 2) h.put(a[0].substr(2), (pick & 0x40) ? image->substr(0, 100) : *image);
+            if (image && !a.empty() && a[0].size() > 2)
+                h.put(a[0].substr(2), (pick & 0x40) ? image->substr(0, 100) : *image);
             return 0;
         };
     }

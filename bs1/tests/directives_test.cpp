@@ -17,13 +17,15 @@ TEST(Directives, ConditionalCompilation) {
         // Inside a block that is off, neither branch is compiled.
         {"#IF 0\n#IF 0\nHIGH 1\n#ELSE\nHIGH 2\n#END IF\n#ELSE\nHIGH 3\n#END IF", {}, T(0) + C(3)},
         {"#IF 1 THEN\n#IF 0\nHIGH 1\n#ELSE\nHIGH 2\n#END IF\n#END IF", {}, T(0) + C(2)},
-        {"#DEFINE LIMIT = 3 * 2\n#IF LIMIT > 5 AND SWITCH(FAST)\nHIGH LIMIT\n#END IF", {"/FAST"}, T(0) + C(6)},
+        {"#DEFINE LIMIT = 3 * 2\n#IF LIMIT > 5 AND SWITCH(FAST)\nHIGH LIMIT\n#END IF",
+         {"/FAST"},
+         T(0) + C(6)},
         {"#DEFINE LIMIT = 3 * 2\n#IF LIMIT > 5 AND SWITCH(FAST)\nHIGH LIMIT\n#END IF", {}, ""},
         // What is skipped is not compiled at all, errors and all.
         {"#IF 0\nHIGH PIN3\nWEND\n#END IF\nLOW 1", {}, T(1) + C(1)},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(statement_bits(c.source, sw), c.bits) << c.source;
     }
@@ -39,7 +41,8 @@ TEST(Directives, ExpectedErrors) {
 
 TEST(Directives, Errors) {
     std::string deep;
-    for (int i = 0; i < 21; ++i) deep += "#IF 1\n";
+    for (int i = 0; i < 21; ++i)
+        deep += "#IF 1\n";
     struct CASE {
         std::string source;
         std::vector<std::string> switches;
@@ -56,7 +59,7 @@ TEST(Directives, Errors) {
         {"#IF 1", {"/STRICT"}, "Statement expected (#)"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
     }
@@ -71,8 +74,10 @@ TEST(Directives, IncludeFiles) {
     auto r = compile("INCLUDE \"lib\\defs.inc\"\n#INCLUDE \"body.inc\"\nLOW LED", {"/QUIET"}, &host);
     ASSERT_EQ(r.code, 0) << r.console;
     EXPECT_EQ(bits_of(r.image).substr(19, 24), T(0) + C(4) + T(1) + C(4));
-    EXPECT_NE(r.listing.find("\n        LIB\\DEFS.INC" + std::string(48 - 20, ' ') + "0001  INCLUDE \"lib\\defs.inc\"\n"
-                             "        4" + std::string(48 - 9, ' ') + "0001  SYMBOL LED = 4\n"),
+    EXPECT_NE(r.listing.find("\n        LIB\\DEFS.INC" + std::string(48 - 20, ' ') +
+                             "0001  INCLUDE \"lib\\defs.inc\"\n"
+                             "        4" +
+                             std::string(48 - 9, ' ') + "0001  SYMBOL LED = 4\n"),
               std::string::npos)
         << r.listing;
 
@@ -97,8 +102,17 @@ TEST(Directives, IncludeFiles) {
         {"INCLUDE \"A.INC\"", {"/STRICT"}, "Not supported in /STRICT mode (INCLUDE)"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(first_error(compile(c.source, sw, &files)), c.error) << c.source;
     }
+}
+
+TEST(Directives, SelfIncludeTwiceStaysLinear) {
+    // Found by the fuzz target: two self-includes per level would read 2^20 files.
+    bs1::MEMHOST host;
+    host.put("SELF.INC", "INCLUDE \"SELF.INC\"\nINCLUDE \"SELF.INC\"\n");
+    auto r = compile("INCLUDE \"SELF.INC\"", {"/QUIET"}, &host);
+    EXPECT_EQ(first_error(r), "Include files nested too deeply (\"SELF.INC\")");
+    EXPECT_LT(r.listing.size(), 20000u);
 }

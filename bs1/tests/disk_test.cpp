@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using bs1test::SCRATCH;
 using bs1test::run_program;
-
+using bs1test::SCRATCH;
 
 TEST(Disk, CompilesIntoTheCurrentFolder) {
     SCRATCH s;
@@ -18,7 +17,7 @@ TEST(Disk, CompilesIntoTheCurrentFolder) {
     EXPECT_EQ(run_program(s.dir, {"src/BLINK", "/QUIET"}, out), 0) << out;
     EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
     // The outputs, named from the file as found, and nothing else left behind.
-    EXPECT_EQ(s.names(), (std::vector<std::string> {"CODE.OBJ", "blink.OBJ", "blink.PRN", "src"}));
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"CODE.OBJ", "blink.OBJ", "blink.PRN", "src"}));
     EXPECT_EQ(s.read("blink.OBJ").size(), 256u);
     EXPECT_EQ(s.read("blink.OBJ"), s.read("CODE.OBJ"));
     EXPECT_NE(s.read("blink.PRN").find("Source File : src/blink.bs1\n"), std::string::npos);
@@ -30,7 +29,8 @@ TEST(Disk, ReadOnlyOutputIsNotDeleted) {
     s.write("prog.ERR", "keep me", fs::perms::owner_read);
     std::string out;
     EXPECT_EQ(run_program(s.dir, {"prog", "/QUIET"}, out), 1);
-    EXPECT_NE(out.find("Cannot delete file prog.ERR because it is read only or is a system file"), std::string::npos)
+    EXPECT_NE(out.find("Cannot delete file prog.ERR because it is read only or is a system file"),
+              std::string::npos)
         << out;
     EXPECT_EQ(s.read("prog.ERR"), "keep me");
 }

@@ -17,7 +17,9 @@ int run(MEMHOST& host, std::vector<std::string> args, const std::string& program
     return bs1::compile_run(host, args, program);
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -51,10 +53,13 @@ TEST(CommandLine, SwitchesAndExitCodes) {
         host.put("PROG.BS1", good);
         if (!c.env.empty()) host.env["KELPMOOR"] = c.env;
         std::string what = "args:";
-        for (auto& a : c.args) what += " " + a;
+        for (auto& a : c.args)
+            what += " " + a;
         EXPECT_EQ(run(host, c.args), c.code) << what;
-        for (auto& s : c.shown) EXPECT_TRUE(has(host.console_text(), s)) << what << "\n" << host.console_text();
-        for (auto& s : c.not_shown) EXPECT_FALSE(has(host.console_text(), s)) << what << "\n" << host.console_text();
+        for (auto& s : c.shown)
+            EXPECT_TRUE(has(host.console_text(), s)) << what << "\n" << host.console_text();
+        for (auto& s : c.not_shown)
+            EXPECT_FALSE(has(host.console_text(), s)) << what << "\n" << host.console_text();
         auto image = host.get("PROG.OBJ");
         EXPECT_EQ(image ? static_cast<int>(image->size()) : 0, c.image_size) << what;
         if (c.image_size) {
@@ -72,13 +77,16 @@ TEST(CommandLine, FramedBannerIsThreeLinesOfEightyColumns) {
     // 80 characters each: two corners and 78 of the border, or two sides around the banner.
     auto columns = [](const std::string& s) {
         size_t n = 0;
-        for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
+        for (unsigned char ch : s)
+            n += (ch & 0xC0) != 0x80;
         return n;
     };
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(columns(lines[static_cast<size_t>(i)]), 80u) << lines[static_cast<size_t>(i)];
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(columns(lines[static_cast<size_t>(i)]), 80u) << lines[static_cast<size_t>(i)];
     std::string banner = "KELPMOOR - Version 2.01 BASIC Stamp 1 compiler";
     size_t left = (78 - banner.size()) / 2;
-    EXPECT_EQ(lines[2], "\u2551" + std::string(left, ' ') + banner + std::string(78 - left - banner.size(), ' ') + "\u2551");
+    EXPECT_EQ(lines[2], "\u2551" + std::string(left, ' ') + banner +
+                            std::string(78 - left - banner.size(), ' ') + "\u2551");
     EXPECT_EQ(lines[4], "Usage : KELPMOOR <filename> /QUIET /STRICT /ENHANCED /LETFOR /64 /128 /UNSAFE");
 }
 
@@ -94,7 +102,7 @@ TEST(CommandLine, SwitchWordsAreWholeWordsAndPathsAreNot) {
     using bs1::DRIVER;
     EXPECT_TRUE(DRIVER::is_switch_word("/QUIET"));
     EXPECT_TRUE(DRIVER::is_switch_word("/check/quiet"));
-    EXPECT_TRUE(DRIVER::is_switch_word("/640"));   // unknown, but a switch word for SWITCH()
+    EXPECT_TRUE(DRIVER::is_switch_word("/640")); // unknown, but a switch word for SWITCH()
     EXPECT_TRUE(DRIVER::is_switch_word("/FAST"));
     EXPECT_FALSE(DRIVER::is_switch_word("/home/me/prog.bs1"));
     EXPECT_FALSE(DRIVER::is_switch_word("/tmp/64"));
@@ -135,7 +143,8 @@ TEST(SourceNames, ResolutionAndOutputNames) {
     };
     for (auto& c : cases) {
         MEMHOST host;
-        for (auto& f : c.files) host.put(f, good);
+        for (auto& f : c.files)
+            host.put(f, good);
         EXPECT_EQ(run(host, {c.arg, "/QUIET"}), 0) << c.arg << host.console_text();
         auto listing = host.get(c.listing);
         ASSERT_TRUE(listing) << c.arg;
@@ -150,7 +159,7 @@ TEST(SourceNames, WildcardWalkStopsAtAFailedFileUnlessKeepgoing) {
         host.put("B.BS1", bad);
         host.put("C.BS1", good);
         host.put("NOTES.TXT", "not a source");
-        std::vector<std::string> args {"*.BS1", "/QUIET"};
+        std::vector<std::string> args{"*.BS1", "/QUIET"};
         if (keepgoing) args.push_back("/KEEPGOING");
         EXPECT_EQ(run(host, args), keepgoing ? 0 : 1);
         EXPECT_TRUE(host.get("A.OBJ"));
@@ -205,7 +214,8 @@ TEST(ResultLine, CountsAndSizes) {
         {"HIGH PIN3", {"/QUIET"}, "1 error detected ( 3 bytes used / 99% free )"},
         {"HIGH PIN3\nLOW PIN4\n", {"/QUIET"}, "2 errors detected ( 3 bytes used / 99% free )"},
         {"EEPROM 0, (1)\nEND", {"/QUIET", "/64"}, "No errors detected ( 4 bytes used / 94% free )"},
-        {"EEPROM 0, (\"" + std::string(63, 'x') + "\")", {"/QUIET", "/64"},
+        {"EEPROM 0, (\"" + std::string(63, 'x') + "\")",
+         {"/QUIET", "/64"},
          "1 error detected ( 66 bytes used / 2 bytes too many )"},
     };
     for (auto& c : cases) {

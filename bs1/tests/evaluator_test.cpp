@@ -25,18 +25,49 @@ TEST(Evaluator, OperatorsFromLeftToRight) {
         std::string expression;
         std::string value;
     } cases[] = {
-        {"2 + 3 * 4", "20"},       {"(2 + 3) * 4", "20"},     {"2 + (3 * 4)", "14"},    {"10 - 3", "7"},
-        {"3 - 10", "65529"},       {"$1234 ** $100", "$12"},  {"100 // 7", "2"},        {"100 MOD 7", "2"},
-        {"100 / 7", "14"},         {"100 \\ 7", "14"},        {"5 MIN 3", "3"},         {"5 MAX 3", "5"},
-        {"$F0 & $3C", "$30"},      {"$F0 AND $3C", "$30"},    {"$F0 | 1", "$F1"},       {"$F0 OR 1", "$F1"},
-        {"$FF ^ $0F", "$F0"},      {"$FF XOR $0F", "$F0"},    {"$FF &/ $0F", "$F0"},    {"0 |/ $FFF0", "$0F"},
-        {"$F0F0 ^/ $FF00", "$F00F"}, {"1 << 4", "$0010"},     {"$100 >> 4", "$0010"},   {"3 = 3", "1"},
-        {"3 == 4", "0"},           {"3 <> 4", "1"},           {"3 != 3", "0"},          {"4 > 3", "1"},
-        {"3 >= 4", "0"},           {"3 < 4", "1"},            {"4 <= 4", "1"},          {"1 = 1 AND 2", "$00"},
-        {"-1", "65535"},           {"+7", "7"},               {"NOT 0", "65535"},       {"NOT $FF00", "$FF"},
-        {"%0101 + 1", "%110"},     {"(\"A\" + 1)", "66"},       {"\"AB\"", "\"AB\""},     {"10 / 0", "ERROR: Division by zero"},
+        {"2 + 3 * 4", "20"},
+        {"(2 + 3) * 4", "20"},
+        {"2 + (3 * 4)", "14"},
+        {"10 - 3", "7"},
+        {"3 - 10", "65529"},
+        {"$1234 ** $100", "$12"},
+        {"100 // 7", "2"},
+        {"100 MOD 7", "2"},
+        {"100 / 7", "14"},
+        {"100 \\ 7", "14"},
+        {"5 MIN 3", "3"},
+        {"5 MAX 3", "5"},
+        {"$F0 & $3C", "$30"},
+        {"$F0 AND $3C", "$30"},
+        {"$F0 | 1", "$F1"},
+        {"$F0 OR 1", "$F1"},
+        {"$FF ^ $0F", "$F0"},
+        {"$FF XOR $0F", "$F0"},
+        {"$FF &/ $0F", "$F0"},
+        {"0 |/ $FFF0", "$0F"},
+        {"$F0F0 ^/ $FF00", "$F00F"},
+        {"1 << 4", "$0010"},
+        {"$100 >> 4", "$0010"},
+        {"3 = 3", "1"},
+        {"3 == 4", "0"},
+        {"3 <> 4", "1"},
+        {"3 != 3", "0"},
+        {"4 > 3", "1"},
+        {"3 >= 4", "0"},
+        {"3 < 4", "1"},
+        {"4 <= 4", "1"},
+        {"1 = 1 AND 2", "$00"},
+        {"-1", "65535"},
+        {"+7", "7"},
+        {"NOT 0", "65535"},
+        {"NOT $FF00", "$FF"},
+        {"%0101 + 1", "%110"},
+        {"(\"A\" + 1)", "66"},
+        {"\"AB\"", "\"AB\""},
+        {"10 / 0", "ERROR: Division by zero"},
     };
-    for (auto& c : cases) EXPECT_EQ(defined(c.expression), c.value) << c.expression;
+    for (auto& c : cases)
+        EXPECT_EQ(defined(c.expression), c.value) << c.expression;
 }
 
 TEST(Evaluator, NumericFunctions) {
@@ -71,7 +102,7 @@ TEST(Evaluator, NumericFunctions) {
         {"(1 + 2", {}, "ERROR: Expected ')' character"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(defined(c.expression, sw, &host), c.value) << c.expression;
     }
@@ -110,7 +141,8 @@ TEST(Evaluator, StringFunctions) {
         {"LEFT$(\"AB\", 0)", "ERROR: Results in empty string ())"},
         {"LEN(5)", "ERROR: Character string expected (5)"},
     };
-    for (auto& c : cases) EXPECT_EQ(defined(c.expression, {"/QUIET"}, &host), c.value) << c.expression;
+    for (auto& c : cases)
+        EXPECT_EQ(defined(c.expression, {"/QUIET"}, &host), c.value) << c.expression;
 }
 
 TEST(Evaluator, HugeValuesWrapWithoutOverflow) {
@@ -128,7 +160,8 @@ TEST(Evaluator, HugeValuesWrapWithoutOverflow) {
         {"(1 << 40) / 3 ** 3", "$FFFF"},
         {"HIGHEST(1 << 62 << 2, 5)", "$0005"},
     };
-    for (auto& c : cases) EXPECT_EQ(defined(c.expression), c.value) << c.expression;
+    for (auto& c : cases)
+        EXPECT_EQ(defined(c.expression), c.value) << c.expression;
     // In a statement the value is reduced to 16 bits.
     EXPECT_EQ(statement_bits("PAUSE (1000 * 1000)"), T(15) + C((1000 * 1000) & 0xFFFF));
 }

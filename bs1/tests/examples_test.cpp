@@ -21,7 +21,8 @@ TEST(Examples, AllCompileWithoutErrors) {
         EXPECT_EQ(r.code, 0) << e.path() << "\n" << r.console;
         EXPECT_NE(r.console.find("No errors detected ("), std::string::npos) << e.path();
         auto d = bs1test::decode(r.image);
-        for (auto& p : d.problems) ADD_FAILURE() << e.path() << ": " << p;
+        for (auto& p : d.problems)
+            ADD_FAILURE() << e.path() << ": " << p;
     }
     EXPECT_GE(seen, 4);
 }

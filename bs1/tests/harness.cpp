@@ -6,7 +6,8 @@ namespace bs1test {
 
 std::string bits_of(const std::string& bytes) {
     std::string out;
-    for (unsigned char b : bytes) out += bs1::bin_digits(b, 8);
+    for (unsigned char b : bytes)
+        out += bs1::bin_digits(b, 8);
     return out;
 }
 
@@ -21,7 +22,7 @@ RUN compile(const std::string& source, const std::vector<std::string>& switches,
     bs1::MEMHOST local;
     bs1::MEMHOST& host = given ? *given : local;
     host.put("PROG.BS1", source);
-    std::vector<std::string> args {"PROG"};
+    std::vector<std::string> args{"PROG"};
     args.insert(args.end(), switches.begin(), switches.end());
     bs1::COMPILER c(host);
     RUN r;
@@ -57,7 +58,8 @@ std::string statement_bits(const std::string& source, const std::vector<std::str
     const std::string& bits = r.bits;
     int table = std::stoi(bits.substr(8, 11), nullptr, 2);
     bool strict = false;
-    for (auto& s : switches) strict |= bs1::upper_case(s) == "/STRICT";
+    for (auto& s : switches)
+        strict |= bs1::upper_case(s) == "/STRICT";
     int end = table - 5 * (strict ? 2 : 1);
     return bits.substr(19, static_cast<size_t>(end - 19));
 }

@@ -17,8 +17,8 @@ struct RUN {
     std::string image;   // PROG.OBJ
     bool has_errors_file = false;
     bool has_image = false;
-    int bit_pointer = 0;   // at the end of the last pass
-    std::string bits;      // the image as "0" and "1"
+    int bit_pointer = 0; // at the end of the last pass
+    std::string bits;    // the image as "0" and "1"
     std::vector<std::string> files;
 };
 

@@ -14,10 +14,14 @@ TEST(Emitter, ConstantSizes) {
     struct CASE {
         std::string value;
         size_t bits;
-    } cases[] = {{"0", 4}, {"1", 4}, {"2", 7}, {"15", 7}, {"16", 11}, {"255", 11}, {"256", 19}, {"65535", 19}};
-    for (auto& c : cases) EXPECT_EQ(statement_bits("PAUSE " + c.value).size(), 5 + c.bits) << c.value;
+    } cases[] = {{"0", 4},   {"1", 4},    {"2", 7},    {"15", 7},
+                 {"16", 11}, {"255", 11}, {"256", 19}, {"65535", 19}};
+    for (auto& c : cases)
+        EXPECT_EQ(statement_bits("PAUSE " + c.value).size(), 5 + c.bits) << c.value;
     // -1 is written as 65535.
-    EXPECT_EQ(statement_bits("PAUSE -1"), "01111" "111" + std::string(16, '1'));
+    EXPECT_EQ(statement_bits("PAUSE -1"), "01111"
+                                          "111" +
+                                              std::string(16, '1'));
     EXPECT_EQ(statement_bits("PAUSE B0"), without_blanks("01111 0 100010"));
 }
 
@@ -47,11 +51,12 @@ TEST(Image, HeaderEndAndReturnTable) {
         {"GOTO L\nL:", {}, "11111010 00000101000 11001 00000100011 11111"},
         {"END", {"/STRICT"}, "11111100 00000011101 11111 11111"},
         // The return table: one address per GOSUB, just after it; the length byte counts it.
-        {"GOSUB S\nEND\nS: RETURN", {},
+        {"GOSUB S\nEND\nS: RETURN",
+         {},
          "11111000 00000110001 01110 0000 00000101100 11111 11011 00000100111"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         auto r = compile(c.source, sw);
         ASSERT_EQ(r.code, 0) << c.source << "\n" << r.console;
@@ -67,7 +72,8 @@ namespace {
 std::string filler(bool one_bit_more) {
     std::string s;
     int sixteen = one_bit_more ? 123 : 125;
-    for (int i = 0; i < sixteen; ++i) s += "PAUSE 100\n";
+    for (int i = 0; i < sixteen; ++i)
+        s += "PAUSE 100\n";
     if (one_bit_more)
         s += "PAUSE 1\nPAUSE 1000\nPAUSE 1000\n";
     else
@@ -79,7 +85,8 @@ std::string filler(bool one_bit_more) {
 TEST(Image, ExactlyFullAndOneBitOver) {
     auto full = compile(filler(false));
     EXPECT_EQ(full.code, 0);
-    EXPECT_NE(full.console.find("No errors detected ( 256 bytes used / 0% free )"), std::string::npos) << full.console;
+    EXPECT_NE(full.console.find("No errors detected ( 256 bytes used / 0% free )"), std::string::npos)
+        << full.console;
     auto over = compile(filler(true));
     EXPECT_EQ(over.code, 1);
     EXPECT_EQ(first_error(over), "Compiled image is too big");
@@ -92,7 +99,8 @@ TEST(Image, ReturnTableIsReservedWhileReading) {
     // The GOSUB keeps 11 bits for its return address while the source is read: with 125 PAUSEs
     // the program would fit without its table (2044 bits), but the last PAUSE runs into the room.
     std::string s = "GOSUB S\n";
-    for (int i = 0; i < 124; ++i) s += "PAUSE 100\n";
+    for (int i = 0; i < 124; ++i)
+        s += "PAUSE 100\n";
     auto r = compile(s + "S: RETURN\n", {"/QUIET", "/UNSAFE"});
     EXPECT_EQ(r.code, 0) << r.console;
     auto over = compile(s + "PAUSE 100\nS: RETURN\n", {"/QUIET", "/UNSAFE"});
@@ -110,14 +118,16 @@ TEST(Image, EepromDataFromTheEnd) {
     EXPECT_NE(r.listing.find("\n3F:0    00000001                1               0001  EEPROM (1, 2)\n"),
               std::string::npos);
     EXPECT_NE(r.console.find("( 15 bytes used / 77% free )"), std::string::npos) << r.console;
-    EXPECT_EQ(first_error(compile("EEPROM 64, (1)", {"/QUIET", "/64"})), "Address is greater than size of EEPROM (64)");
+    EXPECT_EQ(first_error(compile("EEPROM 64, (1)", {"/QUIET", "/64"})),
+              "Address is greater than size of EEPROM (64)");
     // The top byte holds the header; past it the address is out of the EEPROM.
     auto top = compile("EEPROM 63, (1)\nEEPROM (2)", {"/QUIET", "/64"});
     EXPECT_EQ(first_error(top), "Compiled image is too big ())");
     EXPECT_NE(top.errors.find("^ Address is greater than size of EEPROM (Address=64)"), std::string::npos);
     // Data that runs into the program reports the overflow.
     std::string code;
-    for (int i = 0; i < 20; ++i) code += "PAUSE 1000\n";
+    for (int i = 0; i < 20; ++i)
+        code += "PAUSE 1000\n";
     EXPECT_EQ(first_error(compile(code + "EEPROM 0, (\"" + std::string(6, 'x') + "\")", {"/QUIET", "/64"})),
               "Compiled image is too big ())");
 }
@@ -146,7 +156,7 @@ TEST(Image, EnhancedObjectFile) {
     EXPECT_EQ(f.substr(at + 11, 8), "12:34:56");
     at += 19;
     EXPECT_EQ(f[at], 3);
-    EXPECT_EQ(f[at + 1], 1); // one DEBUG statement
+    EXPECT_EQ(f[at + 1], 1);                              // one DEBUG statement
     EXPECT_EQ(static_cast<unsigned char>(f[at + 2]), 24); // its bit address, after the token
     EXPECT_EQ(f[at + 4], 2);
     EXPECT_EQ(f.substr(at + 6, 2), "b0");

@@ -8,19 +8,24 @@ using namespace bs1test;
 
 namespace {
 // The LET token's first step: operand, target, operator; further steps: 1, operand, operator.
-std::string first(const std::string& operand, int target, int op) { return T(21) + operand + N(target) + bits(op, 4); }
-std::string step(const std::string& operand, int op) { return "1" + operand + bits(op, 4); }
+std::string first(const std::string& operand, int target, int op) {
+    return T(21) + operand + N(target) + bits(op, 4);
+}
+std::string step(const std::string& operand, int op) {
+    return "1" + operand + bits(op, 4);
+}
 } // namespace
 
 TEST(Let, EveryOperator) {
     struct CASE {
         std::string op;
         int code;
-    } cases[] = {{"-", 2},  {"+", 3},   {"*", 4},   {"**", 5}, {"//", 6},  {"MOD", 6},   {"/", 7},
-                 {"&/", 8}, {"&", 9},   {"AND", 9}, {"|/", 10}, {"|", 11}, {"OR", 11},   {"^/", 12},
-                 {"^", 13}, {"XOR", 13}, {"MIN", 14}, {"MAX", 15}};
+    } cases[] = {{"-", 2},   {"+", 3},   {"*", 4},  {"**", 5},   {"//", 6},   {"MOD", 6},
+                 {"/", 7},   {"&/", 8},  {"&", 9},  {"AND", 9},  {"|/", 10},  {"|", 11},
+                 {"OR", 11}, {"^/", 12}, {"^", 13}, {"XOR", 13}, {"MIN", 14}, {"MAX", 15}};
     for (auto& c : cases)
-        EXPECT_EQ(statement_bits("B0 = B1 " + c.op + " 7"), first(V(B1), B0, 1) + step(C(7), c.code) + "0") << c.op;
+        EXPECT_EQ(statement_bits("B0 = B1 " + c.op + " 7"), first(V(B1), B0, 1) + step(C(7), c.code) + "0")
+            << c.op;
 }
 
 TEST(Let, FormsAndOptimisations) {
@@ -31,7 +36,9 @@ TEST(Let, FormsAndOptimisations) {
     } cases[] = {
         {"B0 = 5", {}, first(C(5), B0, 1) + "0"},
         {"LET B0 = 5", {}, first(C(5), B0, 1) + "0"},
-        {"W1 = 100 * 3 / 7 + 2", {}, first(C(100), W1, 1) + step(C(3), 4) + step(C(7), 7) + step(C(2), 3) + "0"},
+        {"W1 = 100 * 3 / 7 + 2",
+         {},
+         first(C(100), W1, 1) + step(C(3), 4) + step(C(7), 7) + step(C(2), 3) + "0"},
         {"W1 = (100 * 3 / 7 + 2)", {}, first(C(44), W1, 1) + "0"},
         // A self-assignment writes nothing, or disappears into the first step.
         {"B0 = B0", {}, ""},
@@ -63,7 +70,7 @@ TEST(Let, FormsAndOptimisations) {
         {"EEPROM[5] = B2", {}, T(12) + A(19 + 5 + 11 + 7 + 7) + C(5) + V(B2)},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET", "/UNSAFE"};
+        std::vector<std::string> sw{"/QUIET", "/UNSAFE"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         if (std::find(sw.begin(), sw.end(), "/CHECK") != sw.end()) {
             // /CHECK also runs the outside compiler, which is not here; the bits are still written.
@@ -92,7 +99,7 @@ TEST(Let, Errors) {
         {"B0 = ", {}, "Variable name expected"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
     }

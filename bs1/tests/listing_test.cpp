@@ -31,7 +31,8 @@ std::string dumped_image(const std::string& listing) {
     while (std::getline(in, line) && line.size() > 4 && line[3] == ':') {
         std::istringstream row(line.substr(4));
         std::string hex;
-        while (row >> hex) bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+        while (row >> hex)
+            bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
     }
     return bytes;
 }
@@ -61,16 +62,19 @@ TEST(Listing, ImageRowsFollowTheSize) {
 TEST(Listing, HeadNotes) {
     // The pass-1 listing, kept when errors stop the compile, carries the warning.
     auto failed = compile("HIGH PIN3");
-    EXPECT_NE(failed.listing.find("===========\n\nWarning : Some tokens may have wrong values because errors were "
-                                  "detected\n\nAddr    Token"),
-              std::string::npos);
+    EXPECT_NE(
+        failed.listing.find("===========\n\nWarning : Some tokens may have wrong values because errors were "
+                            "detected\n\nAddr    Token"),
+        std::string::npos);
     auto clean = compile("HIGH 1");
     EXPECT_EQ(clean.listing.find("Warning :"), std::string::npos);
     // Kept optimisations are noted in the head and on the console.
     auto strict = compile("B0 = B1 + 0", {"/QUIET", "/STRICT"});
-    EXPECT_NE(strict.listing.find("\n\nCompiled image is not optimised because the /STRICT switch was used\n"),
-              std::string::npos);
-    EXPECT_NE(strict.console.find("Warning : Compiled image is not optimised because the /STRICT switch was used\n\n"),
+    EXPECT_NE(
+        strict.listing.find("\n\nCompiled image is not optimised because the /STRICT switch was used\n"),
+        std::string::npos);
+    EXPECT_NE(strict.console.find(
+                  "Warning : Compiled image is not optimised because the /STRICT switch was used\n\n"),
               std::string::npos);
 }
 

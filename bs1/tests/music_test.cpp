@@ -8,8 +8,12 @@ using namespace bs1test;
 
 namespace {
 // PLAY 1, (music): the SOUND token, the pin, the pairs and the closing bit.
-std::string play(const std::string& pairs) { return T(18) + C(1) + pairs + "0"; }
-std::string pair(unsigned units, unsigned note) { return C(units) + C(note); }
+std::string play(const std::string& pairs) {
+    return T(18) + C(1) + pairs + "0";
+}
+std::string pair(unsigned units, unsigned note) {
+    return C(units) + C(note);
+}
 } // namespace
 
 TEST(Music, Notes) {
@@ -43,7 +47,7 @@ TEST(Music, Notes) {
         {"T30 L1 C", {"/ENHANCED"}, pair(667, 105)},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(statement_bits("PLAY 1, (\"" + c.music + "\")", sw), play(c.pairs)) << c.music;
     }

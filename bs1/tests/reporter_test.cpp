@@ -20,17 +20,20 @@ TEST(Reporter, CaretUnderTheTokenOrThePreviousOne) {
         << r.errors;
     // The listing shows the line and the report from column 49, the caret under the same token.
     EXPECT_NE(r.listing.find("    LET             0001  B0 = B1 / 0\n"), std::string::npos) << r.listing;
-    EXPECT_NE(r.listing.find("\n" + std::string(48 + 16, ' ') + "^ Division by zero (0)\n\n"), std::string::npos)
+    EXPECT_NE(r.listing.find("\n" + std::string(48 + 16, ' ') + "^ Division by zero (0)\n\n"),
+              std::string::npos)
         << r.listing;
 }
 
 TEST(Reporter, ConsoleStopsAfterNineErrorsTheFilesDoNot) {
     std::string source;
-    for (int i = 0; i < 12; ++i) source += "HIGH PIN3\n";
+    for (int i = 0; i < 12; ++i)
+        source += "HIGH PIN3\n";
     auto r = compile(source);
     auto count = [](const std::string& text, const std::string& part) {
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     };
     EXPECT_EQ(count(r.console, "^ This variable"), 9u);
@@ -64,21 +67,22 @@ TEST(Reporter, ErrorFileGolden) {
                      "TOGGLE LED\n"
                      "GOTO NOWHERE\n",
                      {"/QUIET"}, &host);
-    const std::string expected = "\n"
-                                 "Source File : /work/PROG.BS1\n"
-                                 "\n"
-                                 "parts.inc\n"
-                                 "\n"
-                                 "0002 : HIGH W9\n"
-                                 "            ^ Variable name expected (W9)\n"
-                                 "\n"
-                                 "/work/PROG.BS1\n"
-                                 "\n"
-                                 "0003 : TOGGLE LED\n"
-                                 "              ^ This variable cannot be used to specify a pin number (LED->PIN3)\n"
-                                 "\n"
-                                 "2 errors detected ( 5 bytes used / 98% free )\n"
-                                 "\n";
+    const std::string expected =
+        "\n"
+        "Source File : /work/PROG.BS1\n"
+        "\n"
+        "parts.inc\n"
+        "\n"
+        "0002 : HIGH W9\n"
+        "            ^ Variable name expected (W9)\n"
+        "\n"
+        "/work/PROG.BS1\n"
+        "\n"
+        "0003 : TOGGLE LED\n"
+        "              ^ This variable cannot be used to specify a pin number (LED->PIN3)\n"
+        "\n"
+        "2 errors detected ( 5 bytes used / 98% free )\n"
+        "\n";
     EXPECT_EQ(r.errors, expected);
     EXPECT_NE(r.console.find("parts.inc\n0002 : HIGH W9\n"), std::string::npos) << r.console;
 }

@@ -30,7 +30,8 @@ TEST(Safety, Problems) {
         EXPECT_EQ(first_error(r), c.error) << c.source;
         EXPECT_EQ(r.code, c.error.empty() ? 0 : 1) << c.source;
         // /UNSAFE, /STRICT and /ENHANCED do not analyse.
-        for (std::string sw : {"/UNSAFE", "/ENHANCED"}) EXPECT_EQ(compile(c.source, {"/QUIET", sw}).code, 0) << c.source;
+        for (std::string sw : {"/UNSAFE", "/ENHANCED"})
+            EXPECT_EQ(compile(c.source, {"/QUIET", sw}).code, 0) << c.source;
     }
     EXPECT_EQ(compile("GOSUB S\nS: RETURN", {"/QUIET", "/STRICT"}).code, 0);
 }
@@ -38,10 +39,12 @@ TEST(Safety, Problems) {
 TEST(Safety, ReportsAreWrittenIntoTheListing) {
     auto r = compile("GOSUB S\nEND\nS: HIGH 1\nB12 = B12 + 1");
     // The error file names the row's source line, the console the same while few errors.
-    EXPECT_NE(r.errors.find("\n0004 : B12 = B12 + 1\n       ^ Unsafe : Cannot use b12 variable inside a subroutine\n"),
+    EXPECT_NE(r.errors.find(
+                  "\n0004 : B12 = B12 + 1\n       ^ Unsafe : Cannot use b12 variable inside a subroutine\n"),
               std::string::npos)
         << r.errors;
-    EXPECT_NE(r.errors.find("\n0004 : B12 = B12 + 1\n       ^ Unsafe : Falls off end of program\n"), std::string::npos)
+    EXPECT_NE(r.errors.find("\n0004 : B12 = B12 + 1\n       ^ Unsafe : Falls off end of program\n"),
+              std::string::npos)
         << r.errors;
     EXPECT_NE(r.console.find("2 errors detected"), std::string::npos);
     // In the listing the report follows the row, its caret under the row's source text.

@@ -15,7 +15,9 @@ SCRATCH::SCRATCH() {
     dir = ::mkdtemp(name);
 }
 
-SCRATCH::~SCRATCH() { fs::remove_all(dir); }
+SCRATCH::~SCRATCH() {
+    fs::remove_all(dir);
+}
 
 void SCRATCH::write(const std::string& name, const std::string& text, fs::perms perms) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -31,7 +33,8 @@ std::string SCRATCH::read(const std::string& name) const {
 
 std::vector<std::string> SCRATCH::names() const {
     std::vector<std::string> out;
-    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -46,8 +49,9 @@ int run_program(const fs::path& dir, const std::vector<std::string>& args, std::
         ::close(out[0]);
         ::close(out[1]);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv {const_cast<char*>(program.c_str())};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::unsetenv("KELPMOOR");
         ::execv(program.c_str(), argv.data());
@@ -56,7 +60,8 @@ int run_program(const fs::path& dir, const std::vector<std::string>& args, std::
     ::close(out[1]);
     char buf[4096];
     ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0)
+        output.append(buf, static_cast<size_t>(n));
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

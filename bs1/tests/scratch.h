@@ -11,7 +11,8 @@ struct SCRATCH {
     SCRATCH();
     ~SCRATCH();
     void write(const std::string& name, const std::string& text,
-               std::filesystem::perms perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+               std::filesystem::perms perms = std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_write);
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
     std::vector<std::string> names() const;

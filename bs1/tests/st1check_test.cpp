@@ -19,7 +19,9 @@ struct CHECK_HOST : bs1::MEMHOST {
     }
 };
 
-std::string own_image(const std::string& source) { return compile(source).image; }
+std::string own_image(const std::string& source) {
+    return compile(source).image;
+}
 
 const char* const source = "LOOP: HIGH 1\nPAUSE 100\nGOTO LOOP\n";
 } // namespace
@@ -33,9 +35,10 @@ TEST(St1Check, Outcomes) {
         EXPECT_NE(r.console.find("\n\n\nOKAY : Compiled image matches that created by ST1.EXE compiler\n"),
                   std::string::npos)
             << r.console;
-        EXPECT_NE(r.listing.find("\nThis compiled image has been validated with ST1.EXE compiler\n\n"), std::string::npos);
+        EXPECT_NE(r.listing.find("\nThis compiled image has been validated with ST1.EXE compiler\n\n"),
+                  std::string::npos);
         ASSERT_EQ(host.runs.size(), 1u);
-        EXPECT_EQ(host.runs[0], (std::vector<std::string> {"./ST1.EXE", "/o${ST1}.OBJ", "PROG.BS1"}));
+        EXPECT_EQ(host.runs[0], (std::vector<std::string>{"./ST1.EXE", "/o${ST1}.OBJ", "PROG.BS1"}));
         EXPECT_FALSE(host.get("${ST1}.OBJ"));
         EXPECT_FALSE(r.has_errors_file);
     }
@@ -53,16 +56,18 @@ TEST(St1Check, Outcomes) {
         auto r = compile(source, {"/QUIET", "/CHECK"}, &host);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.has_errors_file);
-        std::string shown = "FAIL : Compiled image DOES NOT match that created by ST1.EXE compiler\n02 : ST1 generated " +
-                            bs1::hex_digits(static_cast<unsigned char>(theirs[2]), 2) + " / KELPMOOR generated " +
-                            bs1::hex_digits(static_cast<unsigned char>(ours[2]), 2) +
-                            "\nC8 : ST1 generated 78 / KELPMOOR generated 00\n";
+        std::string shown =
+            "FAIL : Compiled image DOES NOT match that created by ST1.EXE compiler\n02 : ST1 generated " +
+            bs1::hex_digits(static_cast<unsigned char>(theirs[2]), 2) + " / KELPMOOR generated " +
+            bs1::hex_digits(static_cast<unsigned char>(ours[2]), 2) +
+            "\nC8 : ST1 generated 78 / KELPMOOR generated 00\n";
         EXPECT_NE(r.console.find(shown), std::string::npos) << r.console;
     }
     {
         // Thirty differences: twenty-one lines and the note.
         std::string theirs = ours;
-        for (int i = 100; i < 130; ++i) theirs[static_cast<size_t>(i)] = 'z';
+        for (int i = 100; i < 130; ++i)
+            theirs[static_cast<size_t>(i)] = 'z';
         CHECK_HOST host(theirs);
         auto r = compile(source, {"/QUIET", "/CHECK"}, &host);
         size_t lines = 0;
@@ -70,7 +75,8 @@ TEST(St1Check, Outcomes) {
              at = r.console.find(" : ST1 generated ", at + 1))
             ++lines;
         EXPECT_EQ(lines, 21u);
-        EXPECT_NE(r.console.find("\n78 : ST1 generated 7A / KELPMOOR generated 00 ... more differences not shown\n"),
+        EXPECT_NE(r.console.find(
+                      "\n78 : ST1 generated 7A / KELPMOOR generated 00 ... more differences not shown\n"),
                   std::string::npos)
             << r.console;
     }
@@ -79,7 +85,8 @@ TEST(St1Check, Outcomes) {
         CHECK_HOST host(ours.substr(0, 250));
         auto r = compile(source, {"/QUIET", "/CHECK"}, &host);
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.console.find("\nFA : ST1 generated -- / KELPMOOR generated 00"), std::string::npos) << r.console;
+        EXPECT_NE(r.console.find("\nFA : ST1 generated -- / KELPMOOR generated 00"), std::string::npos)
+            << r.console;
     }
     {
         CHECK_HOST host(std::nullopt);
@@ -98,11 +105,18 @@ TEST(St1Check, CannotPerform) {
         std::string shown;
     } cases[] = {
         {source, {"/64"}, true, "Cannot perform /CHECK - Compiled image file is not 256 bytes long\n"},
-        {source, {}, false, "Cannot perform /CHECK - ST1.EXE ( BSS Club compiler ) not in current directory\n"},
-        {"#IF 1\nHIGH 1\n#END IF", {}, true,
+        {source,
+         {},
+         false,
+         "Cannot perform /CHECK - ST1.EXE ( BSS Club compiler ) not in current directory\n"},
+        {"#IF 1\nHIGH 1\n#END IF",
+         {},
+         true,
          "Cannot perform /CHECK - Source code won't compile through ST1.EXE ...\n"
          "                        ST1.EXE doesn't support compilation directives\n"},
-        {"DEBUG $B0\nB0 = -B1\n", {}, true,
+        {"DEBUG $B0\nB0 = -B1\n",
+         {},
+         true,
          "Cannot perform /CHECK - Source code won't compile through ST1.EXE ...\n"
          "                        ST1.EXE doesn't support DEBUG formats for variables\n"
          "                        ST1.EXE doesn't support unary negation\n"},
@@ -110,7 +124,7 @@ TEST(St1Check, CannotPerform) {
     for (auto& c : cases) {
         CHECK_HOST host(std::string(256, '\0'));
         if (!c.st1_present) host.remove_file("ST1.EXE");
-        std::vector<std::string> sw {"/QUIET", "/CHECK"};
+        std::vector<std::string> sw{"/QUIET", "/CHECK"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         auto r = compile(c.source, sw, &host);
         EXPECT_EQ(r.code, 1) << c.source;
@@ -130,9 +144,10 @@ TEST(St1Check, RealProgramGetsItsArgumentsWithoutAShell) {
     ASSERT_EQ(run_program(s.dir, {name, "/QUIET"}, out), 0) << out;
     const std::string base = "my prog;touch PWNED $(touch PWNED2)";
     s.write("expected.bin", s.read(base + ".OBJ"));
-    s.write("ST1.EXE",
-            "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\nout=\"${1#/o}\"\ncp expected.bin \"$out\"\necho noise\n",
-            std::filesystem::perms::owner_all);
+    s.write(
+        "ST1.EXE",
+        "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\nout=\"${1#/o}\"\ncp expected.bin \"$out\"\necho noise\n",
+        std::filesystem::perms::owner_all);
     out.clear();
     EXPECT_EQ(run_program(s.dir, {name, "/QUIET", "/CHECK"}, out), 0) << out;
     EXPECT_NE(out.find("OKAY : Compiled image matches"), std::string::npos) << out;
@@ -145,5 +160,6 @@ TEST(St1Check, RealProgramGetsItsArgumentsWithoutAShell) {
     s.write("ST1.EXE", "#!/bin/sh\nexit 3\n", std::filesystem::perms::owner_all);
     out.clear();
     EXPECT_EQ(run_program(s.dir, {name, "/QUIET", "/CHECK"}, out), 1);
-    EXPECT_NE(out.find("FAIL : The ST1.EXE compiler failed to produce a compiled image file"), std::string::npos);
+    EXPECT_NE(out.find("FAIL : The ST1.EXE compiler failed to produce a compiled image file"),
+              std::string::npos);
 }

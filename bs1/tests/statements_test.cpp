@@ -18,7 +18,8 @@ void check(const std::vector<CASE>& cases, const std::vector<std::string>& switc
         EXPECT_EQ(statement_bits(c.source, switches), c.bits) << c.source;
         if (std::find(switches.begin(), switches.end(), "/ENHANCED") == switches.end()) {
             auto r = compile(c.source + "\nEND\n", {"/QUIET", "/UNSAFE"});
-            for (auto& p : decode(r.image).problems) ADD_FAILURE() << c.source << ": " << p;
+            for (auto& p : decode(r.image).problems)
+                ADD_FAILURE() << c.source << ": " << p;
         }
     }
 }
@@ -31,7 +32,7 @@ struct ERROR_CASE {
 
 void check_errors(const std::vector<ERROR_CASE>& cases) {
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
     }
@@ -70,7 +71,8 @@ TEST(Statements, Jumps) {
         // BRANCH B0, (X, Y, Z): 48 bits, then three HIGHs of 9 bits.
         {"BRANCH B0, (X, Y, Z)\nX: HIGH 0\nY: HIGH 1\nZ: HIGH 2",
          T(26) + V(B0) + A(67) + "1" + A(76) + "1" + A(85) + "0" + T(0) + C(0) + T(0) + C(1) + T(0) + C(2)},
-        {"ON B0 GOTO X, Y\nX: HIGH 0\nY: HIGH 1", T(26) + V(B0) + A(55) + "1" + A(64) + "0" + T(0) + C(0) + T(0) + C(1)},
+        {"ON B0 GOTO X, Y\nX: HIGH 0\nY: HIGH 1",
+         T(26) + V(B0) + A(55) + "1" + A(64) + "0" + T(0) + C(0) + T(0) + C(1)},
     });
 }
 
@@ -86,8 +88,8 @@ TEST(Statements, Lists) {
          T(19) + C(0) + C(4) + C(65) + "0" + "1" + V(B0) + "1" + "1" + C(13) + "0" + "0"},
         // SERIN without qualifiers: one bit 0, then the variables.
         {"SERIN 1, N2400, B0", T(20) + C(1) + C(4) + "0" + "0" + N(B0) + "0"},
-        {"SERIN 1, T2400, (\"AB\"), #W1, B2",
-         T(20) + C(1) + C(0) + "1" + C(65) + A(55) + "1" + C(66) + "0" + "1" + "1" + N(W1) + "1" + "0" + N(B2) + "0"},
+        {"SERIN 1, T2400, (\"AB\"), #W1, B2", T(20) + C(1) + C(0) + "1" + C(65) + A(55) + "1" + C(66) + "0" +
+                                                  "1" + "1" + N(W1) + "1" + "0" + N(B2) + "0"},
         {"SERIN 0, 0, (5, B1)", T(20) + C(0) + C(0) + "1" + C(5) + A(51) + "1" + V(B1) + "0" + "0"},
     });
 }
@@ -97,20 +99,25 @@ TEST(Statements, Loops) {
         // Without STEP: step 1 upward; the NEXT carries the limit, then the start.
         {"FOR B0 = 1 TO 10\nNEXT", T(10) + C(1) + N(B0) + T(23) + C(1) + N(B0) + "1" + C(10) + C(1) + A(34)},
         // STEP -1: direction 0, the start, then the limit.
-        {"FOR B0 = 10 TO 1 STEP -1\nNEXT B0", T(10) + C(10) + N(B0) + T(23) + C(1) + N(B0) + "0" + C(10) + C(1) + A(37)},
-        {"FOR B0 = 0 TO B1 STEP 2\nNEXT", T(10) + C(0) + N(B0) + T(23) + C(2) + N(B0) + "1" + V(B1) + C(0) + A(34)},
+        {"FOR B0 = 10 TO 1 STEP -1\nNEXT B0",
+         T(10) + C(10) + N(B0) + T(23) + C(1) + N(B0) + "0" + C(10) + C(1) + A(37)},
+        {"FOR B0 = 0 TO B1 STEP 2\nNEXT",
+         T(10) + C(0) + N(B0) + T(23) + C(2) + N(B0) + "1" + V(B1) + C(0) + A(34)},
         // WHILE: IF with the condition inverted (< becomes >=) to after WEND, WEND a GOTO back.
         {"WHILE B0 < 10\nB0 = B0 + 1\nWEND",
          T(24) + C(10) + N(B0) + "00" + "110" + A(89) + T(21) + C(1) + N(B0) + "0011" + "0" + T(25) + A(19)},
-        {"REPEAT\nB0 = B0 + 1\nUNTIL B0 = 5", T(21) + C(1) + N(B0) + "0011" + "0" + T(24) + C(5) + N(B0) + "00" + "011" + A(19)},
+        {"REPEAT\nB0 = B0 + 1\nUNTIL B0 = 5",
+         T(21) + C(1) + N(B0) + "0011" + "0" + T(24) + C(5) + N(B0) + "00" + "011" + A(19)},
         {"REPEAT\nHIGH 1\nUNTIL FOREVER", T(0) + C(1) + T(25) + A(19)},
     });
 }
 
 TEST(Statements, Conditions) {
     check({
-        {"L: IF B0 = 1 AND B1 <> 2 THEN L", T(24) + C(1) + N(B0) + "10" + "100" + C(2) + N(B1) + "00" + "011" + A(19)},
-        {"L: IF B0 = 1 OR (B1 >= 2) GOTO L", T(24) + C(1) + N(B0) + "11" + "100" + C(2) + N(B1) + "00" + "110" + A(19)},
+        {"L: IF B0 = 1 AND B1 <> 2 THEN L",
+         T(24) + C(1) + N(B0) + "10" + "100" + C(2) + N(B1) + "00" + "011" + A(19)},
+        {"L: IF B0 = 1 OR (B1 >= 2) GOTO L",
+         T(24) + C(1) + N(B0) + "11" + "100" + C(2) + N(B1) + "00" + "110" + A(19)},
         {"L: IF B0 THEN L", T(24) + C(0) + N(B0) + "00" + "011" + A(19)},
         {"L: IF NOT B0 THEN GOTO L", T(24) + C(0) + N(B0) + "00" + "100" + A(19)},
         {"L: IF B0 <= W1 THEN L", T(24) + V(W1) + N(B0) + "00" + "101" + A(19)},
@@ -120,16 +127,18 @@ TEST(Statements, Conditions) {
         {"IF B0 THEN\nHIGH 1\nELSE\nLOW 1\nENDIF",
          T(24) + C(0) + N(B0) + "00" + "100" + A(75) + T(0) + C(1) + T(25) + A(84) + T(1) + C(1)},
         // IF ... GOSUB: the inverted IF jumps past the GOSUB that follows it.
-        {"IF B0 > 5 GOSUB S\nEND\nS: RETURN", T(24) + C(5) + N(B0) + "00" + "101" + A(73) + T(14) + "0000" + A(78) +
-                                                  T(31) + T(27)},
+        {"IF B0 > 5 GOSUB S\nEND\nS: RETURN",
+         T(24) + C(5) + N(B0) + "00" + "101" + A(73) + T(14) + "0000" + A(78) + T(31) + T(27)},
     });
 }
 
 TEST(Statements, Errors) {
     std::string seventeen;
-    for (int i = 0; i < 17; ++i) seventeen += "GOSUB S\n";
+    for (int i = 0; i < 17; ++i)
+        seventeen += "GOSUB S\n";
     std::string nine;
-    for (int i = 0; i < 9; ++i) nine += "FOR B0 = 1 TO 2\n";
+    for (int i = 0; i < 9; ++i)
+        nine += "FOR B0 = 1 TO 2\n";
     check_errors({
         {"RANDOM B0", {}, "Only word variables can be used here (B0)"},
         {"RANDOM PORT", {}, "This variable cannot be used here (PORT)"},
@@ -182,9 +191,11 @@ TEST(Statements, StrictEepromAddressWraps) {
 TEST(Statements, DebugRecords) {
     auto r = compile("DEBUG #$B0, %B1, @W1, \"a\"\"b\", CR, CLS, TAB\nDEBUG\n");
     ASSERT_EQ(r.code, 0) << r.console;
-    EXPECT_NE(r.listing.find("\n03:0    DEBUG #$b0,%b1,@w1,\"a\"\"b\",CR,CLS,TAB\n05:0    DEBUG\n"), std::string::npos)
+    EXPECT_NE(r.listing.find("\n03:0    DEBUG #$b0,%b1,@w1,\"a\"\"b\",CR,CLS,TAB\n05:0    DEBUG\n"),
+              std::string::npos)
         << r.listing;
-    EXPECT_EQ(first_error(compile("DEBUG TAB", {"/QUIET", "/STRICT"})), "Not supported in /STRICT mode (TAB)");
+    EXPECT_EQ(first_error(compile("DEBUG TAB", {"/QUIET", "/STRICT"})),
+              "Not supported in /STRICT mode (TAB)");
     EXPECT_EQ(first_error(compile("DEBUG 5")), "Variable name expected (5)");
 }
 

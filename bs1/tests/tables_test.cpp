@@ -33,7 +33,7 @@ TEST(Symbols, DefinitionRules) {
         {"SYMBOL S = LEFT$(\"ABC\", 0)", {}, "Results in empty string ())"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw {"/QUIET"};
+        std::vector<std::string> sw{"/QUIET"};
         sw.insert(sw.end(), c.switches.begin(), c.switches.end());
         EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
     }
@@ -50,7 +50,8 @@ TEST(Symbols, ListingShowsTheDefinitions) {
     auto user = r.listing.substr(r.listing.find("User Defined Symbols"));
     EXPECT_EQ(user.substr(0, user.find("\n\n\n")),
               "User Defined Symbols\n====================\n\nLED             B2\nMASK_BITS       $F1\n"
-              "LONGNAME12      \"" + std::string(40, 'x') + "\"");
+              "LONGNAME12      \"" +
+                  std::string(40, 'x') + "\"");
     auto strict = compile("HIGH 1", {"/QUIET", "/STRICT"});
     EXPECT_NE(strict.listing.find("\nT2400   %0000\n"), std::string::npos);
     EXPECT_EQ(strict.listing.find("DATE$"), std::string::npos);
@@ -63,12 +64,14 @@ TEST(Symbols, PredefinedSymbols) {
     EXPECT_EQ(first_error(compile("PAUSE T9600")), "Variable name expected (T9600)");
     EXPECT_EQ(statement_bits("PAUSE T9600", {"/QUIET", "/ENHANCED"}), without_blanks("01111 110 00010010"));
     EXPECT_EQ(statement_bits("SEROUT 0, 0, (VERSION$)"),
-              without_blanks("10011 1000 1000 110 00110010 0 1 110 00101110 0 1 110 00110000 0 1 110 00110001 0 0"));
+              without_blanks(
+                  "10011 1000 1000 110 00110010 0 1 110 00101110 0 1 110 00110000 0 1 110 00110001 0 0"));
 }
 
 TEST(Symbols, TableLimit) {
     std::string source;
-    for (int i = 0; i < 1000 - 19; ++i) source += "SYMBOL S" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (int i = 0; i < 1000 - 19; ++i)
+        source += "SYMBOL S" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     EXPECT_EQ(compile(source).code, 0);
     auto r = compile(source + "SYMBOL ONE_MORE = 1\n");
     EXPECT_EQ(first_error(r), "Too many symbol definitions");
@@ -98,16 +101,19 @@ TEST(Labels, TwoPasses) {
         {"GOTO", "Label name expected"},
         {"GOTO HIGH", "Label name expected (HIGH)"},
     };
-    for (auto& c : cases) EXPECT_EQ(first_error(compile(c.source)), c.error) << c.source;
+    for (auto& c : cases)
+        EXPECT_EQ(first_error(compile(c.source)), c.error) << c.source;
     // A label on a line of its own shows its position in the listing.
     auto r = compile("HIGH 1\nHERE:\nGOTO HERE\n");
-    EXPECT_NE(r.listing.find("\n03:4" + std::string(44, ' ') + "0002  HERE:\n"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("\n03:4" + std::string(44, ' ') + "0002  HERE:\n"), std::string::npos)
+        << r.listing;
     EXPECT_NE(r.listing.find("\n03:4    HERE\n"), std::string::npos);
 }
 
 TEST(Labels, TableLimit) {
     std::string source;
-    for (int i = 0; i < 500; ++i) source += "L" + std::to_string(i) + ":\n";
+    for (int i = 0; i < 500; ++i)
+        source += "L" + std::to_string(i) + ":\n";
     EXPECT_EQ(compile(source).code, 0);
     EXPECT_EQ(first_error(compile(source + "ONE_MORE:\n")), "Too many statement labels used (ONE_MORE)");
 }

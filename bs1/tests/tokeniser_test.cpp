@@ -25,10 +25,14 @@ TEST(Tokeniser, NumberNotations) {
         bool strict_too; // the same value in /STRICT mode
         unsigned value;
     } cases[] = {
-        {"255", true, 255},      {"$FF", true, 255},     {"$ff", true, 255},   {"%1010", true, 10},
-        {"&HFF", true, 255},     {"&hff", true, 255},    {"&B1010", true, 10}, {"&O17", true, 15},
-        {"0xFF", false, 255},    {"0hFF", false, 255},   {"0b1010", false, 10}, {"0o17", false, 15},
-        {"$0000FF", true, 255},  {"00012", true, 12},    {"65535", true, 65535}, {"%0000000000000000001", true, 1},
+        {"255", true, 255},        {"$FF", true, 255},
+        {"$ff", true, 255},        {"%1010", true, 10},
+        {"&HFF", true, 255},       {"&hff", true, 255},
+        {"&B1010", true, 10},      {"&O17", true, 15},
+        {"0xFF", false, 255},      {"0hFF", false, 255},
+        {"0b1010", false, 10},     {"0o17", false, 15},
+        {"$0000FF", true, 255},    {"00012", true, 12},
+        {"65535", true, 65535},    {"%0000000000000000001", true, 1},
         {"&O177777", true, 65535},
     };
     for (auto& c : cases) {
@@ -72,8 +76,8 @@ TEST(Tokeniser, Strings) {
     // "A""B" is A, a double quote and B: three SEROUT items.
     std::string item = [](char ch) { return constant(static_cast<unsigned char>(ch)) + "0"; }('A');
     EXPECT_EQ(statement_bits("SEROUT 0, 0, (\"A\"\"B\")"),
-              without_blanks("10011 1000 1000 " + constant('A') + "0 1 " + constant('"') + "0 1 " + constant('B') +
-                             "0 0"));
+              without_blanks("10011 1000 1000 " + constant('A') + "0 1 " + constant('"') + "0 1 " +
+                             constant('B') + "0 0"));
     (void)item;
     struct CASE {
         std::string source;
@@ -82,7 +86,8 @@ TEST(Tokeniser, Strings) {
         {"SEROUT 0, 0, (\"AB", "Unterminated string (\"AB)"},
         {"SEROUT 0, 0, (\"\")", "Empty strings are not allowed (\"\")"},
     };
-    for (auto& c : cases) EXPECT_EQ(first_error(compile(c.source)), c.error) << c.source;
+    for (auto& c : cases)
+        EXPECT_EQ(first_error(compile(c.source)), c.error) << c.source;
 }
 
 TEST(Tokeniser, TabsExpandToEightColumns) {
@@ -98,9 +103,11 @@ TEST(Tokeniser, SymbolsAreReplacedByTheirDefinitions) {
               "This variable cannot be used to specify a pin number (LED->PIN3)");
     EXPECT_EQ(statement_bits("SYMBOL LED = PIN3\nLED = 1"), without_blanks("10101 1001 000011 0001 0"));
     EXPECT_EQ(statement_bits("SYMBOL SPEED = $20\nPAUSE SPEED"), "01111" + constant(0x20));
-    EXPECT_EQ(statement_bits("SYMBOL WHERE = START\nSTART: GOTO WHERE"), without_blanks("11001 00000010 011"));
+    EXPECT_EQ(statement_bits("SYMBOL WHERE = START\nSTART: GOTO WHERE"),
+              without_blanks("11001 00000010 011"));
     // One level only: a definition is stored as its expansion.
-    EXPECT_EQ(statement_bits("SYMBOL A = B5\nSYMBOL C = A\nC = 0"), without_blanks("10101 1000 100111 0001 0"));
+    EXPECT_EQ(statement_bits("SYMBOL A = B5\nSYMBOL C = A\nC = 0"),
+              without_blanks("10101 1000 100111 0001 0"));
     // Words are cut at "%", "$" and "!" only outside /STRICT mode.
     EXPECT_EQ(statement_bits("SYMBOL X$ = 7\nPAUSE X$"), "01111" + constant(7));
 }
