@@ -25,8 +25,7 @@ TEST(Directives, ConditionalCompilation) {
         {"#IF 0\nHIGH PIN3\nWEND\n#END IF\nLOW 1", {}, T(1) + C(1)},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
+        const auto sw = quiet(c.switches);
         EXPECT_EQ(statement_bits(c.source, sw), c.bits) << c.source;
     }
 }
@@ -43,11 +42,7 @@ TEST(Directives, Errors) {
     std::string deep;
     for (int i = 0; i < 21; ++i)
         deep += "#IF 1\n";
-    struct CASE {
-        std::string source;
-        std::vector<std::string> switches;
-        std::string error;
-    } cases[] = {
+    expect_errors({
         {"#", {}, "Compilation directive expected"},
         {"#FOO", {}, "Unknown compilation directive (FOO)"},
         {"#ELSE", {}, "No previous #IF directive (ELSE)"},
@@ -57,12 +52,7 @@ TEST(Directives, Errors) {
         {"#IF 1 HIGH", {}, "End of line or comment expected (HIGH)"},
         {deep, {}, "Compilation directives nested too deeply (IF)"},
         {"#IF 1", {"/STRICT"}, "Statement expected (#)"},
-    };
-    for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
-        EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
-    }
+    });
     auto r = compile("#IF 0\n#END IF\nHIGH 1", {"/QUIET", "/CHECK"});
     EXPECT_NE(r.console.find("ST1.EXE doesn't support compilation directives"), std::string::npos);
 }
@@ -89,23 +79,16 @@ TEST(Directives, IncludeFiles) {
 
     bs1::MEMHOST files;
     files.put("A.INC", "HIGH 1\n");
-    struct CASE {
-        std::string source;
-        std::vector<std::string> switches;
-        std::string error;
-    } cases[] = {
-        {"INCLUDE 5", {}, "Character string expected (5)"},
-        {"INCLUDE \" \"", {}, "Character string should contain a filename (\" \")"},
-        {"INCLUDE \"*.INC\"", {}, "Wildcards may not be used in filename"},
-        {"INCLUDE \"NONE.INC\"", {}, "No such file (\"NONE.INC\")"},
-        {"INCLUDE \"A.INC\" X", {}, "End of line or comment expected (X)"},
-        {"INCLUDE \"A.INC\"", {"/STRICT"}, "Not supported in /STRICT mode (INCLUDE)"},
-    };
-    for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
-        EXPECT_EQ(first_error(compile(c.source, sw, &files)), c.error) << c.source;
-    }
+    expect_errors(
+        {
+            {"INCLUDE 5", {}, "Character string expected (5)"},
+            {"INCLUDE \" \"", {}, "Character string should contain a filename (\" \")"},
+            {"INCLUDE \"*.INC\"", {}, "Wildcards may not be used in filename"},
+            {"INCLUDE \"NONE.INC\"", {}, "No such file (\"NONE.INC\")"},
+            {"INCLUDE \"A.INC\" X", {}, "End of line or comment expected (X)"},
+            {"INCLUDE \"A.INC\"", {"/STRICT"}, "Not supported in /STRICT mode (INCLUDE)"},
+        },
+        &files);
 }
 
 TEST(Directives, SelfIncludeTwiceStaysLinear) {

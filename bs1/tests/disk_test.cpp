@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using bs1test::run_program;
+using namespace bs1test;
 using bs1test::SCRATCH;
 
 TEST(Disk, CompilesIntoTheCurrentFolder) {

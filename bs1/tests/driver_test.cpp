@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using bs1::MEMHOST;
-using bs1test::compile;
+using namespace bs1test;
 
 namespace {
 

@@ -102,8 +102,7 @@ TEST(Evaluator, NumericFunctions) {
         {"(1 + 2", {}, "ERROR: Expected ')' character"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
+        const auto sw = quiet(c.switches);
         EXPECT_EQ(defined(c.expression, sw, &host), c.value) << c.expression;
     }
 }

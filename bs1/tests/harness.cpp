@@ -2,6 +2,8 @@
 
 #include "bs1/text.h"
 
+#include <gtest/gtest.h>
+
 namespace bs1test {
 
 std::string bits_of(const std::string& bytes) {
@@ -62,6 +64,21 @@ std::string statement_bits(const std::string& source, const std::vector<std::str
         strict |= bs1::upper_case(s) == "/STRICT";
     int end = table - 5 * (strict ? 2 : 1);
     return bits.substr(19, static_cast<size_t>(end - 19));
+}
+
+} // namespace bs1test
+
+namespace bs1test {
+
+std::vector<std::string> quiet(const std::vector<std::string>& extra) {
+    std::vector<std::string> sw{"/QUIET"};
+    sw.insert(sw.end(), extra.begin(), extra.end());
+    return sw;
+}
+
+void expect_errors(const std::vector<ERROR_CASE>& cases, bs1::MEMHOST* host) {
+    for (auto& c : cases)
+        EXPECT_EQ(first_error(compile(c.source, quiet(c.switches), host)), c.error) << c.source;
 }
 
 } // namespace bs1test

@@ -36,4 +36,15 @@ std::string first_error(const RUN& r);
 
 std::string bits_of(const std::string& bytes);
 
+// "/QUIET" and these switches.
+std::vector<std::string> quiet(const std::vector<std::string>& extra = {});
+
+// A table of sources and the first error each reports ("" for none), with /QUIET and these switches.
+struct ERROR_CASE {
+    std::string source;
+    std::vector<std::string> switches;
+    std::string error;
+};
+void expect_errors(const std::vector<ERROR_CASE>& cases, bs1::MEMHOST* host = nullptr);
+
 } // namespace bs1test

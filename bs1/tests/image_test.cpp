@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using bs1test::bits_of;
-using bs1test::compile;
-using bs1test::first_error;
-using bs1test::statement_bits;
-using bs1test::without_blanks;
+using namespace bs1test;
 
 TEST(Emitter, ConstantSizes) {
     struct CASE {
@@ -56,8 +52,7 @@ TEST(Image, HeaderEndAndReturnTable) {
          "11111000 00000110001 01110 0000 00000101100 11111 11011 00000100111"},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
+        const auto sw = quiet(c.switches);
         auto r = compile(c.source, sw);
         ASSERT_EQ(r.code, 0) << c.source << "\n" << r.console;
         std::string want = without_blanks(c.bits);

@@ -83,11 +83,7 @@ TEST(Let, FormsAndOptimisations) {
 }
 
 TEST(Let, Errors) {
-    struct CASE {
-        std::string source;
-        std::vector<std::string> switches;
-        std::string error;
-    } cases[] = {
+    expect_errors({
         {"B0 = B1 / 0", {}, "Division by zero (0)"},
         {"B0 = B1 // 0", {}, "Division by zero (0)"},
         {"B0 = B0", {"/STRICT"}, "Arithmetic operator expected after self-assignment"},
@@ -97,12 +93,7 @@ TEST(Let, Errors) {
         {"B0 = \"AB\"", {"/STRICT"}, "Only single character string allowed (\"AB\")"},
         {"B0 5", {}, "Expected '=' character (5)"},
         {"B0 = ", {}, "Variable name expected"},
-    };
-    for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
-        EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
-    }
+    });
     // Unary negation and kept optimisations are what /CHECK reports on.
     auto r = compile("B0 = -B1", {"/QUIET", "/CHECK"});
     EXPECT_NE(r.console.find("ST1.EXE doesn't support unary negation"), std::string::npos) << r.console;

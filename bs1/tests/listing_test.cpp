@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-using bs1test::compile;
+using namespace bs1test;
 
 namespace {
 std::string read(const std::string& path) {

@@ -47,8 +47,7 @@ TEST(Music, Notes) {
         {"T30 L1 C", {"/ENHANCED"}, pair(667, 105)},
     };
     for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
+        const auto sw = quiet(c.switches);
         EXPECT_EQ(statement_bits("PLAY 1, (\"" + c.music + "\")", sw), play(c.pairs)) << c.music;
     }
 }

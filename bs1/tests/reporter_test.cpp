@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using bs1test::compile;
-using bs1test::first_error;
+using namespace bs1test;
 
 TEST(Reporter, OnlyTheFirstErrorOfALineCounts) {
     auto r = compile("PAUSE 65536 PIN3\nHIGH PIN4\n");

@@ -24,19 +24,6 @@ void check(const std::vector<CASE>& cases, const std::vector<std::string>& switc
     }
 }
 
-struct ERROR_CASE {
-    std::string source;
-    std::vector<std::string> switches;
-    std::string error;
-};
-
-void check_errors(const std::vector<ERROR_CASE>& cases) {
-    for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
-        EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
-    }
-}
 } // namespace
 
 TEST(Statements, PinsAndTiming) {
@@ -139,7 +126,7 @@ TEST(Statements, Errors) {
     std::string nine;
     for (int i = 0; i < 9; ++i)
         nine += "FOR B0 = 1 TO 2\n";
-    check_errors({
+    expect_errors({
         {"RANDOM B0", {}, "Only word variables can be used here (B0)"},
         {"RANDOM PORT", {}, "This variable cannot be used here (PORT)"},
         {"RANDOM RAM[W0]", {"/ENHANCED"}, "This variable cannot be used here (])"},
@@ -204,7 +191,7 @@ TEST(Statements, ConfigurationLines) {
     EXPECT_EQ(compile("/ENHANCED\nB14 = B14 + 1").code, 0);
     EXPECT_EQ(statement_bits("/LETFOR\nB0 = 5"), T(10) + C(5) + N(B0));
     EXPECT_EQ(first_error(compile("/STRICT\nPAUSE 0x10")), "End of line or comment expected (x10)");
-    check_errors({
+    expect_errors({
         {"/128\n/256", {}, "Cannot make compiled image bigger than size set earlier (256)"},
         {"/FOO", {}, "Unknown configuration switch (FOO)"},
         {"HIGH 1\n/STRICT", {}, "Configuration switches must appear before other statements (/)"},
@@ -234,7 +221,7 @@ TEST(Statements, Enhanced) {
             {"GOSUB S\nS: RETURN", T(14) + "1111" + A(39) + T(27)},
         },
         {"/QUIET", "/ENHANCED"});
-    check_errors({
+    expect_errors({
         {"INTERRUPT PAGE 0", {"/ENHANCED"}, "Interrupt handler cannot be PAGE 0 (0)"},
         {"PAGE 16", {"/ENHANCED"}, "Page number must be in the range 0 to 15"},
         {"PAGE 1\nPAGE 2", {"/ENHANCED"}, "PAGE specifier already given"},

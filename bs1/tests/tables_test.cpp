@@ -3,17 +3,10 @@
 
 #include <gtest/gtest.h>
 
-using bs1test::compile;
-using bs1test::first_error;
-using bs1test::statement_bits;
-using bs1test::without_blanks;
+using namespace bs1test;
 
 TEST(Symbols, DefinitionRules) {
-    struct CASE {
-        std::string source;
-        std::vector<std::string> switches;
-        std::string error; // "" when it compiles
-    } cases[] = {
+    expect_errors({
         {"SYMBOL LED = PIN3", {}, ""},
         {"SYMBOL LED PIN3", {}, ""},
         {"SYMBOL X 5", {"/STRICT"}, "Expected '=' character (5)"},
@@ -31,12 +24,7 @@ TEST(Symbols, DefinitionRules) {
         {"SYMBOL B14 = 1", {"/ENHANCED"}, "Cannot redefine variables using SYMBOL (B14)"},
         {"SYMBOL T = 3 > 2 AND 1", {}, ""},
         {"SYMBOL S = LEFT$(\"ABC\", 0)", {}, "Results in empty string ())"},
-    };
-    for (auto& c : cases) {
-        std::vector<std::string> sw{"/QUIET"};
-        sw.insert(sw.end(), c.switches.begin(), c.switches.end());
-        EXPECT_EQ(first_error(compile(c.source, sw)), c.error) << c.source;
-    }
+    });
 }
 
 TEST(Symbols, ListingShowsTheDefinitions) {

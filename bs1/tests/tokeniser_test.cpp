@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using bs1test::compile;
-using bs1test::first_error;
-using bs1test::statement_bits;
-using bs1test::without_blanks;
+using namespace bs1test;
 
 namespace {
 // The bits of a constant operand: "1", the size and the value.
