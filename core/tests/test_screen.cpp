@@ -13,19 +13,31 @@
 #include "platform/winuser.h"
 
 namespace {
-// Windows need the Qt application; only these tests make it (offscreen), and the numbers of
-// the other tests keep the C locale.
-void ensure_application() {
-    static QApplication* app = [] {
+// Windows need the Qt application; only these tests make it (offscreen), the numbers of the
+// other tests keep the C locale, and it goes when the tests end, with what Qt holds.
+class QTAPP : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+    void make() {
+        if (app_) return;
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "core_tests";
         static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
+        app_ = new QApplication(argc, argv);
         std::setlocale(LC_ALL, "C");
-        return a;
-    }();
-    (void)app;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+void ensure_application() {
+    static QTAPP* env = static_cast<QTAPP*>(::testing::AddGlobalTestEnvironment(new QTAPP));
+    env->make();
 }
 
 LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
