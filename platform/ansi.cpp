@@ -24,7 +24,9 @@ const char16_t cp437_high[128] = {
 
 namespace winimpl {
 
-QString from_ansi(const char* s, int len) { return cp1252_to_unicode(s, len); }
+QString from_ansi(const char* s, int len) {
+    return cp1252_to_unicode(s, len);
+}
 
 QString from_oem(const char* s, int len) {
     QString out;
@@ -37,6 +39,8 @@ QString from_oem(const char* s, int len) {
     return out;
 }
 
-std::string to_ansi(const QString& s) { return unicode_to_cp1252(s); }
+std::string to_ansi(const QString& s) {
+    return unicode_to_cp1252(s);
+}
 
 } // namespace winimpl

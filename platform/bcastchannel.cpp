@@ -61,7 +61,8 @@ BCASTCHANNEL::BCASTCHANNEL(const QString& folder, const QString& id) : folder_(f
         std::string n = winimpl::to_ansi(name);
         ATOM a = GlobalFindAtom(n.c_str());
         if (a < 0xC000) return; // only messages this copy registered itself
-        for (HWND h : winimpl::top_level_windows()) PostMessage(h, a, WPARAM(wp), 0);
+        for (HWND h : winimpl::top_level_windows())
+            PostMessage(h, a, WPARAM(wp), 0);
     };
 }
 
@@ -73,7 +74,9 @@ BCASTCHANNEL::~BCASTCHANNEL() {
     }
 }
 
-bool BCASTCHANNEL::listening() const { return server_ && server_->isListening(); }
+bool BCASTCHANNEL::listening() const {
+    return server_ && server_->isListening();
+}
 
 void BCASTCHANNEL::accept() {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
@@ -103,7 +106,8 @@ void BCASTCHANNEL::read(QLocalSocket* s) {
         if (buf.size() < 5 + n + 8) break;
         QString name = winimpl::from_ansi(buf.constData() + 5, n);
         uint64_t wp = 0;
-        for (int i = 0; i < 8; ++i) wp |= uint64_t(static_cast<unsigned char>(buf[5 + n + i])) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            wp |= uint64_t(static_cast<unsigned char>(buf[5 + n + i])) << (8 * i);
         buf.remove(0, 5 + n + 8);
         if (deliver) deliver(name, wp);
     }
@@ -120,7 +124,8 @@ int BCASTCHANNEL::send(const QString& name, uint64_t wParam) {
     QByteArray packet(MAGIC, 4);
     packet.append(char(n.size()));
     packet.append(n.data(), qsizetype(n.size()));
-    for (int i = 0; i < 8; ++i) packet.append(char((wParam >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 8; ++i)
+        packet.append(char((wParam >> (8 * i)) & 0xFF));
     int delivered = 0;
     for (const QString& entry : QDir(folder_).entryList(QDir::System | QDir::Files | QDir::Hidden)) {
         if (entry == id_) continue;

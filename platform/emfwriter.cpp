@@ -4,7 +4,9 @@
 #include <cstring>
 
 namespace {
-bool fits16(int v) { return v >= -32768 && v <= 32767; }
+bool fits16(int v) {
+    return v >= -32768 && v <= 32767;
+}
 } // namespace
 
 EMFWRITER::EMFWRITER(std::map<int, int> caps, const RECT* frame, const std::string& description)
@@ -30,7 +32,8 @@ void EMFWRITER::put16(int v) {
 }
 
 void EMFWRITER::put32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(uint8_t((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out_.push_back(uint8_t((v >> (8 * i)) & 0xFF));
 }
 
 void EMFWRITER::put_rect(const RECT& r) {
@@ -55,9 +58,11 @@ void EMFWRITER::begin(DWORD type) {
 }
 
 void EMFWRITER::end() {
-    while ((out_.size() - recStart_) % 4) out_.push_back(0);
+    while ((out_.size() - recStart_) % 4)
+        out_.push_back(0);
     uint32_t size = uint32_t(out_.size() - recStart_);
-    for (int i = 0; i < 4; ++i) out_[recStart_ + 4 + size_t(i)] = uint8_t((size >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out_[recStart_ + 4 + size_t(i)] = uint8_t((size >> (8 * i)) & 0xFF);
     ++records_;
 }
 
@@ -72,7 +77,8 @@ void EMFWRITER::put_region(const QRegion& r) {
         put_rect(RECT{0, 0, 0, 0});
     else
         put_rect(RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1});
-    for (const QRect& rc : r) put_rect(RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1});
+    for (const QRect& rc : r)
+        put_rect(RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1});
 }
 
 void EMFWRITER::set_dword(DWORD type, DWORD v) {
@@ -125,7 +131,8 @@ void EMFWRITER::arc_record(DWORD type, const RECT& box, POINT s, POINT e) {
 
 void EMFWRITER::poly(DWORD type16, DWORD type32, const POINT* pts, int n, const QRect& bounds) {
     bool small = true;
-    for (int i = 0; i < n; ++i) small = small && fits16(pts[i].x) && fits16(pts[i].y);
+    for (int i = 0; i < n; ++i)
+        small = small && fits16(pts[i].x) && fits16(pts[i].y);
     begin(small ? type16 : type32);
     put_bounds(bounds);
     put32(uint32_t(n));
@@ -143,14 +150,17 @@ void EMFWRITER::poly(DWORD type16, DWORD type32, const POINT* pts, int n, const 
 
 void EMFWRITER::polypolygon(const POINT* pts, const INT* counts, int polys, const QRect& bounds) {
     int total = 0;
-    for (int k = 0; k < polys; ++k) total += counts[k];
+    for (int k = 0; k < polys; ++k)
+        total += counts[k];
     bool small = true;
-    for (int i = 0; i < total; ++i) small = small && fits16(pts[i].x) && fits16(pts[i].y);
+    for (int i = 0; i < total; ++i)
+        small = small && fits16(pts[i].x) && fits16(pts[i].y);
     begin(small ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON);
     put_bounds(bounds);
     put32(uint32_t(polys));
     put32(uint32_t(total));
-    for (int k = 0; k < polys; ++k) put32(uint32_t(counts[k]));
+    for (int k = 0; k < polys; ++k)
+        put32(uint32_t(counts[k]));
     for (int i = 0; i < total; ++i) {
         if (small) {
             put16(pts[i].x);
@@ -232,14 +242,18 @@ void EMFWRITER::text(int x, int y, UINT options, const RECT* rc, const QString& 
     put32(options);
     put_rect(rc ? *rc : RECT{0, 0, -1, -1});
     put32(uint32_t(strOff + strBytes));
-    for (QChar c : s) put16(c.unicode());
-    while ((out_.size() - recStart_) < strOff + strBytes) out_.push_back(0);
-    for (size_t i = 0; i < n; ++i) put32(uint32_t(i < dx.size() ? dx[i] : 0));
+    for (QChar c : s)
+        put16(c.unicode());
+    while ((out_.size() - recStart_) < strOff + strBytes)
+        out_.push_back(0);
+    for (size_t i = 0; i < n; ++i)
+        put32(uint32_t(i < dx.size() ? dx[i] : 0));
     end();
     add_bounds(bounds);
 }
 
-void EMFWRITER::stretch_dibits(const RECT& dest, const std::vector<BYTE>& dib, DWORD rop, const QRect& bounds) {
+void EMFWRITER::stretch_dibits(const RECT& dest, const std::vector<BYTE>& dib, DWORD rop,
+                               const QRect& bounds) {
     if (dib.size() < 40) return;
     BITMAPINFOHEADER h;
     std::memcpy(&h, dib.data(), 40);
@@ -281,12 +295,14 @@ void EMFWRITER::pattern_blt(const RECT& dest, DWORD rop, const QRect& bounds) {
         std::memcpy(&u, &v, 4);
         put32(u);
     }
-    for (int i = 0; i < 6; ++i) put32(0); // background colour, usage, no bitmap
+    for (int i = 0; i < 6; ++i)
+        put32(0); // background colour, usage, no bitmap
     end();
     add_bounds(bounds);
 }
 
-void EMFWRITER::fill_polygons(const std::vector<std::vector<POINT>>& rings, COLORREF colour, const QRect& bounds) {
+void EMFWRITER::fill_polygons(const std::vector<std::vector<POINT>>& rings, COLORREF colour,
+                              const QRect& bounds) {
     if (rings.empty()) return;
     DWORD pen = curPen_, oldBrush = curBrush_;
     DWORD ih = new_index();
@@ -342,13 +358,18 @@ DWORD EMFWRITER::index_for(HGDIOBJ h, const GDIOBJECT& o) {
         } else {
             begin(95); // EMR_EXTCREATEPEN
             put32(ih);
-            for (int i = 0; i < 4; ++i) put32(0); // no brush bitmap
+            // No brush bitmap: its offsets point past the record, as readers expect.
+            put32(56);
+            put32(0);
+            put32(56);
+            put32(0);
             put32(p.style);
             put32(uint32_t(p.width));
             put32(BS_SOLID);
             put32(p.color & 0xFFFFFF);
             put32(0); // hatch
             put32(0); // no style entries
+            put32(0); // the room readers count for one
         }
         end();
         break;
@@ -376,7 +397,8 @@ DWORD EMFWRITER::index_for(HGDIOBJ h, const GDIOBJECT& o) {
                     out_.push_back(uint8_t(qGreen(c)));
                     out_.push_back(uint8_t(qRed(c)));
                 }
-                while (out_.size() - start < stride) out_.push_back(0);
+                while (out_.size() - start < stride)
+                    out_.push_back(0);
             }
         } else {
             begin(EMR_CREATEBRUSHINDIRECT);
@@ -397,15 +419,18 @@ DWORD EMFWRITER::index_for(HGDIOBJ h, const GDIOBJECT& o) {
         put32(uint32_t(lf.lfEscapement));
         put32(uint32_t(lf.lfOrientation));
         put32(uint32_t(lf.lfWeight));
-        for (BYTE v : {lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet, lf.lfOutPrecision, lf.lfClipPrecision,
-                       lf.lfQuality, lf.lfPitchAndFamily})
+        for (BYTE v : {lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet, lf.lfOutPrecision,
+                       lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily})
             out_.push_back(v);
         QString face = QString::fromLatin1(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)));
-        for (int i = 0; i < LF_FACESIZE; ++i) put16(i < face.size() ? face[i].unicode() : 0);
+        for (int i = 0; i < LF_FACESIZE; ++i)
+            put16(i < face.size() ? face[i].unicode() : 0);
         end();
         break;
     }
-    default: handles_.erase(h); return 0x80000000u | WHITE_BRUSH;
+    default:
+        handles_.erase(h);
+        return 0x80000000u | WHITE_BRUSH;
     }
     return ih;
 }
@@ -439,7 +464,8 @@ std::vector<uint8_t> EMFWRITER::finish() {
     records.swap(out_);
     // Description: UTF-16, two texts each ended by a zero, one more zero.
     std::vector<uint16_t> desc;
-    for (char c : description_) desc.push_back(static_cast<unsigned char>(c));
+    for (char c : description_)
+        desc.push_back(static_cast<unsigned char>(c));
     if (!desc.empty()) desc.push_back(0);
     size_t descBytes = ((desc.size() * 2) + 3) / 4 * 4;
     uint32_t headerSize = uint32_t(108 + descBytes);
@@ -454,7 +480,8 @@ std::vector<uint8_t> EMFWRITER::finish() {
         // From the bounds in reference pixels to 0.01 mm.
         auto fx = [&](double px) { return LONG(std::lround(px * horzsize * 100.0 / horzres)); };
         auto fy = [&](double px) { return LONG(std::lround(px * vertsize * 100.0 / vertres)); };
-        frame = RECT{fx(bounds_.left()), fy(bounds_.top()), fx(bounds_.right() + 1) - 1, fy(bounds_.bottom() + 1) - 1};
+        frame = RECT{fx(bounds_.left()), fy(bounds_.top()), fx(bounds_.right() + 1) - 1,
+                     fy(bounds_.bottom() + 1) - 1};
     }
     begin(EMR_HEADER);
     put_bounds(bounds_);
@@ -477,7 +504,8 @@ std::vector<uint8_t> EMFWRITER::finish() {
     put32(0);
     put32(uint32_t(horzsize * 1000));
     put32(uint32_t(vertsize * 1000));
-    for (uint16_t c : desc) put16(c);
+    for (uint16_t c : desc)
+        put16(c);
     end();
     --records_; // the header was counted above already
     std::vector<uint8_t> file;
@@ -485,6 +513,7 @@ std::vector<uint8_t> EMFWRITER::finish() {
     (void)headerSize;
     file.insert(file.end(), records.begin(), records.end());
     uint32_t total = uint32_t(file.size());
-    for (int i = 0; i < 4; ++i) file[48 + size_t(i)] = uint8_t((total >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        file[48 + size_t(i)] = uint8_t((total >> (8 * i)) & 0xFF);
     return file;
 }

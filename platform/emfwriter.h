@@ -31,7 +31,8 @@ public:
     void fill_rgn(const QRegion& logical, HGDIOBJ brush, const BRUSHOBJ& b, const QRect& bounds);
     void select_clip(const QRegion* device, int mode);
     void fill_rect(const RECT& r, HGDIOBJ brush, const BRUSHOBJ& b);
-    void text(int x, int y, UINT options, const RECT* rc, const QString& s, const std::vector<INT>& dx, const QRect& bounds);
+    void text(int x, int y, UINT options, const RECT* rc, const QString& s, const std::vector<INT>& dx,
+              const QRect& bounds);
     void stretch_dibits(const RECT& dest, const std::vector<BYTE>& dib, DWORD rop, const QRect& bounds);
     void pattern_blt(const RECT& dest, DWORD rop, const QRect& bounds);
     // Filled outlines (text drawn by the graphics wrapper, for one).

@@ -18,7 +18,9 @@ namespace {
 constexpr int MAX_SIDE = 32768;
 constexpr long long MAX_PIXELS = 1LL << 28;
 
-bool size_ok(long long w, long long h) { return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && w * h <= MAX_PIXELS; }
+bool size_ok(long long w, long long h) {
+    return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && w * h <= MAX_PIXELS;
+}
 
 HBITMAP new_bitmap(int w, int h, int bpp) {
     if (!size_ok(w, h)) return nullptr;
@@ -93,14 +95,19 @@ bool read_dib_info(const void* data, size_t available, DIBINFO& di) {
             di.masks[2] = 0x001F;
         }
     }
-    if (di.bpp != 1 && di.bpp != 4 && di.bpp != 8 && di.bpp != 16 && di.bpp != 24 && di.bpp != 32) return false;
+    if (di.bpp != 1 && di.bpp != 4 && di.bpp != 8 && di.bpp != 16 && di.bpp != 24 && di.bpp != 32)
+        return false;
     if (!size_ok(di.width, std::llabs(di.height))) return false;
     di.stride = ((size_t(di.width) * size_t(di.bpp) + 31) / 32) * 4;
     return true;
 }
 
-size_t table_bytes(const DIBINFO& di) { return di.colours * di.entryBytes; }
-size_t image_bytes(const DIBINFO& di) { return di.stride * size_t(std::llabs(di.height)); }
+size_t table_bytes(const DIBINFO& di) {
+    return di.colours * di.entryBytes;
+}
+size_t image_bytes(const DIBINFO& di) {
+    return di.stride * size_t(std::llabs(di.height));
+}
 
 int mask_shift(uint32_t m) {
     int s = 0;
@@ -119,7 +126,11 @@ int mask_bits(uint32_t m) {
     }
     return n;
 }
-uint32_t scale_to_8(uint32_t v, int bits) { return bits <= 0 ? 0 : bits >= 8 ? v >> (bits - 8) : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1); }
+uint32_t scale_to_8(uint32_t v, int bits) {
+    return bits <= 0   ? 0
+           : bits >= 8 ? v >> (bits - 8)
+                       : (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+}
 
 // Rows of a DIB as RGB32, top row first; `rows` from `first` (DIB scan lines count from the bottom
 // of a bottom-up DIB).
@@ -172,13 +183,17 @@ QImage decode_dib(const DIBINFO& di, const BYTE* table, const BYTE* bits, UINT u
                     (scale_to_8((v & di.masks[1]) >> gs, gb) << 8) | scale_to_8((v & di.masks[2]) >> bs, bb);
                 break;
             }
-            case 24: c = 0xFF000000u | (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3]; break;
+            case 24:
+                c = 0xFF000000u | (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) |
+                    row[x * 3];
+                break;
             case 32: {
                 uint32_t v;
                 std::memcpy(&v, row + x * 4, 4);
                 if (di.compression == BI_BITFIELDS)
                     c = 0xFF000000u | (scale_to_8((v & di.masks[0]) >> rs, rb) << 16) |
-                        (scale_to_8((v & di.masks[1]) >> gs, gb) << 8) | scale_to_8((v & di.masks[2]) >> bs, bb);
+                        (scale_to_8((v & di.masks[1]) >> gs, gb) << 8) |
+                        scale_to_8((v & di.masks[2]) >> bs, bb);
                 else
                     c = 0xFF000000u | (v & 0xFFFFFF);
                 break;
@@ -194,16 +209,20 @@ QImage decode_dib(const DIBINFO& di, const BYTE* table, const BYTE* bits, UINT u
 std::vector<uint32_t> standard_palette(int bpp, bool mono) {
     std::vector<uint32_t> p;
     if (bpp == 1) return {0xFF000000u, 0xFFFFFFFFu};
-    static const COLORREF vga[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-                                     RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-                                     RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-                                     RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    static const COLORREF vga[16] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
     (void)mono;
-    for (COLORREF c : vga) p.push_back(pixel_of(c));
+    for (COLORREF c : vga)
+        p.push_back(pixel_of(c));
     if (bpp == 8) {
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b) p.push_back(0xFF000000u | (uint32_t(r * 51) << 16) | (uint32_t(g * 51) << 8) | uint32_t(b * 51));
+                for (int b = 0; b < 6; ++b)
+                    p.push_back(0xFF000000u | (uint32_t(r * 51) << 16) | (uint32_t(g * 51) << 8) |
+                                uint32_t(b * 51));
         while (p.size() < 256) {
             int v = int(p.size() - 232) * 10;
             p.push_back(0xFF000000u | (uint32_t(v) << 16) | (uint32_t(v) << 8) | uint32_t(v));
@@ -216,7 +235,8 @@ size_t nearest(const std::vector<uint32_t>& pal, uint32_t c) {
     size_t best = 0;
     long bd = -1;
     for (size_t i = 0; i < pal.size(); ++i) {
-        long dr = long((pal[i] >> 16) & 0xFF) - long((c >> 16) & 0xFF), dg = long((pal[i] >> 8) & 0xFF) - long((c >> 8) & 0xFF),
+        long dr = long((pal[i] >> 16) & 0xFF) - long((c >> 16) & 0xFF),
+             dg = long((pal[i] >> 8) & 0xFF) - long((c >> 8) & 0xFF),
              db = long(pal[i] & 0xFF) - long(c & 0xFF);
         long d = dr * dr + dg * dg + db * db;
         if (bd < 0 || d < bd) {
@@ -247,7 +267,7 @@ PATTERN pattern_of(const DCOBJ& d, const SURFACE& s) {
     const auto& b = d.s.brush;
     auto col = [&](COLORREF c) { return pixel_of(s.mono ? mono_colour(c & 0xFFFFFF) : c & 0xFFFFFF); };
     if (!b || b->style == BS_NULL) {
-        p.colour = col(RGB(255, 255, 255)) ;
+        p.colour = col(RGB(255, 255, 255));
         p.colour = 0xFF000000u;
         return p;
     }
@@ -258,7 +278,8 @@ PATTERN pattern_of(const DCOBJ& d, const SURFACE& s) {
     }
     p.solid = false;
     if (b->style == BS_HATCHED) {
-        p.tile = hatch_image(b->hatch, col(b->color), col(d.s.bk), true).convertToFormat(QImage::Format_RGB32);
+        p.tile =
+            hatch_image(b->hatch, col(b->color), col(d.s.bk), true).convertToFormat(QImage::Format_RGB32);
     } else {
         p.tile = b->pattern.convertToFormat(QImage::Format_RGB32);
         if (b->monoPattern)
@@ -273,13 +294,15 @@ PATTERN pattern_of(const DCOBJ& d, const SURFACE& s) {
 // The source pixels as the destination sees them: monochrome to colour takes the destination's text
 // (black) and background (white) colours; colour to monochrome makes the source's background colour
 // white and everything else black.
-QImage converted_source(const QImage& src, bool srcMono, const DCOBJ& srcDc, bool dstMono, const DCOBJ& dstDc) {
+QImage converted_source(const QImage& src, bool srcMono, const DCOBJ& srcDc, bool dstMono,
+                        const DCOBJ& dstDc) {
     if (srcMono && !dstMono) {
         QImage out = src.convertToFormat(QImage::Format_RGB32);
         uint32_t fg = pixel_of(dstDc.s.text), bg = pixel_of(dstDc.s.bk);
         for (int y = 0; y < out.height(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x) row[x] = (row[x] & 0xFFFFFF) ? bg : fg;
+            for (int x = 0; x < out.width(); ++x)
+                row[x] = (row[x] & 0xFFFFFF) ? bg : fg;
         }
         return out;
     }
@@ -288,7 +311,8 @@ QImage converted_source(const QImage& src, bool srcMono, const DCOBJ& srcDc, boo
         uint32_t bk = pixel_of(srcDc.s.bk) & 0xFFFFFF;
         for (int y = 0; y < out.height(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x) row[x] = (row[x] & 0xFFFFFF) == bk ? 0xFFFFFFFFu : 0xFF000000u;
+            for (int x = 0; x < out.width(); ++x)
+                row[x] = (row[x] & 0xFFFFFF) == bk ? 0xFFFFFFFFu : 0xFF000000u;
         }
         return out;
     }
@@ -299,7 +323,8 @@ QRect device_rect_of(const DCSTATE& s, int x, int y, int w, int h, bool& flipX, 
     QPoint a = lp_to_dp(s, x, y), b = lp_to_dp(s, x + w, y + h);
     flipX = b.x() < a.x();
     flipY = b.y() < a.y();
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
 // Applies rop over the destination rectangle (device coordinates) with an optional source image of the
@@ -313,7 +338,9 @@ bool raster_blit(DCOBJ& d, SURFACE& s, const QRect& dr, const QImage* src, DWORD
         if (src)
             p.drawImage(target, *src);
         else if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS)
-            p.fillRect(target, rop == BLACKNESS ? Qt::black : rop == WHITENESS ? Qt::white : QColor(pattern_of(d, s).colour));
+            p.fillRect(target, rop == BLACKNESS   ? Qt::black
+                               : rop == WHITENESS ? Qt::white
+                                                  : QColor(pattern_of(d, s).colour));
         return true;
     }
     PATTERN pat = pattern_of(d, s);
@@ -323,7 +350,9 @@ bool raster_blit(DCOBJ& d, SURFACE& s, const QRect& dr, const QImage* src, DWORD
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-            const uint32_t* srow = src && usesS ? reinterpret_cast<const uint32_t*>(src->constScanLine(y - target.top())) : nullptr;
+            const uint32_t* srow =
+                src && usesS ? reinterpret_cast<const uint32_t*>(src->constScanLine(y - target.top()))
+                             : nullptr;
             for (int x = r.left(); x <= r.right(); ++x) {
                 uint32_t sp = srow ? srow[x - target.left()] : 0xFF000000u;
                 row[x] = apply_rop3(rop, pat.at(x, y), sp, row[x]);
@@ -338,7 +367,8 @@ QImage stretch(const QImage& src, int w, int h, bool flipX, bool flipY) {
     QImage out(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         int sy = int((long long)(flipY ? h - 1 - y : y) * src.height() / h);
-        const auto* srow = reinterpret_cast<const uint32_t*>(src.constScanLine(std::clamp(sy, 0, src.height() - 1)));
+        const auto* srow =
+            reinterpret_cast<const uint32_t*>(src.constScanLine(std::clamp(sy, 0, src.height() - 1)));
         auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             int sx = int((long long)(flipX ? w - 1 - x : x) * src.width() / w);
@@ -390,8 +420,8 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
     }
     if (d->emf) {
         if (needSrc && !srcImg.isNull()) {
-            QImage shown = stretch(converted_source(srcImg, srcMono, *sd, false, *d), std::max(1, srcImg.width()),
-                                   std::max(1, srcImg.height()), fx, fy);
+            QImage shown = stretch(converted_source(srcImg, srcMono, *sd, false, *d),
+                                   std::max(1, srcImg.width()), std::max(1, srcImg.height()), fx, fy);
             d->emf->stretch_dibits(RECT{x, y, x + w, y + h}, dib24_of(shown), rop, dr);
         } else {
             d->emf->pattern_blt(RECT{x, y, x + w, y + h}, rop, dr);
@@ -413,7 +443,8 @@ QImage dib_image(const BITMAPINFO* info, const void* bits) {
     DIBINFO di;
     if (!info || !bits || !read_dib_info(info, 124, di)) return QImage();
     const BYTE* table = reinterpret_cast<const BYTE*>(info) + di.headerSize;
-    return decode_dib(di, table, static_cast<const BYTE*>(bits), DIB_RGB_COLORS, 0, int(std::llabs(di.height)));
+    return decode_dib(di, table, static_cast<const BYTE*>(bits), DIB_RGB_COLORS, 0,
+                      int(std::llabs(di.height)));
 }
 
 bool draw_qimage(HDC hdc, int x, int y, int w, int h, const QImage& img) {
@@ -478,15 +509,21 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
         auto* out = reinterpret_cast<uint32_t*>(b->img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             switch (bpp) {
-            case 1: out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u; break;
-            case 24: out[x] = 0xFF000000u | (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3]; break;
+            case 1:
+                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+                break;
+            case 24:
+                out[x] = 0xFF000000u | (uint32_t(row[x * 3 + 2]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) |
+                         row[x * 3];
+                break;
             case 32: {
                 uint32_t v;
                 std::memcpy(&v, row + x * 4, 4);
                 out[x] = 0xFF000000u | (v & 0xFFFFFF);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -514,7 +551,8 @@ size_t dib_image_bytes(const BITMAPINFOHEADER& h) {
     return image_bytes(di);
 }
 
-int SetDIBits(HDC, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+int SetDIBits(HDC, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
     auto b = object_as<BITMAPOBJ>(bmp, OBJ_BITMAP);
     DIBINFO di;
     if (!b || !bits || !info || !read_dib_info(info, 124, di)) return 0;
@@ -524,20 +562,22 @@ int SetDIBits(HDC, HBITMAP bmp, UINT start, UINT lines, const void* bits, const 
     QImage img = decode_dib(di, table, static_cast<const BYTE*>(bits), usage, int(start), n, &b->img);
     if (b->bpp == 1)
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, pixel_of(mono_colour(colorref(img.pixel(x, y)))));
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, pixel_of(mono_colour(colorref(img.pixel(x, y)))));
     b->img = img;
     return n;
 }
 
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
-                       UINT usage) {
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
     if (!header) return nullptr;
     DIBINFO di;
     if (!read_dib_info(header, sizeof(BITMAPINFOHEADER), di)) return nullptr;
     HBITMAP hb = hdc ? CreateCompatibleBitmap(hdc, di.width, int(std::llabs(di.height)))
                      : new_bitmap(di.width, int(std::llabs(di.height)), 32);
     if (!hb) return nullptr;
-    if ((init & CBM_INIT) && bits && info) SetDIBits(hdc, hb, 0, UINT(std::llabs(di.height)), bits, info, usage);
+    if ((init & CBM_INIT) && bits && info)
+        SetDIBits(hdc, hb, 0, UINT(std::llabs(di.height)), bits, info, usage);
     return hb;
 }
 
@@ -591,8 +631,12 @@ int GetDIBits(HDC, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, BITMAPINFO*
             case 1:
                 if ((c & 0xFFFFFF) && nearest(pal, c)) dst[x / 8] |= BYTE(0x80 >> (x % 8));
                 break;
-            case 4: dst[x / 2] |= BYTE(nearest(pal, c) << (x % 2 ? 0 : 4)); break;
-            case 8: dst[x] = BYTE(nearest(pal, c)); break;
+            case 4:
+                dst[x / 2] |= BYTE(nearest(pal, c) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                dst[x] = BYTE(nearest(pal, c));
+                break;
             case 24:
                 dst[x * 3] = BYTE(c & 0xFF);
                 dst[x * 3 + 1] = BYTE((c >> 8) & 0xFF);
@@ -616,7 +660,8 @@ HBITMAP bitmap_from_packed_dib(const void* data, size_t size) {
     if (need > size) return nullptr;
     auto* p = static_cast<const BYTE*>(data);
     const BYTE* table = p + di.headerSize;
-    QImage img = decode_dib(di, table, table + table_bytes(di), DIB_RGB_COLORS, 0, int(std::llabs(di.height)));
+    QImage img =
+        decode_dib(di, table, table + table_bytes(di), DIB_RGB_COLORS, 0, int(std::llabs(di.height)));
     bool mono = di.bpp == 1;
     if (mono)
         for (int y = 0; y < img.height() && mono; ++y)
@@ -642,7 +687,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
     QImage full = decode_dib(di, table, static_cast<const BYTE*>(bits), usage, 0, H);
     // The source origin of a bottom-up DIB counts from its bottom row.
     int top = di.height > 0 ? H - ys - hs : ys;
-    QImage part = full.copy(QRect(std::min(xs, xs + ws), std::min(top, top + hs), std::abs(ws), std::abs(hs)));
+    QImage part =
+        full.copy(QRect(std::min(xs, xs + ws), std::min(top, top + hs), std::abs(ws), std::abs(hs)));
     bool fx = false, fy = false;
     QRect dr = device_rect_of(d->s, x, y, w, h, fx, fy);
     if (ws < 0) fx = !fx;
@@ -653,7 +699,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
     QImage conv = part;
     if (s.mono)
         for (int yy = 0; yy < conv.height(); ++yy)
-            for (int xx = 0; xx < conv.width(); ++xx) conv.setPixel(xx, yy, pixel_of(mono_colour(colorref(conv.pixel(xx, yy)))));
+            for (int xx = 0; xx < conv.width(); ++xx)
+                conv.setPixel(xx, yy, pixel_of(mono_colour(colorref(conv.pixel(xx, yy)))));
     QImage st = stretch(conv, std::max(1, dr.width()), std::max(1, dr.height()), fx, fy);
     raster_blit(*d, s, dr, &st, rop);
     return std::abs(hs);
@@ -668,5 +715,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xs, int ys, U
     std::vector<BYTE> whole(image_bytes(di), 0);
     int n = int(std::min<long long>(lines, std::max(0, H - int(start))));
     std::memcpy(whole.data() + di.stride * start, bits, di.stride * size_t(n));
-    return StretchDIBits(hdc, x, y, int(w), int(h), xs, ys, int(w), int(h), whole.data(), info, usage, SRCCOPY) ? n : 0;
+    return StretchDIBits(hdc, x, y, int(w), int(h), xs, ys, int(w), int(h), whole.data(), info, usage,
+                         SRCCOPY)
+               ? n
+               : 0;
 }

@@ -23,11 +23,14 @@ void release(UINT format, HANDLE h) {
 }
 
 QClipboard* desktop() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 } // namespace
 
-bool clipboard_gdi_format(UINT format) { return format == CF_BITMAP || format == CF_ENHMETAFILE; }
+bool clipboard_gdi_format(UINT format) {
+    return format == CF_BITMAP || format == CF_ENHMETAFILE;
+}
 
 HANDLE clipboard_gdi_set(UINT format, HANDLE h) {
     if (format == CF_BITMAP && !object_as<BITMAPOBJ>(h, OBJ_BITMAP)) return nullptr;
@@ -38,7 +41,8 @@ HANDLE clipboard_gdi_set(UINT format, HANDLE h) {
     if (QClipboard* cb = desktop()) {
         auto* md = new QMimeData;
         if (const QMimeData* old = cb->mimeData())
-            for (const QString& f : old->formats()) md->setData(f, old->data(f));
+            for (const QString& f : old->formats())
+                md->setData(f, old->data(f));
         if (format == CF_BITMAP) {
             md->setImageData(object_as<BITMAPOBJ>(h, OBJ_BITMAP)->img);
         } else {
@@ -57,6 +61,7 @@ HANDLE clipboard_gdi_get(UINT format) {
 }
 
 void clipboard_gdi_empty() {
-    for (auto& [f, h] : held()) release(f, h);
+    for (auto& [f, h] : held())
+        release(f, h);
     held().clear();
 }

@@ -86,7 +86,8 @@ bool surface(DCOBJ& d, SURFACE& s) {
         s.clip = QRegion(0, 0, s.dev->width(), s.dev->height());
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     if (d.sysClip) s.clip &= d.sysClip->translated(s.origin);
     if (d.s.clip) s.clip &= d.s.clip->translated(s.origin);
@@ -107,19 +108,28 @@ int display_caps(int index) {
     int dpi = display_dpi();
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return int(std::lround(w * 25.4 / dpi));
-    case VERTSIZE: return int(std::lround(h * 25.4 / dpi));
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return int(std::lround(w * 25.4 / dpi));
+    case VERTSIZE:
+        return int(std::lround(h * 25.4 / dpi));
     case HORZRES:
-    case DESKTOPHORZRES: return w;
+    case DESKTOPHORZRES:
+        return w;
     case VERTRES:
-    case DESKTOPVERTRES: return h;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case DESKTOPVERTRES:
+        return h;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;
+    case NUMCOLORS:
+        return -1;
     case NUMMARKERS:
     case NUMFONTS:
     case PDEVICESIZE:
@@ -130,25 +140,39 @@ int display_caps(int index) {
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY:
     case SCALINGFACTORX:
-    case SCALINGFACTORY: return 0;
-    case CURVECAPS: return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_WIDESTYLED |
-                           CC_INTERIORS | CC_ROUNDRECT;
-    case LINECAPS: return LC_POLYLINE | LC_MARKER | LC_POLYMARKER | LC_WIDE | LC_STYLED | LC_WIDESTYLED | LC_INTERIORS;
-    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
-                               PC_WIDESTYLED | PC_INTERIORS;
-    case TEXTCAPS: return TC_OP_CHARACTER | TC_CR_ANY | TC_SA_CONTIN | TC_IA_ABLE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
-    case CLIPCAPS: return CP_RECTANGLE;
-    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
-                            RC_FLOODFILL | RC_STRETCHDIB;
+    case SCALINGFACTORY:
+        return 0;
+    case CURVECAPS:
+        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_WIDESTYLED |
+               CC_INTERIORS | CC_ROUNDRECT;
+    case LINECAPS:
+        return LC_POLYLINE | LC_MARKER | LC_POLYMARKER | LC_WIDE | LC_STYLED | LC_WIDESTYLED | LC_INTERIORS;
+    case POLYGONALCAPS:
+        return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
+               PC_WIDESTYLED | PC_INTERIORS;
+    case TEXTCAPS:
+        return TC_OP_CHARACTER | TC_CR_ANY | TC_SA_CONTIN | TC_IA_ABLE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
+    case CLIPCAPS:
+        return CP_RECTANGLE;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
+               RC_FLOODFILL | RC_STRETCHDIB;
     case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
+    case ASPECTY:
+        return 36;
+    case ASPECTXY:
+        return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 24;
-    case VREFRESH: return 60;
-    default: return 0;
+    case LOGPIXELSY:
+        return dpi;
+    case NUMRESERVED:
+        return 20;
+    case COLORRES:
+        return 24;
+    case VREFRESH:
+        return 60;
+    default:
+        return 0;
     }
 }
 
@@ -158,8 +182,12 @@ QTransform to_device(const DCSTATE& s) {
     return QTransform(sx, 0, 0, sy, s.vOrg.x() - s.wOrg.x() * sx, s.vOrg.y() - s.wOrg.y() * sy);
 }
 
-double scale_x(const DCSTATE& s) { return s.wExt.width() ? double(s.vExt.width()) / s.wExt.width() : 1.0; }
-double scale_y(const DCSTATE& s) { return s.wExt.height() ? double(s.vExt.height()) / s.wExt.height() : 1.0; }
+double scale_x(const DCSTATE& s) {
+    return s.wExt.width() ? double(s.vExt.width()) / s.wExt.width() : 1.0;
+}
+double scale_y(const DCSTATE& s) {
+    return s.wExt.height() ? double(s.vExt.height()) / s.wExt.height() : 1.0;
+}
 
 QPointF lp_to_dpf(const DCSTATE& s, double x, double y) {
     return QPointF((x - s.wOrg.x()) * scale_x(s) + s.vOrg.x(), (y - s.wOrg.y()) * scale_y(s) + s.vOrg.y());
@@ -187,7 +215,8 @@ HDC CreateCompatibleDC(HDC hdc) {
 
 static HDC create_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devmode, bool ic) {
     std::string drv = driver ? driver : "";
-    for (char& c : drv) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : drv)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     if (drv == "DISPLAY" || (!driver && device && std::string(device) == "DISPLAY")) {
         auto d = std::make_unique<DCOBJ>();
         d->kind = ic ? DCOBJ::Info : DCOBJ::Display;
@@ -274,39 +303,65 @@ template <class T> T get_attr(HDC hdc, T DCSTATE::*field, T fail) {
 }
 } // namespace
 
-COLORREF SetTextColor(HDC hdc, COLORREF c) { return set_attr(hdc, &DCSTATE::text, c, COLORREF(CLR_INVALID), EMR_SETTEXTCOLOR); }
-COLORREF GetTextColor(HDC hdc) { return get_attr(hdc, &DCSTATE::text, COLORREF(CLR_INVALID)); }
-COLORREF SetBkColor(HDC hdc, COLORREF c) { return set_attr(hdc, &DCSTATE::bk, c, COLORREF(CLR_INVALID), EMR_SETBKCOLOR); }
-COLORREF GetBkColor(HDC hdc) { return get_attr(hdc, &DCSTATE::bk, COLORREF(CLR_INVALID)); }
+COLORREF SetTextColor(HDC hdc, COLORREF c) {
+    return set_attr(hdc, &DCSTATE::text, c, COLORREF(CLR_INVALID), EMR_SETTEXTCOLOR);
+}
+COLORREF GetTextColor(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::text, COLORREF(CLR_INVALID));
+}
+COLORREF SetBkColor(HDC hdc, COLORREF c) {
+    return set_attr(hdc, &DCSTATE::bk, c, COLORREF(CLR_INVALID), EMR_SETBKCOLOR);
+}
+COLORREF GetBkColor(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::bk, COLORREF(CLR_INVALID));
+}
 int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return set_attr(hdc, &DCSTATE::bkMode, mode, 0, EMR_SETBKMODE);
 }
-int GetBkMode(HDC hdc) { return get_attr(hdc, &DCSTATE::bkMode, 0); }
+int GetBkMode(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::bkMode, 0);
+}
 int SetROP2(HDC hdc, int rop) {
     if (rop < R2_BLACK || rop > R2_WHITE) return 0;
     return set_attr(hdc, &DCSTATE::rop2, rop, 0, EMR_SETROP2);
 }
-int GetROP2(HDC hdc) { return get_attr(hdc, &DCSTATE::rop2, 0); }
+int GetROP2(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::rop2, 0);
+}
 int SetPolyFillMode(HDC hdc, int mode) {
     if (mode != ALTERNATE && mode != WINDING) return 0;
     return set_attr(hdc, &DCSTATE::polyFill, mode, 0, EMR_SETPOLYFILLMODE);
 }
-int GetPolyFillMode(HDC hdc) { return get_attr(hdc, &DCSTATE::polyFill, 0); }
+int GetPolyFillMode(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::polyFill, 0);
+}
 int SetStretchBltMode(HDC hdc, int mode) {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return set_attr(hdc, &DCSTATE::stretch, mode, 0, EMR_SETSTRETCHBLTMODE);
 }
-int GetStretchBltMode(HDC hdc) { return get_attr(hdc, &DCSTATE::stretch, 0); }
-UINT SetTextAlign(HDC hdc, UINT align) { return set_attr(hdc, &DCSTATE::align, align, UINT(GDI_ERROR), EMR_SETTEXTALIGN); }
-UINT GetTextAlign(HDC hdc) { return get_attr(hdc, &DCSTATE::align, UINT(GDI_ERROR)); }
+int GetStretchBltMode(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::stretch, 0);
+}
+UINT SetTextAlign(HDC hdc, UINT align) {
+    return set_attr(hdc, &DCSTATE::align, align, UINT(GDI_ERROR), EMR_SETTEXTALIGN);
+}
+UINT GetTextAlign(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::align, UINT(GDI_ERROR));
+}
 int SetArcDirection(HDC hdc, int dir) {
     if (dir != AD_COUNTERCLOCKWISE && dir != AD_CLOCKWISE) return 0;
     return set_attr(hdc, &DCSTATE::arcDir, dir, 0, EMR_SETARCDIRECTION);
 }
-int GetArcDirection(HDC hdc) { return get_attr(hdc, &DCSTATE::arcDir, 0); }
-COLORREF SetDCBrushColor(HDC hdc, COLORREF c) { return set_attr(hdc, &DCSTATE::dcBrush, c, COLORREF(CLR_INVALID), 0); }
-COLORREF SetDCPenColor(HDC hdc, COLORREF c) { return set_attr(hdc, &DCSTATE::dcPen, c, COLORREF(CLR_INVALID), 0); }
+int GetArcDirection(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::arcDir, 0);
+}
+COLORREF SetDCBrushColor(HDC hdc, COLORREF c) {
+    return set_attr(hdc, &DCSTATE::dcBrush, c, COLORREF(CLR_INVALID), 0);
+}
+COLORREF SetDCPenColor(HDC hdc, COLORREF c) {
+    return set_attr(hdc, &DCSTATE::dcPen, c, COLORREF(CLR_INVALID), 0);
+}
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* old) {
     DCOBJ* d = dc(hdc);
@@ -336,9 +391,11 @@ void fix_isotropic(DCSTATE& s) {
     if (s.mapMode != MM_ISOTROPIC || !s.wExt.width() || !s.wExt.height()) return;
     double sx = double(s.vExt.width()) / s.wExt.width(), sy = double(s.vExt.height()) / s.wExt.height();
     if (std::fabs(sx) < std::fabs(sy))
-        s.vExt.setHeight(int(std::lround(std::copysign(std::fabs(s.wExt.height() * sx), double(s.vExt.height())))));
+        s.vExt.setHeight(
+            int(std::lround(std::copysign(std::fabs(s.wExt.height() * sx), double(s.vExt.height())))));
     else if (std::fabs(sy) < std::fabs(sx))
-        s.vExt.setWidth(int(std::lround(std::copysign(std::fabs(s.wExt.width() * sy), double(s.vExt.width())))));
+        s.vExt.setWidth(
+            int(std::lround(std::copysign(std::fabs(s.wExt.width() * sy), double(s.vExt.width())))));
 }
 } // namespace
 
@@ -356,18 +413,31 @@ int SetMapMode(HDC hdc, int mode) {
     case MM_TEXT:
         d->s.wExt = d->s.vExt = QSize(1, 1);
         break;
-    case MM_LOMETRIC: fixed(254); break;
-    case MM_HIMETRIC: fixed(2540); break;
-    case MM_LOENGLISH: fixed(100); break;
-    case MM_HIENGLISH: fixed(1000); break;
-    case MM_TWIPS: fixed(1440); break;
-    default: break; // the two scalable modes keep the extents they have
+    case MM_LOMETRIC:
+        fixed(254);
+        break;
+    case MM_HIMETRIC:
+        fixed(2540);
+        break;
+    case MM_LOENGLISH:
+        fixed(100);
+        break;
+    case MM_HIENGLISH:
+        fixed(1000);
+        break;
+    case MM_TWIPS:
+        fixed(1440);
+        break;
+    default:
+        break; // the two scalable modes keep the extents they have
     }
     if (d->emf) d->emf->set_dword(EMR_SETMAPMODE, DWORD(mode));
     return old;
 }
 
-int GetMapMode(HDC hdc) { return get_attr(hdc, &DCSTATE::mapMode, 0); }
+int GetMapMode(HDC hdc) {
+    return get_attr(hdc, &DCSTATE::mapMode, 0);
+}
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old) {
     DCOBJ* d = dc(hdc);

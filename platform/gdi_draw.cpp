@@ -12,16 +12,15 @@ using namespace gdiimpl;
 namespace gdiimpl {
 
 QImage hatch_image(int hatch, QRgb fg, QRgb bg, bool opaque) {
-    static const BYTE rows[6][8] = {{0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},
-                                    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},
-                                    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
-                                    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
-                                    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},
-                                    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}};
+    static const BYTE rows[6][8] = {
+        {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00}, {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},
+        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
+        {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08}, {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}};
     QImage img(8, 8, QImage::Format_ARGB32);
     int h = std::clamp(hatch, 0, 5);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) img.setPixel(x, y, (rows[h][y] >> (7 - x)) & 1 ? fg : opaque ? bg : 0u);
+        for (int x = 0; x < 8; ++x)
+            img.setPixel(x, y, (rows[h][y] >> (7 - x)) & 1 ? fg : opaque ? bg : 0u);
     return img;
 }
 
@@ -39,13 +38,17 @@ CTX context(HDC hdc) {
     return c;
 }
 
-COLORREF surface_colour(const SURFACE& s, COLORREF c) { return s.mono ? mono_colour(c & 0xFFFFFF) : (c & 0xFFFFFF); }
+COLORREF surface_colour(const SURFACE& s, COLORREF c) {
+    return s.mono ? mono_colour(c & 0xFFFFFF) : (c & 0xFFFFFF);
+}
 
 COLORREF pen_colour(const DCOBJ& d) {
     return d.s.pen && d.s.pen->stockIndex == DC_PEN ? d.s.dcPen : d.s.pen ? d.s.pen->color : 0;
 }
 
-bool pen_null(const DCOBJ& d) { return !d.s.pen || d.s.pen->kind() == PS_NULL; }
+bool pen_null(const DCOBJ& d) {
+    return !d.s.pen || d.s.pen->kind() == PS_NULL;
+}
 
 // The pen's width in device pixels; 1 for cosmetic pens.
 int pen_device_width(const DCOBJ& d) {
@@ -53,7 +56,9 @@ int pen_device_width(const DCOBJ& d) {
     return std::max(1, int(std::lround(d.s.pen->width * std::fabs(scale_x(d.s)))));
 }
 
-bool pen_thin(const DCOBJ& d) { return pen_device_width(d) <= 1; }
+bool pen_thin(const DCOBJ& d) {
+    return pen_device_width(d) <= 1;
+}
 
 QBrush qbrush(const DCOBJ& d, const SURFACE& s, const std::shared_ptr<BRUSHOBJ>& b) {
     if (!b || b->style == BS_NULL) return Qt::NoBrush;
@@ -66,7 +71,8 @@ QBrush qbrush(const DCOBJ& d, const SURFACE& s, const std::shared_ptr<BRUSHOBJ>&
         if (b->monoPattern) {
             QRgb fg = pixel_of(surface_colour(s, d.s.text)), bg = pixel_of(surface_colour(s, d.s.bk));
             for (int y = 0; y < pat.height(); ++y)
-                for (int x = 0; x < pat.width(); ++x) pat.setPixel(x, y, (pat.pixel(x, y) & 0xFFFFFF) ? bg : fg);
+                for (int x = 0; x < pat.width(); ++x)
+                    pat.setPixel(x, y, (pat.pixel(x, y) & 0xFFFFFF) ? bg : fg);
         } else if (s.mono) {
             for (int y = 0; y < pat.height(); ++y)
                 for (int x = 0; x < pat.width(); ++x)
@@ -95,8 +101,12 @@ QPen qpen(const DCOBJ& d, const SURFACE& s) {
     }
     QPen p(c, w);
     UINT cap = d.s.pen->style & PS_ENDCAP_MASK, join = d.s.pen->style & PS_JOIN_MASK;
-    p.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
-    p.setJoinStyle(join == PS_JOIN_MITER ? Qt::MiterJoin : join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
+    p.setCapStyle(cap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                  : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                            : Qt::RoundCap);
+    p.setJoinStyle(join == PS_JOIN_MITER   ? Qt::MiterJoin
+                   : join == PS_JOIN_BEVEL ? Qt::BevelJoin
+                                           : Qt::RoundJoin);
     return p;
 }
 
@@ -117,8 +127,8 @@ void thin_polyline(CTX& c, const std::vector<QPoint>& pts, bool closed) {
         touchedRect |= thin_line(*c.s.img, c.s.clip, pts[i] + c.s.origin, pts[i + 1] + c.s.origin, false, col,
                                  c.d->s.rop2, st, opaque, gap);
     if (closed && pts.front() != pts.back())
-        touchedRect |= thin_line(*c.s.img, c.s.clip, pts.back() + c.s.origin, pts.front() + c.s.origin, false, col,
-                                 c.d->s.rop2, st, opaque, gap);
+        touchedRect |= thin_line(*c.s.img, c.s.clip, pts.back() + c.s.origin, pts.front() + c.s.origin, false,
+                                 col, c.d->s.rop2, st, opaque, gap);
     touched(c.s, touchedRect.adjusted(-1, -1, 1, 1));
 }
 
@@ -135,24 +145,27 @@ void paint_path(CTX& c, const QPainterPath& path, bool fill, bool stroke) {
     p.drawPath(path);
     p.end();
     QRect r = path.boundingRect().toAlignedRect().adjusted(-pen_device_width(*c.d), -pen_device_width(*c.d),
-                                                            pen_device_width(*c.d), pen_device_width(*c.d));
+                                                           pen_device_width(*c.d), pen_device_width(*c.d));
     touched(c.s, r.translated(c.s.origin));
 }
 
 std::vector<QPoint> to_device_points(const DCSTATE& s, const POINT* pts, int n) {
     std::vector<QPoint> v(size_t(std::max(0, n)));
-    for (int i = 0; i < n; ++i) v[size_t(i)] = lp_to_dp(s, pts[i].x, pts[i].y);
+    for (int i = 0; i < n; ++i)
+        v[size_t(i)] = lp_to_dp(s, pts[i].x, pts[i].y);
     return v;
 }
 
 QRect device_rect(const DCSTATE& s, int l, int t, int r, int b) {
     QPoint a = lp_to_dp(s, l, t), z = lp_to_dp(s, r, b);
-    return QRect(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())), QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
+    return QRect(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())),
+                 QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
 }
 
 QRect bounds_of(const std::vector<QPoint>& pts) {
     QRect r;
-    for (const QPoint& p : pts) r |= QRect(p, QSize(1, 1));
+    for (const QPoint& p : pts)
+        r |= QRect(p, QSize(1, 1));
     return r;
 }
 
@@ -200,19 +213,22 @@ BOOL LineTo(HDC hdc, int x, int y) {
     return TRUE;
 }
 
-static BOOL polyline_impl(HDC hdc, const std::vector<QPoint>& dev, const POINT* pts, int n, bool fromCurrent) {
+static BOOL polyline_impl(HDC hdc, const std::vector<QPoint>& dev, const POINT* pts, int n,
+                          bool fromCurrent) {
     CTX c = context(hdc);
     if (!c.d || dev.size() < 2) return FALSE;
     if (c.d->pathOpen) {
         if (!fromCurrent || c.d->path.elementCount() == 0) c.d->path.moveTo(dev[0]);
-        for (size_t i = 1; i < dev.size(); ++i) c.d->path.lineTo(dev[i]);
+        for (size_t i = 1; i < dev.size(); ++i)
+            c.d->path.lineTo(dev[i]);
     } else if (c.ok && !pen_null(*c.d)) {
         if (pen_thin(*c.d) && c.s.img) {
             thin_polyline(c, dev, false);
         } else {
             QPainterPath p;
             p.moveTo(dev[0]);
-            for (size_t i = 1; i < dev.size(); ++i) p.lineTo(dev[i]);
+            for (size_t i = 1; i < dev.size(); ++i)
+                p.lineTo(dev[i]);
             paint_path(c, p, false, true);
         }
     }
@@ -236,7 +252,8 @@ BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
     DCOBJ* d = dc(hdc);
     if (!d || !pts || count < 1) return FALSE;
     std::vector<QPoint> dev{lp_to_dp(d->s, d->s.cur.x(), d->s.cur.y())};
-    for (DWORD i = 0; i < count; ++i) dev.push_back(lp_to_dp(d->s, pts[i].x, pts[i].y));
+    for (DWORD i = 0; i < count; ++i)
+        dev.push_back(lp_to_dp(d->s, pts[i].x, pts[i].y));
     BOOL r = polyline_impl(hdc, dev, pts, int(count), true);
     d->s.cur = QPoint(pts[count - 1].x, pts[count - 1].y);
     return r;
@@ -264,7 +281,8 @@ static BOOL polygons_impl(HDC hdc, const POINT* pts, const INT* counts, int poly
         if (counts[k] < 2) return FALSE;
         std::vector<QPoint> dev = to_device_points(c.d->s, p, counts[k]);
         QPolygonF poly;
-        for (const QPoint& q : dev) poly << q;
+        for (const QPoint& q : dev)
+            poly << q;
         path.addPolygon(poly);
         path.closeSubpath();
         rings.push_back(dev);
@@ -285,7 +303,8 @@ static BOOL polygons_impl(HDC hdc, const POINT* pts, const INT* counts, int poly
     bool thin = pen_thin(*c.d) && c.s.img;
     paint_path(c, path, true, !thin);
     if (thin)
-        for (auto& ring : rings) thin_polyline(c, ring, true);
+        for (auto& ring : rings)
+            thin_polyline(c, ring, true);
     return TRUE;
 }
 
@@ -324,7 +343,8 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
             paint_path(c, p, true, false);
         }
         thin_polyline(c, {dr.topLeft(), dr.topRight(), dr.bottomRight(), dr.bottomLeft()}, true);
-        if (dr.width() == 1 || dr.height() == 1) thin_polyline(c, {dr.topLeft(), dr.bottomRight() + QPoint(1, 1)}, false);
+        if (dr.width() == 1 || dr.height() == 1)
+            thin_polyline(c, {dr.topLeft(), dr.bottomRight() + QPoint(1, 1)}, false);
         return TRUE;
     }
     int w = pen_device_width(*c.d);
@@ -397,9 +417,11 @@ BOOL arc_impl(HDC hdc, ARCKIND kind, int l, int t, int r, int b, int xs, int ys,
     if (scale_x(c.d->s) * scale_y(c.d->s) < 0) ccw = !ccw;
     double span = a2 - a1;
     if (ccw) {
-        while (span <= 0) span += 360;
+        while (span <= 0)
+            span += 360;
     } else {
-        while (span >= 0) span -= 360;
+        while (span >= 0)
+            span -= 360;
     }
     QPainterPath p;
     if (kind == ARCKIND::Pie) {
@@ -428,7 +450,10 @@ BOOL arc_impl(HDC hdc, ARCKIND kind, int l, int t, int r, int b, int xs, int ys,
         return TRUE;
     }
     if (c.d->emf) {
-        DWORD type = kind == ARCKIND::Arc ? EMR_ARC : kind == ARCKIND::ArcTo ? EMR_ARCTO : kind == ARCKIND::Chord ? EMR_CHORD : EMR_PIE;
+        DWORD type = kind == ARCKIND::Arc     ? EMR_ARC
+                     : kind == ARCKIND::ArcTo ? EMR_ARCTO
+                     : kind == ARCKIND::Chord ? EMR_CHORD
+                                              : EMR_PIE;
         c.d->emf->arc_record(type, RECT{l, t, r, b}, POINT{xs, ys}, POINT{xe, ye});
         emf_bounds(*c.d, p.boundingRect().toAlignedRect(), pen_device_width(*c.d) / 2);
     }
@@ -461,7 +486,8 @@ static BOOL bezier_impl(HDC hdc, const POINT* pts, DWORD count, bool fromCurrent
     QPainterPath& p = c.d->pathOpen ? c.d->path : own;
     DWORD i = 0;
     if (fromCurrent) {
-        if (!c.d->pathOpen || p.elementCount() == 0) p.moveTo(lp_to_dpf(c.d->s, c.d->s.cur.x(), c.d->s.cur.y()));
+        if (!c.d->pathOpen || p.elementCount() == 0)
+            p.moveTo(lp_to_dpf(c.d->s, c.d->s.cur.x(), c.d->s.cur.y()));
     } else {
         p.moveTo(lp_to_dpf(c.d->s, pts[0].x, pts[0].y));
         i = 1;
@@ -471,16 +497,21 @@ static BOOL bezier_impl(HDC hdc, const POINT* pts, DWORD count, bool fromCurrent
                   lp_to_dpf(c.d->s, pts[i + 2].x, pts[i + 2].y));
     if (fromCurrent) c.d->s.cur = QPoint(pts[count - 1].x, pts[count - 1].y);
     if (c.d->emf)
-        c.d->emf->poly(fromCurrent ? EMR_POLYBEZIERTO16 : EMR_POLYBEZIER16, fromCurrent ? EMR_POLYBEZIERTO : EMR_POLYBEZIER,
-                       pts, int(count), p.boundingRect().toAlignedRect());
+        c.d->emf->poly(fromCurrent ? EMR_POLYBEZIERTO16 : EMR_POLYBEZIER16,
+                       fromCurrent ? EMR_POLYBEZIERTO : EMR_POLYBEZIER, pts, int(count),
+                       p.boundingRect().toAlignedRect());
     if (c.d->pathOpen) return TRUE;
     emf_bounds(*c.d, p.boundingRect().toAlignedRect(), pen_device_width(*c.d) / 2);
     if (c.ok && !pen_null(*c.d)) paint_path(c, p, false, true);
     return TRUE;
 }
 
-BOOL PolyBezier(HDC hdc, const POINT* pts, DWORD count) { return bezier_impl(hdc, pts, count, false); }
-BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) { return bezier_impl(hdc, pts, count, true); }
+BOOL PolyBezier(HDC hdc, const POINT* pts, DWORD count) {
+    return bezier_impl(hdc, pts, count, false);
+}
+BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
+    return bezier_impl(hdc, pts, count, true);
+}
 
 // ---- Pixels ----
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
@@ -505,7 +536,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     return actual;
 }
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF colour) { return SetPixel(hdc, x, y, colour) != CLR_INVALID; }
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF colour) {
+    return SetPixel(hdc, x, y, colour) != CLR_INVALID;
+}
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     CTX c = context(hdc);
@@ -531,7 +564,8 @@ void fill_device(CTX& c, const QRegion& r, const std::shared_ptr<BRUSHOBJ>& b) {
     gp.p().setBrushOrigin(c.d->s.brushOrg);
     gp.p().setClipRegion(r, Qt::IntersectClip);
     QBrush br = qbrush(*c.d, c.s, b);
-    for (const QRect& rc : r) gp.p().fillRect(rc, br);
+    for (const QRect& rc : r)
+        gp.p().fillRect(rc, br);
     gp.p().end();
     touched(c.s, r.boundingRect().translated(c.s.origin));
 }
@@ -551,7 +585,8 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     auto b = object_as<BRUSHOBJ>(real_brush(brush), OBJ_BRUSH);
     if (!c.d || !rc || !b) return 0;
     QPoint a = lp_to_dp(c.d->s, rc->left, rc->top), z = lp_to_dp(c.d->s, rc->right, rc->bottom);
-    QRect dr(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())), QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
+    QRect dr(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())),
+             QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
     if (c.d->emf) {
         c.d->emf->fill_rect(*rc, real_brush(brush), *b);
         emf_bounds(*c.d, dr);
@@ -567,7 +602,8 @@ int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
                      {rc->left, rc->bottom - 1, rc->right, rc->bottom},
                      {rc->left, rc->top, rc->left + 1, rc->bottom},
                      {rc->right - 1, rc->top, rc->right, rc->bottom}};
-    for (const RECT& p : parts) FillRect(hdc, &p, brush);
+    for (const RECT& p : parts)
+        FillRect(hdc, &p, brush);
     return 1;
 }
 
@@ -654,15 +690,22 @@ static BOOL finish_path(HDC hdc, bool fill, bool stroke, DWORD emr) {
     return TRUE;
 }
 
-BOOL StrokePath(HDC hdc) { return finish_path(hdc, false, true, EMR_STROKEPATH); }
-BOOL FillPath(HDC hdc) { return finish_path(hdc, true, false, EMR_FILLPATH); }
-BOOL StrokeAndFillPath(HDC hdc) { return finish_path(hdc, true, true, EMR_STROKEANDFILLPATH); }
+BOOL StrokePath(HDC hdc) {
+    return finish_path(hdc, false, true, EMR_STROKEPATH);
+}
+BOOL FillPath(HDC hdc) {
+    return finish_path(hdc, true, false, EMR_FILLPATH);
+}
+BOOL StrokeAndFillPath(HDC hdc) {
+    return finish_path(hdc, true, true, EMR_STROKEANDFILLPATH);
+}
 
 namespace gdiimpl {
 QRegion path_region(DCOBJ& d) {
     QPainterPath p = d.path;
     p.setFillRule(d.s.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    return QRegion(p.toFillPolygon().toPolygon(), d.s.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return QRegion(p.toFillPolygon().toPolygon(),
+                   d.s.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 } // namespace gdiimpl
 

@@ -47,7 +47,8 @@ bool valid_emf(const BYTE* data, size_t size) {
     std::memcpy(&nsize, data + 4, 4);
     std::memcpy(&sig, data + 40, 4);
     std::memcpy(&bytes, data + 48, 4);
-    return type == EMR_HEADER && sig == ENHMETA_SIGNATURE && nsize >= 88 && nsize <= size && bytes <= size && bytes >= nsize;
+    return type == EMR_HEADER && sig == ENHMETA_SIGNATURE && nsize >= 88 && nsize <= size && bytes <= size &&
+           bytes >= nsize;
 }
 
 } // namespace
@@ -57,7 +58,8 @@ HDC CreateEnhMetaFile(HDC ref, LPCSTR file, const RECT* frame, LPCSTR descriptio
     if (!ref) ref = owned = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     if (!dc(ref)) return nullptr;
     std::map<int, int> caps;
-    for (int i = 0; i <= 121; i += 1) caps[i] = GetDeviceCaps(ref, i);
+    for (int i = 0; i <= 121; i += 1)
+        caps[i] = GetDeviceCaps(ref, i);
     if (owned) DeleteDC(owned);
     std::string desc;
     if (description) { // two texts, each ended by a zero, then a further zero

@@ -138,13 +138,20 @@ std::vector<DCOBJ*> all_dcs() {
     GDITABLE& t = table();
     std::lock_guard<std::recursive_mutex> lock(t.m);
     std::vector<DCOBJ*> v;
-    for (auto& [h, d] : t.dcs) v.push_back(d.get());
+    for (auto& [h, d] : t.dcs)
+        v.push_back(d.get());
     return v;
 }
 
-std::shared_ptr<PENOBJ> stock_pen(int i) { return stock<PENOBJ>(i); }
-std::shared_ptr<BRUSHOBJ> stock_brush(int i) { return stock<BRUSHOBJ>(i); }
-std::shared_ptr<FONTOBJ> stock_font(int i) { return stock<FONTOBJ>(i); }
+std::shared_ptr<PENOBJ> stock_pen(int i) {
+    return stock<PENOBJ>(i);
+}
+std::shared_ptr<BRUSHOBJ> stock_brush(int i) {
+    return stock<BRUSHOBJ>(i);
+}
+std::shared_ptr<FONTOBJ> stock_font(int i) {
+    return stock<FONTOBJ>(i);
+}
 HGDIOBJ stock_handle(int i) {
     make_stock();
     return stock_handles[i];
@@ -163,22 +170,26 @@ void reset_state(DCOBJ& d) {
 
 QColor qcolor(COLORREF c) {
     if ((c >> 24) == 1) { // PALETTEINDEX: the sixteen colours of the default palette
-        static const COLORREF vga[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-                                         RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-                                         RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-                                         RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+        static const COLORREF vga[16] = {
+            RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+            RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+            RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+            RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
         c = vga[c & 15];
     }
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-COLORREF colorref(QRgb c) { return RGB(BYTE(qRed(c)), BYTE(qGreen(c)), BYTE(qBlue(c))); }
+COLORREF colorref(QRgb c) {
+    return RGB(BYTE(qRed(c)), BYTE(qGreen(c)), BYTE(qBlue(c)));
+}
 
 } // namespace gdiimpl
 
 void logfont_to_bytes(const LOGFONT& lf, BYTE out[LOGFONT_STORED_SIZE]) {
     auto put32 = [&](size_t at, LONG v) {
-        for (int i = 0; i < 4; ++i) out[at + size_t(i)] = BYTE((uint32_t(v) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = BYTE((uint32_t(v) >> (8 * i)) & 0xFF);
     };
     put32(0, lf.lfHeight);
     put32(4, lf.lfWidth);
@@ -278,15 +289,19 @@ HBRUSH CreatePatternBrush(HBITMAP bmp) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return nullptr;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
     case BS_NULL: {
         auto b = std::make_shared<BRUSHOBJ>();
         b->style = BS_NULL;
         return static_cast<HBRUSH>(add_object(b));
     }
-    case BS_HATCHED: return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default: return nullptr;
+    case BS_HATCHED:
+        return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default:
+        return nullptr;
     }
 }
 
@@ -298,9 +313,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return static_cast<HFONT>(add_object(f));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strikeout, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                 DWORD pitchAndFamily, LPCSTR face) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeout, DWORD charset, DWORD outPrecision, DWORD clipPrecision,
+                 DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
     LOGFONT lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -320,8 +335,12 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 }
 
 // The program may add its own file as a font resource; it holds no fonts here.
-int AddFontResource(LPCSTR) { return 0; }
-BOOL RemoveFontResource(LPCSTR) { return FALSE; }
+int AddFontResource(LPCSTR) {
+    return 0;
+}
+BOOL RemoveFontResource(LPCSTR) {
+    return FALSE;
+}
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DCOBJ* d = dc(hdc);
@@ -355,8 +374,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         bm->selectedInto = d;
         return old;
     }
-    case OBJ_REGION: return reinterpret_cast<HGDIOBJ>(intptr_t(SelectClipRgn(hdc, static_cast<HRGN>(h))));
-    default: return nullptr;
+    case OBJ_REGION:
+        return reinterpret_cast<HGDIOBJ>(intptr_t(SelectClipRgn(hdc, static_cast<HRGN>(h))));
+    default:
+        return nullptr;
     }
     if (d->emf) d->emf->select(h, *o);
     return old;
@@ -366,12 +387,18 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     DCOBJ* d = dc(hdc);
     if (!d) return nullptr;
     switch (type) {
-    case OBJ_PEN: return d->s.penHandle;
-    case OBJ_BRUSH: return d->s.brushHandle;
-    case OBJ_FONT: return d->s.fontHandle;
-    case OBJ_BITMAP: return d->s.bitmapHandle;
-    case OBJ_PAL: return stock_handle(DEFAULT_PALETTE);
-    default: return nullptr;
+    case OBJ_PEN:
+        return d->s.penHandle;
+    case OBJ_BRUSH:
+        return d->s.brushHandle;
+    case OBJ_FONT:
+        return d->s.fontHandle;
+    case OBJ_BITMAP:
+        return d->s.bitmapHandle;
+    case OBJ_PAL:
+        return stock_handle(DEFAULT_PALETTE);
+    default:
+        return nullptr;
     }
 }
 
@@ -409,14 +436,16 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
         LOGBRUSH lb{b->style, b->color, ULONG_PTR(b->hatch)};
         return copy(&lb, sizeof lb);
     }
-    case OBJ_FONT: return copy(&std::static_pointer_cast<FONTOBJ>(o)->lf, sizeof(LOGFONT));
+    case OBJ_FONT:
+        return copy(&std::static_pointer_cast<FONTOBJ>(o)->lf, sizeof(LOGFONT));
     case OBJ_BITMAP: {
         auto b = std::static_pointer_cast<BITMAPOBJ>(o);
-        BITMAP bm{0, b->img.width(), b->img.height(), LONG(((b->img.width() * b->bpp + 15) / 16) * 2), 1,
-                  WORD(b->bpp), nullptr};
+        BITMAP bm{0, b->img.width(), b->img.height(), LONG(((b->img.width() * b->bpp + 15) / 16) * 2),
+                  1, WORD(b->bpp),   nullptr};
         return copy(&bm, sizeof bm);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -430,4 +459,6 @@ DWORD GetObjectType(HGDIOBJ h) {
     return 0;
 }
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush() {
+    return TRUE;
+}

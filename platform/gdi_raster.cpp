@@ -7,22 +7,54 @@ namespace gdiimpl {
 uint32_t apply_rop2(int rop, uint32_t p, uint32_t d) {
     uint32_t r;
     switch (rop) {
-    case R2_BLACK: r = 0; break;
-    case R2_NOTMERGEPEN: r = ~(p | d); break;
-    case R2_MASKNOTPEN: r = ~p & d; break;
-    case R2_NOTCOPYPEN: r = ~p; break;
-    case R2_MASKPENNOT: r = p & ~d; break;
-    case R2_NOT: r = ~d; break;
-    case R2_XORPEN: r = p ^ d; break;
-    case R2_NOTMASKPEN: r = ~(p & d); break;
-    case R2_MASKPEN: r = p & d; break;
-    case R2_NOTXORPEN: r = ~(p ^ d); break;
-    case R2_NOP: r = d; break;
-    case R2_MERGENOTPEN: r = ~p | d; break;
-    case R2_MERGEPENNOT: r = p | ~d; break;
-    case R2_MERGEPEN: r = p | d; break;
-    case R2_WHITE: r = 0xFFFFFFFFu; break;
-    default: r = p; break; // R2_COPYPEN
+    case R2_BLACK:
+        r = 0;
+        break;
+    case R2_NOTMERGEPEN:
+        r = ~(p | d);
+        break;
+    case R2_MASKNOTPEN:
+        r = ~p & d;
+        break;
+    case R2_NOTCOPYPEN:
+        r = ~p;
+        break;
+    case R2_MASKPENNOT:
+        r = p & ~d;
+        break;
+    case R2_NOT:
+        r = ~d;
+        break;
+    case R2_XORPEN:
+        r = p ^ d;
+        break;
+    case R2_NOTMASKPEN:
+        r = ~(p & d);
+        break;
+    case R2_MASKPEN:
+        r = p & d;
+        break;
+    case R2_NOTXORPEN:
+        r = ~(p ^ d);
+        break;
+    case R2_NOP:
+        r = d;
+        break;
+    case R2_MERGENOTPEN:
+        r = ~p | d;
+        break;
+    case R2_MERGEPENNOT:
+        r = p | ~d;
+        break;
+    case R2_MERGEPEN:
+        r = p | d;
+        break;
+    case R2_WHITE:
+        r = 0xFFFFFFFFu;
+        break;
+    default:
+        r = p;
+        break; // R2_COPYPEN
     }
     return r | 0xFF000000u;
 }
@@ -30,16 +62,26 @@ uint32_t apply_rop2(int rop, uint32_t p, uint32_t d) {
 // The operation's truth table: bit (P << 2 | S << 1 | D) of the code's third byte.
 uint32_t apply_rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
     switch (rop) {
-    case SRCCOPY: return s | 0xFF000000u;
-    case SRCAND: return (s & d) | 0xFF000000u;
-    case SRCPAINT: return (s | d) | 0xFF000000u;
-    case SRCINVERT: return (s ^ d) | 0xFF000000u;
-    case PATCOPY: return p | 0xFF000000u;
-    case PATINVERT: return (p ^ d) | 0xFF000000u;
-    case DSTINVERT: return ~d | 0xFF000000u;
-    case BLACKNESS: return 0xFF000000u;
-    case WHITENESS: return 0xFFFFFFFFu;
-    default: break;
+    case SRCCOPY:
+        return s | 0xFF000000u;
+    case SRCAND:
+        return (s & d) | 0xFF000000u;
+    case SRCPAINT:
+        return (s | d) | 0xFF000000u;
+    case SRCINVERT:
+        return (s ^ d) | 0xFF000000u;
+    case PATCOPY:
+        return p | 0xFF000000u;
+    case PATINVERT:
+        return (p ^ d) | 0xFF000000u;
+    case DSTINVERT:
+        return ~d | 0xFF000000u;
+    case BLACKNESS:
+        return 0xFF000000u;
+    case WHITENESS:
+        return 0xFFFFFFFFu;
+    default:
+        break;
     }
     unsigned code = (rop >> 16) & 0xFF;
     uint32_t r = 0;
@@ -57,9 +99,15 @@ static bool uses(DWORD rop, unsigned bit) {
         if (((code >> i) & 1) != ((code >> (i ^ bit)) & 1)) return true;
     return false;
 }
-bool rop3_uses_pattern(DWORD rop) { return uses(rop, 4); }
-bool rop3_uses_source(DWORD rop) { return uses(rop, 2); }
-bool rop3_uses_dest(DWORD rop) { return uses(rop, 1); }
+bool rop3_uses_pattern(DWORD rop) {
+    return uses(rop, 4);
+}
+bool rop3_uses_source(DWORD rop) {
+    return uses(rop, 2);
+}
+bool rop3_uses_dest(DWORD rop) {
+    return uses(rop, 1);
+}
 
 COLORREF mono_colour(COLORREF c) {
     long r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
@@ -69,23 +117,35 @@ COLORREF mono_colour(COLORREF c) {
 }
 
 static const int* style_runs(UINT style, int& n) {
-    static const int dash[] = {18, 6}, dot[] = {3, 3}, dashdot[] = {9, 6, 3, 6}, dashdotdot[] = {9, 3, 3, 3, 3, 3};
+    static const int dash[] = {18, 6}, dot[] = {3, 3}, dashdot[] = {9, 6, 3, 6},
+                     dashdotdot[] = {9, 3, 3, 3, 3, 3};
     switch (style & PS_STYLE_MASK) {
-    case PS_DASH: n = 2; return dash;
-    case PS_DOT: n = 2; return dot;
-    case PS_DASHDOT: n = 4; return dashdot;
-    case PS_DASHDOTDOT: n = 6; return dashdotdot;
-    default: n = 0; return nullptr;
+    case PS_DASH:
+        n = 2;
+        return dash;
+    case PS_DOT:
+        n = 2;
+        return dot;
+    case PS_DASHDOT:
+        n = 4;
+        return dashdot;
+    case PS_DASHDOTDOT:
+        n = 6;
+        return dashdotdot;
+    default:
+        n = 0;
+        return nullptr;
     }
 }
 
-QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastPixel, uint32_t colour, int rop2,
-                LINESTYLE& style, bool opaqueGaps, uint32_t gapColour) {
+QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastPixel, uint32_t colour,
+                int rop2, LINESTYLE& style, bool opaqueGaps, uint32_t gapColour) {
     if (rop2 == R2_NOP) return QRect();
     int runsN = 0;
     const int* runs = style_runs(style.style, runsN);
     int period = 0;
-    for (int i = 0; i < runsN; ++i) period += runs[i];
+    for (int i = 0; i < runsN; ++i)
+        period += runs[i];
     auto on = [&](int pos) {
         if (!runs) return true;
         int k = pos % period;
@@ -134,21 +194,36 @@ QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastP
 
 QPainter::CompositionMode rop2_mode(int rop) {
     switch (rop) {
-    case R2_BLACK: return QPainter::RasterOp_ClearDestination;
-    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
-    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
-    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
-    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
-    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    case R2_WHITE: return QPainter::RasterOp_SetDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case R2_BLACK:
+        return QPainter::RasterOp_ClearDestination;
+    case R2_NOTMERGEPEN:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_NOTCOPYPEN:
+        return QPainter::RasterOp_NotSource;
+    case R2_MASKPENNOT:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTMASKPEN:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MASKPEN:
+        return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MERGENOTPEN:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MERGEPEN:
+        return QPainter::RasterOp_SourceOrDestination;
+    case R2_WHITE:
+        return QPainter::RasterOp_SetDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 

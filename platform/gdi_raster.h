@@ -26,8 +26,8 @@ struct LINESTYLE {
 
 // A one-pixel line from a to b in image coordinates, without b unless lastPixel; pixels outside clip
 // are left alone. Returns the rectangle it may have changed.
-QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastPixel, uint32_t colour, int rop2,
-                LINESTYLE& style, bool opaqueGaps, uint32_t gapColour);
+QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastPixel, uint32_t colour,
+                int rop2, LINESTYLE& style, bool opaqueGaps, uint32_t gapColour);
 
 QPainter::CompositionMode rop2_mode(int rop2);
 

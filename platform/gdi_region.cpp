@@ -19,7 +19,9 @@ QRegion& region_of(HRGN rgn) {
     return o->rgn;
 }
 
-bool is_region(HRGN rgn) { return object_as<REGIONOBJ>(rgn, OBJ_REGION) != nullptr; }
+bool is_region(HRGN rgn) {
+    return object_as<REGIONOBJ>(rgn, OBJ_REGION) != nullptr;
+}
 
 HRGN make_region(const QRegion& r) {
     auto o = std::make_shared<REGIONOBJ>();
@@ -67,10 +69,13 @@ void fill_region_device(HDC hdc, const QRegion& r, HBRUSH brush);
 } // namespace gdiimpl
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {
-    return make_region(QRegion(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1))));
+    return make_region(QRegion(
+        QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1))));
 }
 
-HRGN CreateRectRgnIndirect(const RECT* rc) { return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
+HRGN CreateRectRgnIndirect(const RECT* rc) {
+    return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
+}
 
 HRGN CreateEllipticRgn(int l, int t, int r, int b) {
     QRect rc(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1));
@@ -84,7 +89,8 @@ HRGN CreateEllipticRgnIndirect(const RECT* rc) {
 HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) {
     if (!pts || count < 3) return make_region(QRegion());
     QPolygon poly;
-    for (int i = 0; i < count; ++i) poly << QPoint(pts[i].x, pts[i].y);
+    for (int i = 0; i < count; ++i)
+        poly << QPoint(pts[i].x, pts[i].y);
     return make_region(QRegion(poly, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
@@ -95,7 +101,8 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polys, int mo
     for (int k = 0; k < polys; ++k) {
         if (counts[k] < 0) return nullptr;
         QPolygon poly;
-        for (int i = 0; i < counts[k]; ++i) poly << QPoint(p[i].x, p[i].y);
+        for (int i = 0; i < counts[k]; ++i)
+            poly << QPoint(p[i].x, p[i].y);
         QRegion one(poly, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
         r = mode == WINDING ? r.united(one) : r.xored(one);
         p += counts[k];
@@ -107,18 +114,31 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
     if (!is_region(dst) || !is_region(a) || (mode != RGN_COPY && !is_region(b))) return RGN_ERROR;
     QRegion ra = region_of(a), rb = mode == RGN_COPY ? QRegion() : region_of(b), out;
     switch (mode) {
-    case RGN_AND: out = ra.intersected(rb); break;
-    case RGN_OR: out = ra.united(rb); break;
-    case RGN_XOR: out = ra.xored(rb); break;
-    case RGN_DIFF: out = ra.subtracted(rb); break;
-    case RGN_COPY: out = ra; break;
-    default: return RGN_ERROR;
+    case RGN_AND:
+        out = ra.intersected(rb);
+        break;
+    case RGN_OR:
+        out = ra.united(rb);
+        break;
+    case RGN_XOR:
+        out = ra.xored(rb);
+        break;
+    case RGN_DIFF:
+        out = ra.subtracted(rb);
+        break;
+    case RGN_COPY:
+        out = ra;
+        break;
+    default:
+        return RGN_ERROR;
     }
     region_of(dst) = out;
     return region_type(out);
 }
 
-BOOL EqualRgn(HRGN a, HRGN b) { return is_region(a) && is_region(b) && region_of(a) == region_of(b); }
+BOOL EqualRgn(HRGN a, HRGN b) {
+    return is_region(a) && is_region(b) && region_of(a) == region_of(b);
+}
 
 int OffsetRgn(HRGN rgn, int dx, int dy) {
     if (!is_region(rgn)) return RGN_ERROR;
@@ -133,7 +153,9 @@ int GetRgnBox(HRGN rgn, RECT* rc) {
     return region_type(region_of(rgn));
 }
 
-BOOL PtInRegion(HRGN rgn, int x, int y) { return is_region(rgn) && region_of(rgn).contains(QPoint(x, y)); }
+BOOL PtInRegion(HRGN rgn, int x, int y) {
+    return is_region(rgn) && region_of(rgn).contains(QPoint(x, y));
+}
 
 BOOL RectInRegion(HRGN rgn, const RECT* rc) {
     if (!is_region(rgn) || !rc) return FALSE;
@@ -142,7 +164,8 @@ BOOL RectInRegion(HRGN rgn, const RECT* rc) {
 
 BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
     if (!is_region(rgn)) return FALSE;
-    region_of(rgn) = QRegion(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
+    region_of(rgn) = QRegion(
+        QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
     return TRUE;
 }
 
@@ -167,7 +190,9 @@ BOOL PaintRgn(HDC hdc, HRGN rgn) {
 BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
     if (!is_region(rgn)) return FALSE;
     QRegion r = region_of(rgn);
-    QRegion inner = r.intersected(r.translated(w, 0)).intersected(r.translated(-w, 0)).intersected(r.translated(0, h))
+    QRegion inner = r.intersected(r.translated(w, 0))
+                        .intersected(r.translated(-w, 0))
+                        .intersected(r.translated(0, h))
                         .intersected(r.translated(0, -h));
     HRGN frame = make_region(r.subtracted(inner));
     BOOL ok = FillRgn(hdc, frame, brush);
@@ -177,7 +202,8 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
 
 BOOL InvertRgn(HDC hdc, HRGN rgn) {
     if (!is_region(rgn)) return FALSE;
-    for (const QRect& rc : region_of(rgn)) PatBlt(hdc, rc.left(), rc.top(), rc.width(), rc.height(), DSTINVERT);
+    for (const QRect& rc : region_of(rgn))
+        PatBlt(hdc, rc.left(), rc.top(), rc.width(), rc.height(), DSTINVERT);
     return TRUE;
 }
 
@@ -194,23 +220,37 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
     QRegion r = region_of(rgn);
     QRegion cur = d->s.clip ? *d->s.clip : whole_area(*d);
     switch (mode) {
-    case RGN_AND: cur = cur.intersected(r); break;
-    case RGN_OR: cur = cur.united(r); break;
-    case RGN_XOR: cur = cur.xored(r); break;
-    case RGN_DIFF: cur = cur.subtracted(r); break;
-    case RGN_COPY: cur = r; break;
-    default: return RGN_ERROR;
+    case RGN_AND:
+        cur = cur.intersected(r);
+        break;
+    case RGN_OR:
+        cur = cur.united(r);
+        break;
+    case RGN_XOR:
+        cur = cur.xored(r);
+        break;
+    case RGN_DIFF:
+        cur = cur.subtracted(r);
+        break;
+    case RGN_COPY:
+        cur = r;
+        break;
+    default:
+        return RGN_ERROR;
     }
     d->s.clip = cur;
     if (d->emf) d->emf->select_clip(&r, mode);
     return region_type(cur);
 }
 
-int SelectClipRgn(HDC hdc, HRGN rgn) { return ExtSelectClipRgn(hdc, rgn, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN rgn) {
+    return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
+}
 
 static QRect device_box(DCOBJ& d, int l, int t, int r, int b) {
     QPoint a = lp_to_dp(d.s, l, t), z = lp_to_dp(d.s, r, b);
-    return QRect(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())), QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
+    return QRect(QPoint(std::min(a.x(), z.x()), std::min(a.y(), z.y())),
+                 QPoint(std::max(a.x(), z.x()) - 1, std::max(a.y(), z.y()) - 1));
 }
 
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
@@ -248,7 +288,8 @@ int GetClipBox(HDC hdc, RECT* rc) {
     if (surface(*d, s))
         vis = s.clip.translated(-s.origin);
     else
-        vis = d->s.clip ? *d->s.clip : QRegion(0, 0, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES));
+        vis =
+            d->s.clip ? *d->s.clip : QRegion(0, 0, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES));
     QRect b = vis.boundingRect();
     if (vis.isEmpty()) {
         *rc = RECT{0, 0, 0, 0};

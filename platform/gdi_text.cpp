@@ -22,7 +22,8 @@ namespace {
 
 std::string lower(const char* s) {
     std::string r(s ? s : "");
-    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : r)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 
@@ -31,16 +32,18 @@ void ensure_fonts() {
     if (done || !winimpl::have_gui()) return;
     done = true;
     if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))) {
-        for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
-                              "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"})
+        for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                              "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"})
             QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + f);
     }
 }
 
 QString family_for(const LOGFONT& lf) {
-    static const char* sans[] = {"ms sans serif", "ms shell dlg", "ms shell dlg 2", "microsoft sans serif", "arial",
-                                 "helvetica", "system", "small fonts", "tahoma", "verdana", "segoe ui", "vector font"};
-    static const char* mono[] = {"terminal", "courier", "courier new", "fixedsys", "lucida console", "consolas"};
+    static const char* sans[] = {"ms sans serif", "ms shell dlg", "ms shell dlg 2", "microsoft sans serif",
+                                 "arial",         "helvetica",    "system",         "small fonts",
+                                 "tahoma",        "verdana",      "segoe ui",       "vector font"};
+    static const char* mono[] = {"terminal", "courier",        "courier new",
+                                 "fixedsys", "lucida console", "consolas"};
     static const char* serif[] = {"times new roman", "times", "ms serif", "georgia"};
     std::string f = lower(lf.lfFaceName);
     if (lf.lfCharSet == OEM_CHARSET) return QStringLiteral("DejaVu Sans Mono");
@@ -102,7 +105,8 @@ std::vector<int> advances(const QFont& f, const QString& s) {
     QFontMetricsF fm(f);
     std::vector<int> a;
     a.reserve(size_t(s.size()));
-    for (QChar c : s) a.push_back(int(std::lround(fm.horizontalAdvance(c))));
+    for (QChar c : s)
+        a.push_back(int(std::lround(fm.horizontalAdvance(c))));
     return a;
 }
 
@@ -116,16 +120,19 @@ LINEMETRICS line_metrics(const QFont& f) {
     return LINEMETRICS{asc, desc, asc + desc, std::max(0, int(std::lround(fm.leading())))};
 }
 
-COLORREF text_colour(const DCOBJ&, const SURFACE& s, COLORREF c) { return s.mono ? mono_colour(c & 0xFFFFFF) : c & 0xFFFFFF; }
+COLORREF text_colour(const DCOBJ&, const SURFACE& s, COLORREF c) {
+    return s.mono ? mono_colour(c & 0xFFFFFF) : c & 0xFFFFFF;
+}
 
 // Draws one run of characters with the reference point at device `ref`, honouring the DC's text
 // alignment, escapement and background mode; answers the run's width in device pixels.
-int draw_run(DCOBJ& d, SURFACE* s, QPoint ref, const QString& str, const std::vector<int>& adv, const QRect* opaque,
-             const QRect* clipRect, UINT align) {
+int draw_run(DCOBJ& d, SURFACE* s, QPoint ref, const QString& str, const std::vector<int>& adv,
+             const QRect* opaque, const QRect* clipRect, UINT align) {
     TEXTFONT tf = font_of(d, s);
     LINEMETRICS m = line_metrics(tf.font);
     int width = 0;
-    for (int a : adv) width += a;
+    for (int a : adv)
+        width += a;
     int x0 = 0, y0 = 0; // the run's top left relative to the reference point, before rotation
     UINT h = align & (TA_CENTER | TA_RIGHT);
     if (h == TA_CENTER)
@@ -146,7 +153,8 @@ int draw_run(DCOBJ& d, SURFACE* s, QPoint ref, const QString& str, const std::ve
     double angle = d.s.font ? d.s.font->lf.lfEscapement / 10.0 : 0.0;
     p.translate(ref);
     if (angle != 0) p.rotate(-angle);
-    if (d.s.bkMode == OPAQUE && !opaque) p.fillRect(QRect(x0, y0, width, m.height), qcolor(text_colour(d, *s, d.s.bk)));
+    if (d.s.bkMode == OPAQUE && !opaque)
+        p.fillRect(QRect(x0, y0, width, m.height), qcolor(text_colour(d, *s, d.s.bk)));
     p.setFont(tf.font);
     p.setPen(qcolor(text_colour(d, *s, d.s.text)));
     int x = x0;
@@ -220,11 +228,13 @@ QFont qfont_for(const LOGFONT& lf, double pixelScale, bool mono) {
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     bool smooth = !mono && (lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY);
-    f.setStyleStrategy(QFont::StyleStrategy((smooth ? QFont::PreferAntialias : QFont::NoAntialias) | QFont::NoFontMerging));
+    f.setStyleStrategy(
+        QFont::StyleStrategy((smooth ? QFont::PreferAntialias : QFont::NoAntialias) | QFont::NoFontMerging));
     if (lf.lfWidth > 0) {
         QFontMetricsF fm(f);
         double natural = fm.averageCharWidth();
-        if (natural > 0) f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * pixelScale / natural)), 1, 4000));
+        if (natural > 0)
+            f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * pixelScale / natural)), 1, 4000));
     }
     return f;
 }
@@ -263,7 +273,9 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     bool fixed = QFontInfo(tf.font).fixedPitch();
     // TMPF_FIXED_PITCH set means variable pitch, as in Win32.
     tm->tmPitchAndFamily = BYTE((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                (fixed ? FF_MODERN : (lf.lfPitchAndFamily & 0xF0) ? (lf.lfPitchAndFamily & 0xF0) : FF_SWISS));
+                                (fixed                          ? FF_MODERN
+                                 : (lf.lfPitchAndFamily & 0xF0) ? (lf.lfPitchAndFamily & 0xF0)
+                                                                : FF_SWISS));
     tm->tmCharSet = lf.lfCharSet;
     return TRUE;
 }
@@ -273,7 +285,8 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size) {
     if (!d || !size || (len > 0 && !text) || len < 0) return FALSE;
     TEXTFONT tf = font_of(*d, nullptr);
     int w = 0;
-    for (int a : advances(tf.font, text_of(*d, text, len))) w += a;
+    for (int a : advances(tf.font, text_of(*d, text, len)))
+        w += a;
     LINEMETRICS m = line_metrics(tf.font);
     size->cx = LONG(std::lround(w / (tf.scaleX > 0 ? tf.scaleX : 1)));
     size->cy = LONG(std::lround(m.height / (tf.scaleY > 0 ? tf.scaleY : 1)));
@@ -305,7 +318,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text
     TEXTFONT tf = font_of(*d, have ? &s : nullptr);
     std::vector<int> adv;
     if (dx) {
-        for (UINT i = 0; i < len && int(i) < str.size(); ++i) adv.push_back(int(std::lround(dx[i] * tf.scaleX)));
+        for (UINT i = 0; i < len && int(i) < str.size(); ++i)
+            adv.push_back(int(std::lround(dx[i] * tf.scaleX)));
         adv.resize(size_t(str.size()), 0);
     } else {
         adv = advances(tf.font, str);
@@ -313,13 +327,16 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text
     QRect devRect;
     if (rc) {
         QPoint a = lp_to_dp(d->s, rc->left, rc->top), b = lp_to_dp(d->s, rc->right, rc->bottom);
-        devRect = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+        devRect = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                        QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
     }
     int width = 0;
-    for (int a : adv) width += a;
+    for (int a : adv)
+        width += a;
     if (d->emf) {
         std::vector<INT> ldx;
-        for (int a : adv) ldx.push_back(INT(std::lround(a / (tf.scaleX > 0 ? tf.scaleX : 1))));
+        for (int a : adv)
+            ldx.push_back(INT(std::lround(a / (tf.scaleX > 0 ? tf.scaleX : 1))));
         LINEMETRICS m = line_metrics(tf.font);
         QRect b(ref - QPoint(width, m.height), ref + QPoint(width, m.height));
         d->emf->text(lx, ly, options, rc, str, ldx, rc && (options & ETO_OPAQUE) ? devRect : b);
@@ -403,14 +420,17 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rc, UINT fmt) {
     double sx = tf.scaleX > 0 ? tf.scaleX : 1, sy = tf.scaleY > 0 ? tf.scaleY : 1;
     int lineH = m.height + ((fmt & DT_EXTERNALLEADING) ? m.external : 0);
     QPoint tl = lp_to_dp(d->s, rc->left, rc->top), br = lp_to_dp(d->s, rc->right, rc->bottom);
-    QRect box(QPoint(std::min(tl.x(), br.x()), std::min(tl.y(), br.y())), QPoint(std::max(tl.x(), br.x()) - 1, std::max(tl.y(), br.y()) - 1));
+    QRect box(QPoint(std::min(tl.x(), br.x()), std::min(tl.y(), br.y())),
+              QPoint(std::max(tl.x(), br.x()) - 1, std::max(tl.y(), br.y()) - 1));
     QString all = text_of(*d, text, len);
     // Lines, words wrapped to the box when asked.
-    QStringList raw = (fmt & DT_SINGLELINE) ? QStringList{QString(all).replace('\r', ' ').replace('\n', ' ')}
-                                            : QString(all).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    QStringList raw = (fmt & DT_SINGLELINE)
+                          ? QStringList{QString(all).replace('\r', ' ').replace('\n', ' ')}
+                          : QString(all).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
     auto width_of = [&](const QString& l) {
         int w = 0;
-        for (int a : advances(tf.font, l)) w += a;
+        for (int a : advances(tf.font, l))
+            w += a;
         return w;
     };
     struct LINE {
@@ -448,10 +468,12 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rc, UINT fmt) {
                 int slash = int(std::max(t.lastIndexOf('\\'), t.lastIndexOf('/')));
                 QString tail = slash >= 0 ? t.mid(slash) : QString();
                 QString head = slash >= 0 ? t.left(slash) : t;
-                while (!head.isEmpty() && width_of(head + QStringLiteral("...") + tail) > box.width()) head.chop(1);
+                while (!head.isEmpty() && width_of(head + QStringLiteral("...") + tail) > box.width())
+                    head.chop(1);
                 t = head + QStringLiteral("...") + tail;
             } else {
-                while (!t.isEmpty() && width_of(t + QStringLiteral("...")) > box.width()) t.chop(1);
+                while (!t.isEmpty() && width_of(t + QStringLiteral("...")) > box.width())
+                    t.chop(1);
                 t += QStringLiteral("...");
             }
             l.text = t;
@@ -459,7 +481,8 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rc, UINT fmt) {
         }
     }
     int maxW = 0;
-    for (const LINE& l : lines) maxW = std::max(maxW, width_of(l.text));
+    for (const LINE& l : lines)
+        maxW = std::max(maxW, width_of(l.text));
     int totalH = int(lines.size()) * lineH;
     if (fmt & DT_CALCRECT) {
         rc->right = rc->left + LONG(std::lround(maxW / sx));
@@ -484,19 +507,24 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rc, UINT fmt) {
         std::vector<int> adv = advances(tf.font, l.text);
         if (d->emf) {
             std::vector<INT> ldx;
-            for (int a : adv) ldx.push_back(INT(std::lround(a / sx)));
+            for (int a : adv)
+                ldx.push_back(INT(std::lround(a / sx)));
             POINT lp{x, y};
             DPtoLP(hdc, &lp, 1);
-            d->emf->text(lp.x, lp.y, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, rc, l.text, ldx, QRect(x, y, w, lineH));
+            d->emf->text(lp.x, lp.y, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, rc, l.text, ldx,
+                         QRect(x, y, w, lineH));
         }
-        draw_run(*d, have ? &s : nullptr, QPoint(x, y), l.text, adv, nullptr, (fmt & DT_NOCLIP) ? nullptr : &box, d->s.align);
+        draw_run(*d, have ? &s : nullptr, QPoint(x, y), l.text, adv, nullptr,
+                 (fmt & DT_NOCLIP) ? nullptr : &box, d->s.align);
         if (l.underline >= 0 && l.underline < l.text.size() && have) {
             int ux = x;
-            for (int i = 0; i < l.underline; ++i) ux += adv[size_t(i)];
+            for (int i = 0; i < l.underline; ++i)
+                ux += adv[size_t(i)];
             GDIPAINTER gp(s, R2_COPYPEN);
             if (gp.ok()) {
                 if (!(fmt & DT_NOCLIP)) gp.p().setClipRect(box, Qt::IntersectClip);
-                gp.p().fillRect(QRect(ux, y + m.ascent + 1, adv[size_t(l.underline)], 1), qcolor(text_colour(*d, s, d->s.text)));
+                gp.p().fillRect(QRect(ux, y + m.ascent + 1, adv[size_t(l.underline)], 1),
+                                qcolor(text_colour(*d, s, d->s.text)));
             }
         }
         y += lineH;

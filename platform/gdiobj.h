@@ -37,7 +37,7 @@ struct BRUSHOBJ : GDIOBJECT {
     UINT style = BS_SOLID;
     COLORREF color = 0;
     int hatch = 0;
-    QImage pattern;         // BS_PATTERN, as RGB32 (a monochrome pattern keeps black and white pixels)
+    QImage pattern;           // BS_PATTERN, as RGB32 (a monochrome pattern keeps black and white pixels)
     bool monoPattern = false; // its black pixels take the text colour, white the background colour
     BRUSHOBJ() : GDIOBJECT(OBJ_BRUSH) {}
 };
@@ -48,8 +48,8 @@ struct FONTOBJ : GDIOBJECT {
 };
 
 struct BITMAPOBJ : GDIOBJECT {
-    QImage img;  // RGB32; a monochrome bitmap holds only black and white
-    int bpp = 32; // 1 for monochrome bitmaps
+    QImage img;                   // RGB32; a monochrome bitmap holds only black and white
+    int bpp = 32;                 // 1 for monochrome bitmaps
     void* selectedInto = nullptr; // the memory DC it is selected into
     BITMAPOBJ() : GDIOBJECT(OBJ_BITMAP) {}
 };
@@ -127,8 +127,8 @@ void reset_state(DCOBJ& d);
 struct SURFACE {
     QImage* img = nullptr;
     QPaintDevice* dev = nullptr;
-    QPoint origin;   // device (0,0) in the image
-    QRegion clip;    // image coordinates
+    QPoint origin; // device (0,0) in the image
+    QRegion clip;  // image coordinates
     WINOBJ* win = nullptr;
     bool mono = false;
 };

@@ -18,7 +18,9 @@ namespace {
 
 int started = 0;
 
-QTransform qmatrix(const float m[6]) { return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]); }
+QTransform qmatrix(const float m[6]) {
+    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
 
 QFont em_font(const LOGFONT& rec, bool mono) {
     LOGFONT lf = rec;
@@ -62,8 +64,10 @@ void _gdiplus_shutdown() {
 
 void _gdiplus_combinetransform(float out[6], const float a[6], const float b[6]) {
     QTransform t = qmatrix(a) * qmatrix(b);
-    float r[6] = {float(t.m11()), float(t.m12()), float(t.m21()), float(t.m22()), float(t.dx()), float(t.dy())};
-    for (int i = 0; i < 6; ++i) out[i] = r[i];
+    float r[6] = {float(t.m11()), float(t.m12()), float(t.m21()),
+                  float(t.m22()), float(t.dx()),  float(t.dy())};
+    for (int i = 0; i < 6; ++i)
+        out[i] = r[i];
 }
 
 int _gdiplus_textsize(const LOGFONT* font, const char* text, float* width, float* height) {
@@ -76,8 +80,8 @@ int _gdiplus_textsize(const LOGFONT* font, const char* text, float* width, float
     return 1;
 }
 
-int _gdiplus_drawtext(HDC hdc, const float m[6], const LOGFONT* font, int just, const char* text, const char* attrs,
-                      COLORREF colour) {
+int _gdiplus_drawtext(HDC hdc, const float m[6], const LOGFONT* font, int just, const char* text,
+                      const char* attrs, COLORREF colour) {
     DCOBJ* d = dc(hdc);
     if (!d || !m || !font || !text) return 0;
     QString s = decode(*font, text, -1);
@@ -90,7 +94,9 @@ int _gdiplus_drawtext(HDC hdc, const float m[6], const LOGFONT* font, int just, 
     QPainterPath bars;
     double t = std::max(1.0, f.pixelSize() / 15.0);
     for (int i = 0; attrs && i < s.size() && attrs[i]; ++i)
-        if (static_cast<unsigned char>(attrs[i]) & 0x80) bars.addRect(QRectF(cells[size_t(i)].left(), cells[size_t(i)].top(), cells[size_t(i)].width(), t));
+        if (static_cast<unsigned char>(attrs[i]) & 0x80)
+            bars.addRect(
+                QRectF(cells[size_t(i)].left(), cells[size_t(i)].top(), cells[size_t(i)].width(), t));
     QTransform tm = qmatrix(m);
     QPainterPath device = tm.map(path) + tm.map(bars);
     if (d->emf) {
@@ -123,14 +129,16 @@ int _gdiplus_drawtext(HDC hdc, const float m[6], const LOGFONT* font, int just, 
     return 1;
 }
 
-int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const BITMAPINFO* info, COLORREF colour) {
+int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const BITMAPINFO* info,
+                        COLORREF colour) {
     DCOBJ* d = dc(hdc);
     if (!d || !corners || !bits || !info) return 0;
     QImage img = dib_image(info, bits);
     if (img.isNull()) return 0;
     int w = img.width(), h = img.height();
     QTransform t(double(corners[1].x - corners[0].x) / w, double(corners[1].y - corners[0].y) / w,
-                 double(corners[3].x - corners[0].x) / h, double(corners[3].y - corners[0].y) / h, corners[0].x, corners[0].y);
+                 double(corners[3].x - corners[0].x) / h, double(corners[3].y - corners[0].y) / h,
+                 corners[0].x, corners[0].y);
     bool mono = info->bmiHeader.biBitCount == 1 && colour != CLR_INVALID;
     QImage argb = img.convertToFormat(QImage::Format_ARGB32);
     if (mono)
@@ -139,7 +147,9 @@ int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const
             for (int x = 0; x < w; ++x) {
                 QRgb v = row[x];
                 bool dark = qGray(v) < 128;
-                row[x] = dark ? (0xFF000000u | (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour)) : 0;
+                row[x] = dark ? (0xFF000000u | (uint32_t(GetRValue(colour)) << 16) |
+                                 (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour))
+                              : 0;
             }
         }
     QRect devBounds = t.mapRect(QRectF(0, 0, w, h)).toAlignedRect();
@@ -155,10 +165,12 @@ int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const
                         continue;
                     }
                     int x1 = x;
-                    while (x < w && (row[x] >> 24)) ++x;
+                    while (x < w && (row[x] >> 24))
+                        ++x;
                     QPolygonF q = (inv.isIdentity() ? t : t * inv).map(QPolygonF(QRectF(x1, y, x - x1, 1)));
                     std::vector<POINT> r;
-                    for (const QPointF& p : q) r.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
+                    for (const QPointF& p : q)
+                        r.push_back(POINT{int(std::lround(p.x())), int(std::lround(p.y()))});
                     rings.push_back(r);
                 }
             }
@@ -166,7 +178,8 @@ int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const
         } else {
             QRectF lr = inv.mapRect(QRectF(devBounds));
             std::vector<BYTE> dib;
-            QImage flat = argb.transformed(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0)).convertToFormat(QImage::Format_RGB32);
+            QImage flat = argb.transformed(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0))
+                              .convertToFormat(QImage::Format_RGB32);
             int fw = flat.width(), fh = flat.height();
             size_t stride = ((size_t(fw) * 24 + 31) / 32) * 4;
             dib.assign(40 + stride * size_t(fh), 0);
@@ -180,7 +193,8 @@ int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const
                     px[1] = BYTE(qGreen(c));
                     px[2] = BYTE(qRed(c));
                 }
-            RECT dest{int(std::lround(lr.left())), int(std::lround(lr.top())), int(std::lround(lr.right())), int(std::lround(lr.bottom()))};
+            RECT dest{int(std::lround(lr.left())), int(std::lround(lr.top())), int(std::lround(lr.right())),
+                      int(std::lround(lr.bottom()))};
             d->emf->stretch_dibits(dest, dib, SRCCOPY, devBounds);
         }
     }
@@ -224,7 +238,8 @@ int _gdiplus_drawhbitmap(HDC hdc, HBITMAP bmp, int x, int y, int width, int heig
     GDIPAINTER gp(sf, R2_COPYPEN);
     if (!gp.ok()) return 0;
     gp.p().setRenderHint(QPainter::SmoothPixmapTransform, true);
-    gp.p().drawImage(QRectF(std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::abs(z.x() - a.x()), std::abs(z.y() - a.y())),
+    gp.p().drawImage(QRectF(std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::abs(z.x() - a.x()),
+                            std::abs(z.y() - a.y())),
                      b->img.mirrored(z.x() < a.x(), z.y() < a.y()));
     gp.p().end();
     touched(sf, dr.translated(sf.origin));

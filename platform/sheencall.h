@@ -12,14 +12,15 @@ void _gdiplus_shutdown();
 // through the matrix to device pixels. Justification: bits 0-1 horizontal (0 left, 1 right, 2 centre),
 // bits 2-3 vertical (0 bottom, 4 top, 8 middle) of the text's box about the origin. attrs, when not
 // null, holds one byte per character; bit 7 overlines it. Answers 1 when drawn.
-int _gdiplus_drawtext(HDC hdc, const float matrix[6], const LOGFONT* font, int justification, const char* text,
-                      const char* attrs, COLORREF colour);
+int _gdiplus_drawtext(HDC hdc, const float matrix[6], const LOGFONT* font, int justification,
+                      const char* text, const char* attrs, COLORREF colour);
 // The box of the text in text units: advance width, and cell height (ascent plus descent).
 int _gdiplus_textsize(const LOGFONT* font, const char* text, float* width, float* height);
 // Draws a DIB into the parallelogram whose corners are given clockwise from the top left (device
 // pixels; the fourth is implied by the other three). For a monochrome DIB the dark pixels are drawn
 // in the colour and the light ones left alone; CLR_INVALID draws every DIB as it is.
-int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const BITMAPINFO* info, COLORREF colour);
+int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const BITMAPINFO* info,
+                        COLORREF colour);
 // Draws a bitmap stretched, smoothly, into a rectangle in logical units.
 int _gdiplus_drawhbitmap(HDC hdc, HBITMAP bitmap, int x, int y, int width, int height);
 // The product of two matrices: first applied, then second.

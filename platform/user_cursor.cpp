@@ -18,8 +18,8 @@ namespace {
 
 struct ICONOBJ {
     bool icon = false;
-    int shape = -1;  // a Qt cursor shape for the system cursors
-    QImage image;    // ARGB32
+    int shape = -1;    // a Qt cursor shape for the system cursors
+    QImage image;      // ARGB32
     QImage bits, mask; // monochrome cursors: Qt's bitmap and mask (keeps inverting pixels)
     QPoint hot;
     bool shared = false; // system and loaded cursors stay until the program ends
@@ -47,7 +47,8 @@ int show_count = 0;
 
 QCursor qcursor_of(const ICONOBJ& c) {
     if (c.shape >= 0) return QCursor(Qt::CursorShape(c.shape));
-    if (!c.bits.isNull()) return QCursor(QBitmap::fromImage(c.bits), QBitmap::fromImage(c.mask), c.hot.x(), c.hot.y());
+    if (!c.bits.isNull())
+        return QCursor(QBitmap::fromImage(c.bits), QBitmap::fromImage(c.mask), c.hot.x(), c.hot.y());
     return QCursor(QPixmap::fromImage(c.image), c.hot.x(), c.hot.y());
 }
 
@@ -98,14 +99,26 @@ bool image_from_resource_dib(const BYTE* p, size_t size, ICONOBJ& out) {
             QRgb c = 0;
             int idx = -1;
             switch (bpp) {
-            case 1: idx = (xrow[x / 8] >> (7 - x % 8)) & 1; break;
-            case 4: idx = (xrow[x / 2] >> (x % 2 ? 0 : 4)) & 0xF; break;
-            case 8: idx = xrow[x]; break;
-            case 24: c = qRgb(xrow[x * 3 + 2], xrow[x * 3 + 1], xrow[x * 3]); break;
-            case 32: c = qRgba(xrow[x * 4 + 2], xrow[x * 4 + 1], xrow[x * 4], xrow[x * 4 + 3]); break;
+            case 1:
+                idx = (xrow[x / 8] >> (7 - x % 8)) & 1;
+                break;
+            case 4:
+                idx = (xrow[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+                break;
+            case 8:
+                idx = xrow[x];
+                break;
+            case 24:
+                c = qRgb(xrow[x * 3 + 2], xrow[x * 3 + 1], xrow[x * 3]);
+                break;
+            case 32:
+                c = qRgba(xrow[x * 4 + 2], xrow[x * 4 + 1], xrow[x * 4], xrow[x * 4 + 3]);
+                break;
             }
-            if (idx >= 0) c = size_t(idx) < colours ? qRgb(pal[idx * 4 + 2], pal[idx * 4 + 1], pal[idx * 4]) : 0;
-            if (bpp != 32 || qAlpha(c) == 0) c = andBit ? (bpp == 32 ? 0 : qRgba(0, 0, 0, 0)) : (c | 0xFF000000u);
+            if (idx >= 0)
+                c = size_t(idx) < colours ? qRgb(pal[idx * 4 + 2], pal[idx * 4 + 1], pal[idx * 4]) : 0;
+            if (bpp != 32 || qAlpha(c) == 0)
+                c = andBit ? (bpp == 32 ? 0 : qRgba(0, 0, 0, 0)) : (c | 0xFF000000u);
             if (bpp == 1) {
                 out.bits.setPixel(x, y, !(andBit ^ (idx == 1)) ? 1 : 0);
                 out.mask.setPixel(x, y, andBit ? 0 : 1);
@@ -127,10 +140,10 @@ HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
         auto it = system.find(id);
         if (it != system.end()) return it->second;
         static const std::pair<uintptr_t, Qt::CursorShape> shapes[] = {
-            {32512, Qt::ArrowCursor},   {32513, Qt::IBeamCursor},   {32514, Qt::WaitCursor},
-            {32515, Qt::CrossCursor},   {32516, Qt::UpArrowCursor}, {32640, Qt::SizeAllCursor},
-            {32641, Qt::ArrowCursor},   {32642, Qt::SizeFDiagCursor}, {32643, Qt::SizeBDiagCursor},
-            {32644, Qt::SizeHorCursor}, {32645, Qt::SizeVerCursor}, {32646, Qt::SizeAllCursor},
+            {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},        {32514, Qt::WaitCursor},
+            {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},      {32640, Qt::SizeAllCursor},
+            {32641, Qt::ArrowCursor},     {32642, Qt::SizeFDiagCursor},    {32643, Qt::SizeBDiagCursor},
+            {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},      {32646, Qt::SizeAllCursor},
             {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor}, {32650, Qt::BusyCursor},
             {32651, Qt::WhatsThisCursor}};
         for (auto& s : shapes)
@@ -163,13 +176,24 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
         if (it != system.end()) return it->second;
         QStyle::StandardPixmap sp;
         switch (id) {
-        case 32513: sp = QStyle::SP_MessageBoxCritical; break;
-        case 32514: sp = QStyle::SP_MessageBoxQuestion; break;
-        case 32515: sp = QStyle::SP_MessageBoxWarning; break;
-        case 32516: sp = QStyle::SP_MessageBoxInformation; break;
+        case 32513:
+            sp = QStyle::SP_MessageBoxCritical;
+            break;
+        case 32514:
+            sp = QStyle::SP_MessageBoxQuestion;
+            break;
+        case 32515:
+            sp = QStyle::SP_MessageBoxWarning;
+            break;
+        case 32516:
+            sp = QStyle::SP_MessageBoxInformation;
+            break;
         case 32512:
-        case 32517: sp = QStyle::SP_DesktopIcon; break;
-        default: return nullptr;
+        case 32517:
+            sp = QStyle::SP_DesktopIcon;
+            break;
+        default:
+            return nullptr;
         }
         auto c = std::make_shared<ICONOBJ>();
         c->icon = true;
@@ -177,7 +201,8 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
         c->image = QImage(32, 32, QImage::Format_ARGB32);
         c->image.fill(0);
         if (have_gui() && qApp->style())
-            c->image = qApp->style()->standardIcon(sp).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            c->image = qApp->style()->standardIcon(sp).pixmap(32, 32).toImage().convertToFormat(
+                QImage::Format_ARGB32);
         return system[id] = add_icon(c);
     }
     std::vector<BYTE> group = winimpl::resource_data(inst, name, MAKEINTRESOURCE(14));
@@ -233,7 +258,8 @@ int LookupIconIdFromDirectoryEx(const BYTE* dir, BOOL icon, int cx, int cy, UINT
     return best;
 }
 
-HCURSOR CreateCursor(HINSTANCE, int xHot, int yHot, int w, int h, const void* andPlane, const void* xorPlane) {
+HCURSOR CreateCursor(HINSTANCE, int xHot, int yHot, int w, int h, const void* andPlane,
+                     const void* xorPlane) {
     if (w <= 0 || h <= 0 || w > 256 || h > 256 || !andPlane || !xorPlane) return nullptr;
     auto c = std::make_shared<ICONOBJ>();
     c->hot = QPoint(xHot, yHot);
@@ -247,7 +273,8 @@ HCURSOR CreateCursor(HINSTANCE, int xHot, int yHot, int w, int h, const void* an
     c->mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
-            bool ab = (a[yy * stride + xx / 8] >> (7 - xx % 8)) & 1, xb = (x[yy * stride + xx / 8] >> (7 - xx % 8)) & 1;
+            bool ab = (a[yy * stride + xx / 8] >> (7 - xx % 8)) & 1,
+                 xb = (x[yy * stride + xx / 8] >> (7 - xx % 8)) & 1;
             c->bits.setPixel(xx, yy, !(ab ^ xb) ? 1 : 0);
             c->mask.setPixel(xx, yy, ab ? 0 : 1);
             c->image.setPixel(xx, yy, ab && !xb ? 0 : xb && !ab ? 0xFFFFFFFFu : 0xFF000000u);
@@ -278,7 +305,9 @@ BOOL DestroyIcon(HICON icon) {
     return TRUE;
 }
 
-BOOL DestroyCursor(HCURSOR c) { return DestroyIcon(c); }
+BOOL DestroyCursor(HCURSOR c) {
+    return DestroyIcon(c);
+}
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     auto c = icon_of(icon);
@@ -295,7 +324,8 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
         colour->img = img.convertToFormat(QImage::Format_RGB32);
     if (auto mask = gdiimpl::object_as<BITMAPOBJ>(info->hbmMask, OBJ_BITMAP))
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) mask->img.setPixel(x, y, qAlpha(img.pixel(x, y)) ? 0xFF000000u : 0xFFFFFFFFu);
+            for (int x = 0; x < w; ++x)
+                mask->img.setPixel(x, y, qAlpha(img.pixel(x, y)) ? 0xFF000000u : 0xFFFFFFFFu);
     return TRUE;
 }
 
@@ -309,17 +339,23 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH,
     return gdiimpl::draw_qimage(hdc, x, y, cx, cy, img) ? TRUE : FALSE;
 }
 
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+    return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = current_cursor;
     current_cursor = icon_of(cursor) ? cursor : nullptr;
-    if (old != current_cursor) apply_cursor();
-    else if (have_gui()) apply_cursor();
+    if (old != current_cursor)
+        apply_cursor();
+    else if (have_gui())
+        apply_cursor();
     return old;
 }
 
-HCURSOR GetCursor() { return current_cursor; }
+HCURSOR GetCursor() {
+    return current_cursor;
+}
 
 int ShowCursor(BOOL show) {
     show_count += show ? 1 : -1;

@@ -7,8 +7,8 @@
 using namespace winimpl;
 
 namespace winimpl {
-bool menu_key(HWND top, char c);        // Alt plus a mnemonic: opens that menu of the menu bar
-bool system_menu_popup(HWND hwnd);      // Alt+Space
+bool menu_key(HWND top, char c);   // Alt plus a mnemonic: opens that menu of the menu bar
+bool system_menu_popup(HWND hwnd); // Alt+Space
 void end_menus();
 } // namespace winimpl
 
@@ -103,13 +103,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         buf[n] = 0;
         return LRESULT(n);
     }
-    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
+    case WM_GETTEXTLENGTH:
+        return LRESULT(w->text.size());
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_NCPAINT: paint_default_nc(*w); return 0;
+    case WM_NCPAINT:
+        paint_default_nc(*w);
+        return 0;
     case WM_NCACTIVATE:
         if (w->isChild() && (w->style & WS_CAPTION) == WS_CAPTION) paint_default_nc(*w);
         return TRUE;
@@ -121,7 +124,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         FillRect(reinterpret_cast<HDC>(wp), &r, b);
         return 1;
     }
-    case WM_NCHITTEST: return hit_test(hwnd, *w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCHITTEST:
+        return hit_test(hwnd, *w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
     case WM_SETCURSOR: {
         if (w->isChild() && IsWindow(w->parent) && send(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
         SHORT hit = SHORT(LOWORD(uintptr_t(lp)));
@@ -155,13 +159,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (!f || (f != hwnd && !IsChild(hwnd, f))) SetFocus(hwnd);
         }
         return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_SYSCOMMAND:
         switch (wp & 0xFFF0) {
-        case SC_CLOSE: send(hwnd, WM_CLOSE, 0, 0); return 0;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_CLOSE:
+            send(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            return 0;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            return 0;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            return 0;
         case SC_KEYMENU:
             if (lp == ' ') {
                 system_menu_popup(top_level_of(hwnd));
@@ -169,7 +183,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 if (!menu_key(top_level_of(hwnd), char(lp))) MessageBeep(0);
             }
             return 0;
-        default: return 0;
+        default:
+            return 0;
         }
     case WM_SYSKEYDOWN:
         if (wp == VK_F4 + 0 && (lp & (1 << 29))) {
@@ -208,9 +223,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
         if (!pos) return 0;
         if (!(pos->flags & SWP_NOMOVE))
-            send(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(w->rect.left + w->nc.left), WORD(w->rect.top + w->nc.top)));
+            send(hwnd, WM_MOVE, 0,
+                 MAKELPARAM(WORD(w->rect.left + w->nc.left), WORD(w->rect.top + w->nc.top)));
         if (!(pos->flags & SWP_NOSIZE) && IsWindow(hwnd))
-            send(hwnd, WM_SIZE, w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+            send(hwnd, WM_SIZE,
+                 w->minimized   ? SIZE_MINIMIZED
+                 : w->maximized ? SIZE_MAXIMIZED
+                                : SIZE_RESTORED,
                  MAKELPARAM(WORD(w->clientWidth()), WORD(w->clientHeight())));
         return 0;
     }
@@ -220,22 +239,28 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         mmi->ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         mmi->ptMaxPosition = POINT{0, 0};
         mmi->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        mmi->ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXVIRTUALSCREEN) + 8, GetSystemMetrics(SM_CYVIRTUALSCREEN) + 8};
+        mmi->ptMaxTrackSize =
+            POINT{GetSystemMetrics(SM_CXVIRTUALSCREEN) + 8, GetSystemMetrics(SM_CYVIRTUALSCREEN) + 8};
         return 0;
     }
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         end_menus();
         return 0;
-    case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wp); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wp);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(w->font);
     case WM_SETICON: {
         HICON old = wp == ICON_BIG ? w->iconBig : w->iconSmall;
         (wp == ICON_BIG ? w->iconBig : w->iconSmall) = reinterpret_cast<HICON>(lp);
         return reinterpret_cast<LRESULT>(old);
     }
-    case WM_GETICON: return reinterpret_cast<LRESULT>(wp == ICON_BIG ? w->iconBig : w->iconSmall);
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wp == ICON_BIG ? w->iconBig : w->iconSmall);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -253,6 +278,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONDOWN:
         if (wp == WPARAM(HTSYSMENU)) system_menu_popup(top_level_of(hwnd));
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }

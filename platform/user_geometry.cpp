@@ -58,7 +58,9 @@ std::map<HWND, int>& flash_counts() {
     return m;
 }
 
-QRect qrect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect qrect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 HWND next_to_activate(HWND leaving) {
     WINOBJ* w = window_raw(leaving);
@@ -73,7 +75,9 @@ HWND next_to_activate(HWND leaving) {
 
 namespace winimpl {
 
-void compute_nc(WINOBJ& w) { w.nc = nc_for(w.style, w.exStyle, w.isChild(), w.isChild() ? 0 : menu_bar_height(w)); }
+void compute_nc(WINOBJ& w) {
+    w.nc = nc_for(w.style, w.exStyle, w.isChild(), w.isChild() ? 0 : menu_bar_height(w));
+}
 
 void ensure_backing(WINOBJ& w) {
     QSize size(std::max(1, int(w.rect.right - w.rect.left)), std::max(1, int(w.rect.bottom - w.rect.top)));
@@ -99,7 +103,8 @@ void sync_widget_geometry(WINOBJ& w) {
     if (w.widget->geometry() != r) w.widget->setGeometry(r);
     if (w.menuBar) {
         int b = w.nc.left;
-        w.menuBar->setGeometry(b, b, std::max(0, int(w.rect.right - w.rect.left) - 2 * b), menu_bar_height(w));
+        w.menuBar->setGeometry(b, b, std::max(0, int(w.rect.right - w.rect.left) - 2 * b),
+                               menu_bar_height(w));
     }
     if (w.host) w.host->applying = false;
 }
@@ -213,7 +218,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
             if (after == HWND_BOTTOM)
                 v.push_back(hwnd);
-            else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST || !IsWindow(after))
+            else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST ||
+                     !IsWindow(after))
                 v.insert(v.begin(), hwnd);
             else {
                 auto it = std::find(v.begin(), v.end(), after);
@@ -278,10 +284,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
-    return SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, nullptr, x, y, cx, cy,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL BringWindowToTop(HWND hwnd) {
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     std::shared_ptr<WINOBJ> w = window(hwnd);
@@ -291,7 +300,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE:
         if (!wasVisible) return FALSE;
         send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return wasVisible;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -303,7 +313,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             w->minimized = true;
             w->style |= WS_MINIMIZE;
         }
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (w->widget && !(w->widget->windowState() & Qt::WindowMinimized)) w->widget->showMinimized();
         if (active_window() == hwnd) activate_window(next_to_activate(hwnd), WA_ACTIVE);
         send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -338,9 +349,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             if (!wasVisible) send(hwnd, WM_SHOWWINDOW, TRUE, 0);
             RECT r = w->normalRect;
             if (r.right > r.left)
-                SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW | SWP_NOZORDER);
+                SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             SWP_SHOWWINDOW | SWP_NOZORDER);
             else
-                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
             if (w->widget) w->widget->showNormal();
             send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(w->clientWidth()), WORD(w->clientHeight())));
             if (!w->isChild()) activate_window(hwnd, WA_ACTIVE);
@@ -357,11 +370,14 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, f);
         return wasVisible;
     }
-    default: return wasVisible;
+    default:
+        return wasVisible;
     }
 }
 
-BOOL IsWindowVisible(HWND hwnd) { return window_visible_raw(hwnd) ? TRUE : FALSE; }
+BOOL IsWindowVisible(HWND hwnd) {
+    return window_visible_raw(hwnd) ? TRUE : FALSE;
+}
 BOOL IsIconic(HWND hwnd) {
     WINOBJ* w = window_raw(hwnd);
     return w && w->minimized ? TRUE : FALSE;
@@ -445,7 +461,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     wp->showCmd = w->minimized ? SW_SHOWMINIMIZED : w->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     wp->ptMinPosition = POINT{-1, -1};
     wp->ptMaxPosition = POINT{-1, -1};
-    wp->rcNormalPosition = (w->minimized || w->maximized) && w->normalRect.right > w->normalRect.left ? w->normalRect : w->rect;
+    wp->rcNormalPosition =
+        (w->minimized || w->maximized) && w->normalRect.right > w->normalRect.left ? w->normalRect : w->rect;
     return TRUE;
 }
 
@@ -456,8 +473,10 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     if (w->minimized || w->maximized)
         w->normalRect = r;
     else
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_SHOWMAXIMIZED) ShowWindow(hwnd, int(wp->showCmd));
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_SHOWMAXIMIZED)
+        ShowWindow(hwnd, int(wp->showCmd));
     return TRUE;
 }
 
@@ -472,7 +491,9 @@ BOOL AdjustWindowRectEx(RECT* rc, DWORD style, BOOL menu, DWORD ex) {
     return TRUE;
 }
 
-BOOL AdjustWindowRect(RECT* rc, DWORD style, BOOL menu) { return AdjustWindowRectEx(rc, style, menu, 0); }
+BOOL AdjustWindowRect(RECT* rc, DWORD style, BOOL menu) {
+    return AdjustWindowRectEx(rc, style, menu, 0);
+}
 
 BOOL ClientToScreen(HWND hwnd, POINT* pt) {
     WINOBJ* w = window_raw(hwnd);
@@ -551,12 +572,15 @@ HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
     WINOBJ* p = window_raw(parent);
     if (!p) return nullptr;
     QPoint s = client_origin_on_screen(*p) + QPoint(pt.x, pt.y);
-    if (!QRect(client_origin_on_screen(*p), QSize(p->clientWidth(), p->clientHeight())).contains(s)) return nullptr;
+    if (!QRect(client_origin_on_screen(*p), QSize(p->clientWidth(), p->clientHeight())).contains(s))
+        return nullptr;
     HWND c = child_at(parent, s, flags);
     return c ? c : parent;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx(parent, pt, CWP_ALL); }
+HWND ChildWindowFromPoint(HWND parent, POINT pt) {
+    return ChildWindowFromPointEx(parent, pt, CWP_ALL);
+}
 
 BOOL FlashWindow(HWND hwnd, BOOL invert) {
     WINOBJ* w = window_raw(hwnd);
@@ -578,7 +602,9 @@ BOOL AnimateWindow(HWND hwnd, DWORD, DWORD flags) {
     return TRUE;
 }
 
-int platform_test::flash_count(HWND hwnd) { return flash_counts()[hwnd]; }
+int platform_test::flash_count(HWND hwnd) {
+    return flash_counts()[hwnd];
+}
 
 // ---- Rectangle helpers ----
 BOOL SetRect(RECT* rc, int l, int t, int r, int b) {
@@ -586,13 +612,17 @@ BOOL SetRect(RECT* rc, int l, int t, int r, int b) {
     *rc = RECT{l, t, r, b};
     return TRUE;
 }
-BOOL SetRectEmpty(RECT* rc) { return SetRect(rc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(RECT* rc) {
+    return SetRect(rc, 0, 0, 0, 0);
+}
 BOOL CopyRect(RECT* dst, const RECT* src) {
     if (!dst || !src) return FALSE;
     *dst = *src;
     return TRUE;
 }
-BOOL IsRectEmpty(const RECT* rc) { return !rc || rc->right <= rc->left || rc->bottom <= rc->top; }
+BOOL IsRectEmpty(const RECT* rc) {
+    return !rc || rc->right <= rc->left || rc->bottom <= rc->top;
+}
 BOOL PtInRect(const RECT* rc, POINT pt) {
     return rc && pt.x >= rc->left && pt.x < rc->right && pt.y >= rc->top && pt.y < rc->bottom;
 }
@@ -642,11 +672,15 @@ BOOL SubtractRect(RECT* dst, const RECT* a, const RECT* b) {
     if (!IntersectRect(&i, a, b)) return !IsRectEmpty(dst);
     // Only a cut through a whole side leaves a rectangle.
     if (i.top == a->top && i.bottom == a->bottom) {
-        if (i.left == a->left) dst->left = i.right;
-        else if (i.right == a->right) dst->right = i.left;
+        if (i.left == a->left)
+            dst->left = i.right;
+        else if (i.right == a->right)
+            dst->right = i.left;
     } else if (i.left == a->left && i.right == a->right) {
-        if (i.top == a->top) dst->top = i.bottom;
-        else if (i.bottom == a->bottom) dst->bottom = i.top;
+        if (i.top == a->top)
+            dst->top = i.bottom;
+        else if (i.bottom == a->bottom)
+            dst->bottom = i.top;
     }
     if (IsRectEmpty(dst)) {
         *dst = RECT{0, 0, 0, 0};

@@ -35,28 +35,113 @@ struct SCANKEY {
     int scan;
 };
 const SCANKEY scan_table[] = {
-    {VK_ESCAPE, 0x01},   {'1', 0x02},          {'2', 0x03},         {'3', 0x04},          {'4', 0x05},
-    {'5', 0x06},         {'6', 0x07},          {'7', 0x08},         {'8', 0x09},          {'9', 0x0A},
-    {'0', 0x0B},         {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D}, {VK_BACK, 0x0E},      {VK_TAB, 0x0F},
-    {'Q', 0x10},         {'W', 0x11},          {'E', 0x12},         {'R', 0x13},          {'T', 0x14},
-    {'Y', 0x15},         {'U', 0x16},          {'I', 0x17},         {'O', 0x18},          {'P', 0x19},
-    {VK_OEM_4, 0x1A},    {VK_OEM_6, 0x1B},     {VK_RETURN, 0x1C},   {VK_CONTROL, 0x1D},   {VK_LCONTROL, 0x1D},
-    {'A', 0x1E},         {'S', 0x1F},          {'D', 0x20},         {'F', 0x21},          {'G', 0x22},
-    {'H', 0x23},         {'J', 0x24},          {'K', 0x25},         {'L', 0x26},          {VK_OEM_1, 0x27},
-    {VK_OEM_7, 0x28},    {VK_OEM_3, 0x29},     {VK_SHIFT, 0x2A},    {VK_LSHIFT, 0x2A},    {VK_OEM_5, 0x2B},
-    {'Z', 0x2C},         {'X', 0x2D},          {'C', 0x2E},         {'V', 0x2F},          {'B', 0x30},
-    {'N', 0x31},         {'M', 0x32},          {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35},
-    {VK_RSHIFT, 0x36},   {VK_MULTIPLY, 0x37},  {VK_MENU, 0x38},     {VK_LMENU, 0x38},     {VK_SPACE, 0x39},
-    {VK_CAPITAL, 0x3A},  {VK_F1, 0x3B},        {VK_F1 + 1, 0x3C},   {VK_F1 + 2, 0x3D},    {VK_F1 + 3, 0x3E},
-    {VK_F1 + 4, 0x3F},   {VK_F1 + 5, 0x40},    {VK_F1 + 6, 0x41},   {VK_F1 + 7, 0x42},    {VK_F1 + 8, 0x43},
-    {VK_F1 + 9, 0x44},   {VK_NUMLOCK, 0x145},  {VK_SCROLL, 0x46},   {VK_NUMPAD0 + 7, 0x47}, {VK_NUMPAD0 + 8, 0x48},
-    {VK_NUMPAD0 + 9, 0x49}, {VK_SUBTRACT, 0x4A}, {VK_NUMPAD0 + 4, 0x4B}, {VK_NUMPAD0 + 5, 0x4C},
-    {VK_NUMPAD0 + 6, 0x4D}, {VK_ADD, 0x4E},    {VK_NUMPAD0 + 1, 0x4F}, {VK_NUMPAD0 + 2, 0x50},
-    {VK_NUMPAD0 + 3, 0x51}, {VK_NUMPAD0, 0x52}, {VK_DECIMAL, 0x53},  {VK_F1 + 10, 0x57},   {VK_F1 + 11, 0x58},
-    {VK_CLEAR, 0x4C},    {VK_RCONTROL, 0x11D}, {VK_DIVIDE, 0x135},  {VK_SNAPSHOT, 0x137}, {VK_RMENU, 0x138},
-    {VK_PAUSE, 0x45},    {VK_HOME, 0x147},     {VK_UP, 0x148},      {VK_PRIOR, 0x149},    {VK_LEFT, 0x14B},
-    {VK_RIGHT, 0x14D},   {VK_END, 0x14F},      {VK_DOWN, 0x150},    {VK_NEXT, 0x151},     {VK_INSERT, 0x152},
-    {VK_DELETE, 0x153},  {VK_LWIN, 0x15B},     {VK_RWIN, 0x15C},    {VK_APPS, 0x15D},
+    {VK_ESCAPE, 0x01},
+    {'1', 0x02},
+    {'2', 0x03},
+    {'3', 0x04},
+    {'4', 0x05},
+    {'5', 0x06},
+    {'6', 0x07},
+    {'7', 0x08},
+    {'8', 0x09},
+    {'9', 0x0A},
+    {'0', 0x0B},
+    {VK_OEM_MINUS, 0x0C},
+    {VK_OEM_PLUS, 0x0D},
+    {VK_BACK, 0x0E},
+    {VK_TAB, 0x0F},
+    {'Q', 0x10},
+    {'W', 0x11},
+    {'E', 0x12},
+    {'R', 0x13},
+    {'T', 0x14},
+    {'Y', 0x15},
+    {'U', 0x16},
+    {'I', 0x17},
+    {'O', 0x18},
+    {'P', 0x19},
+    {VK_OEM_4, 0x1A},
+    {VK_OEM_6, 0x1B},
+    {VK_RETURN, 0x1C},
+    {VK_CONTROL, 0x1D},
+    {VK_LCONTROL, 0x1D},
+    {'A', 0x1E},
+    {'S', 0x1F},
+    {'D', 0x20},
+    {'F', 0x21},
+    {'G', 0x22},
+    {'H', 0x23},
+    {'J', 0x24},
+    {'K', 0x25},
+    {'L', 0x26},
+    {VK_OEM_1, 0x27},
+    {VK_OEM_7, 0x28},
+    {VK_OEM_3, 0x29},
+    {VK_SHIFT, 0x2A},
+    {VK_LSHIFT, 0x2A},
+    {VK_OEM_5, 0x2B},
+    {'Z', 0x2C},
+    {'X', 0x2D},
+    {'C', 0x2E},
+    {'V', 0x2F},
+    {'B', 0x30},
+    {'N', 0x31},
+    {'M', 0x32},
+    {VK_OEM_COMMA, 0x33},
+    {VK_OEM_PERIOD, 0x34},
+    {VK_OEM_2, 0x35},
+    {VK_RSHIFT, 0x36},
+    {VK_MULTIPLY, 0x37},
+    {VK_MENU, 0x38},
+    {VK_LMENU, 0x38},
+    {VK_SPACE, 0x39},
+    {VK_CAPITAL, 0x3A},
+    {VK_F1, 0x3B},
+    {VK_F1 + 1, 0x3C},
+    {VK_F1 + 2, 0x3D},
+    {VK_F1 + 3, 0x3E},
+    {VK_F1 + 4, 0x3F},
+    {VK_F1 + 5, 0x40},
+    {VK_F1 + 6, 0x41},
+    {VK_F1 + 7, 0x42},
+    {VK_F1 + 8, 0x43},
+    {VK_F1 + 9, 0x44},
+    {VK_NUMLOCK, 0x145},
+    {VK_SCROLL, 0x46},
+    {VK_NUMPAD0 + 7, 0x47},
+    {VK_NUMPAD0 + 8, 0x48},
+    {VK_NUMPAD0 + 9, 0x49},
+    {VK_SUBTRACT, 0x4A},
+    {VK_NUMPAD0 + 4, 0x4B},
+    {VK_NUMPAD0 + 5, 0x4C},
+    {VK_NUMPAD0 + 6, 0x4D},
+    {VK_ADD, 0x4E},
+    {VK_NUMPAD0 + 1, 0x4F},
+    {VK_NUMPAD0 + 2, 0x50},
+    {VK_NUMPAD0 + 3, 0x51},
+    {VK_NUMPAD0, 0x52},
+    {VK_DECIMAL, 0x53},
+    {VK_F1 + 10, 0x57},
+    {VK_F1 + 11, 0x58},
+    {VK_CLEAR, 0x4C},
+    {VK_RCONTROL, 0x11D},
+    {VK_DIVIDE, 0x135},
+    {VK_SNAPSHOT, 0x137},
+    {VK_RMENU, 0x138},
+    {VK_PAUSE, 0x45},
+    {VK_HOME, 0x147},
+    {VK_UP, 0x148},
+    {VK_PRIOR, 0x149},
+    {VK_LEFT, 0x14B},
+    {VK_RIGHT, 0x14D},
+    {VK_END, 0x14F},
+    {VK_DOWN, 0x150},
+    {VK_NEXT, 0x151},
+    {VK_INSERT, 0x152},
+    {VK_DELETE, 0x153},
+    {VK_LWIN, 0x15B},
+    {VK_RWIN, 0x15C},
+    {VK_APPS, 0x15D},
 };
 
 int scan_of(int vk) {
@@ -86,75 +171,132 @@ QTKEY vk_from_qt(const QKeyEvent* ke) {
     int k = ke->key();
     bool keypad = ke->modifiers() & Qt::KeypadModifier;
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return {'A' + (k - Qt::Key_A), false};
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return {keypad ? VK_NUMPAD0 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0), false};
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return {keypad ? VK_NUMPAD0 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0), false};
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return {VK_F1 + (k - Qt::Key_F1), false};
     auto nav = [keypad](int vk) { return QTKEY{vk, !keypad}; };
     quint32 sym = ke->nativeVirtualKey();
     switch (k) {
-    case Qt::Key_Escape: return {VK_ESCAPE, false};
+    case Qt::Key_Escape:
+        return {VK_ESCAPE, false};
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return {VK_TAB, false};
-    case Qt::Key_Backspace: return {VK_BACK, false};
-    case Qt::Key_Return: return {VK_RETURN, false};
-    case Qt::Key_Enter: return {VK_RETURN, true};
-    case Qt::Key_Insert: return nav(VK_INSERT);
-    case Qt::Key_Delete: return nav(VK_DELETE);
-    case Qt::Key_Home: return nav(VK_HOME);
-    case Qt::Key_End: return nav(VK_END);
-    case Qt::Key_Left: return nav(VK_LEFT);
-    case Qt::Key_Up: return nav(VK_UP);
-    case Qt::Key_Right: return nav(VK_RIGHT);
-    case Qt::Key_Down: return nav(VK_DOWN);
-    case Qt::Key_PageUp: return nav(VK_PRIOR);
-    case Qt::Key_PageDown: return nav(VK_NEXT);
-    case Qt::Key_Clear: return {VK_CLEAR, false};
-    case Qt::Key_Pause: return {VK_PAUSE, false};
-    case Qt::Key_Print: return {VK_SNAPSHOT, true};
-    case Qt::Key_Shift: return {VK_SHIFT, false};
-    case Qt::Key_Control: return {VK_CONTROL, sym == 0xFFE4};
-    case Qt::Key_Alt: return {VK_MENU, sym == 0xFFEA};
-    case Qt::Key_AltGr: return {VK_MENU, true};
+    case Qt::Key_Backtab:
+        return {VK_TAB, false};
+    case Qt::Key_Backspace:
+        return {VK_BACK, false};
+    case Qt::Key_Return:
+        return {VK_RETURN, false};
+    case Qt::Key_Enter:
+        return {VK_RETURN, true};
+    case Qt::Key_Insert:
+        return nav(VK_INSERT);
+    case Qt::Key_Delete:
+        return nav(VK_DELETE);
+    case Qt::Key_Home:
+        return nav(VK_HOME);
+    case Qt::Key_End:
+        return nav(VK_END);
+    case Qt::Key_Left:
+        return nav(VK_LEFT);
+    case Qt::Key_Up:
+        return nav(VK_UP);
+    case Qt::Key_Right:
+        return nav(VK_RIGHT);
+    case Qt::Key_Down:
+        return nav(VK_DOWN);
+    case Qt::Key_PageUp:
+        return nav(VK_PRIOR);
+    case Qt::Key_PageDown:
+        return nav(VK_NEXT);
+    case Qt::Key_Clear:
+        return {VK_CLEAR, false};
+    case Qt::Key_Pause:
+        return {VK_PAUSE, false};
+    case Qt::Key_Print:
+        return {VK_SNAPSHOT, true};
+    case Qt::Key_Shift:
+        return {VK_SHIFT, false};
+    case Qt::Key_Control:
+        return {VK_CONTROL, sym == 0xFFE4};
+    case Qt::Key_Alt:
+        return {VK_MENU, sym == 0xFFEA};
+    case Qt::Key_AltGr:
+        return {VK_MENU, true};
     case Qt::Key_Meta:
-    case Qt::Key_Super_L: return {VK_LWIN, true};
-    case Qt::Key_Super_R: return {VK_RWIN, true};
-    case Qt::Key_Menu: return {VK_APPS, true};
-    case Qt::Key_CapsLock: return {VK_CAPITAL, false};
-    case Qt::Key_NumLock: return {VK_NUMLOCK, true};
-    case Qt::Key_ScrollLock: return {VK_SCROLL, false};
-    case Qt::Key_Space: return {VK_SPACE, false};
-    case Qt::Key_Asterisk: return {keypad ? VK_MULTIPLY : '8', false};
-    case Qt::Key_Plus: return {keypad ? VK_ADD : VK_OEM_PLUS, false};
-    case Qt::Key_Minus: return {keypad ? VK_SUBTRACT : VK_OEM_MINUS, false};
-    case Qt::Key_Slash: return keypad ? QTKEY{VK_DIVIDE, true} : QTKEY{VK_OEM_2, false};
-    case Qt::Key_Period: return {keypad ? VK_DECIMAL : VK_OEM_PERIOD, false};
-    case Qt::Key_Comma: return {keypad ? VK_SEPARATOR : VK_OEM_COMMA, false};
-    case Qt::Key_Exclam: return {'1', false};
-    case Qt::Key_At: return {'2', false};
-    case Qt::Key_NumberSign: return {'3', false};
-    case Qt::Key_Dollar: return {'4', false};
-    case Qt::Key_Percent: return {'5', false};
-    case Qt::Key_AsciiCircum: return {'6', false};
-    case Qt::Key_Ampersand: return {'7', false};
-    case Qt::Key_ParenLeft: return {'9', false};
-    case Qt::Key_ParenRight: return {'0', false};
-    case Qt::Key_Equal: return {VK_OEM_PLUS, false};
-    case Qt::Key_Underscore: return {VK_OEM_MINUS, false};
+    case Qt::Key_Super_L:
+        return {VK_LWIN, true};
+    case Qt::Key_Super_R:
+        return {VK_RWIN, true};
+    case Qt::Key_Menu:
+        return {VK_APPS, true};
+    case Qt::Key_CapsLock:
+        return {VK_CAPITAL, false};
+    case Qt::Key_NumLock:
+        return {VK_NUMLOCK, true};
+    case Qt::Key_ScrollLock:
+        return {VK_SCROLL, false};
+    case Qt::Key_Space:
+        return {VK_SPACE, false};
+    case Qt::Key_Asterisk:
+        return {keypad ? VK_MULTIPLY : '8', false};
+    case Qt::Key_Plus:
+        return {keypad ? VK_ADD : VK_OEM_PLUS, false};
+    case Qt::Key_Minus:
+        return {keypad ? VK_SUBTRACT : VK_OEM_MINUS, false};
+    case Qt::Key_Slash:
+        return keypad ? QTKEY{VK_DIVIDE, true} : QTKEY{VK_OEM_2, false};
+    case Qt::Key_Period:
+        return {keypad ? VK_DECIMAL : VK_OEM_PERIOD, false};
+    case Qt::Key_Comma:
+        return {keypad ? VK_SEPARATOR : VK_OEM_COMMA, false};
+    case Qt::Key_Exclam:
+        return {'1', false};
+    case Qt::Key_At:
+        return {'2', false};
+    case Qt::Key_NumberSign:
+        return {'3', false};
+    case Qt::Key_Dollar:
+        return {'4', false};
+    case Qt::Key_Percent:
+        return {'5', false};
+    case Qt::Key_AsciiCircum:
+        return {'6', false};
+    case Qt::Key_Ampersand:
+        return {'7', false};
+    case Qt::Key_ParenLeft:
+        return {'9', false};
+    case Qt::Key_ParenRight:
+        return {'0', false};
+    case Qt::Key_Equal:
+        return {VK_OEM_PLUS, false};
+    case Qt::Key_Underscore:
+        return {VK_OEM_MINUS, false};
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return {VK_OEM_1, false};
+    case Qt::Key_Colon:
+        return {VK_OEM_1, false};
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return {VK_OEM_7, false};
+    case Qt::Key_QuoteDbl:
+        return {VK_OEM_7, false};
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return {VK_OEM_3, false};
+    case Qt::Key_AsciiTilde:
+        return {VK_OEM_3, false};
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return {VK_OEM_4, false};
+    case Qt::Key_BraceLeft:
+        return {VK_OEM_4, false};
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return {VK_OEM_5, false};
+    case Qt::Key_Bar:
+        return {VK_OEM_5, false};
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return {VK_OEM_6, false};
-    case Qt::Key_Less: return {VK_OEM_COMMA, false};
-    case Qt::Key_Greater: return {VK_OEM_PERIOD, false};
-    case Qt::Key_Question: return {VK_OEM_2, false};
-    default: return {ke->text().isEmpty() ? 0 : VK_OEM_8, false};
+    case Qt::Key_BraceRight:
+        return {VK_OEM_6, false};
+    case Qt::Key_Less:
+        return {VK_OEM_COMMA, false};
+    case Qt::Key_Greater:
+        return {VK_OEM_PERIOD, false};
+    case Qt::Key_Question:
+        return {VK_OEM_2, false};
+    default:
+        return {ke->text().isEmpty() ? 0 : VK_OEM_8, false};
     }
 }
 
@@ -186,7 +328,8 @@ void set_key_family(BYTE* table, int vk, bool down, bool right) {
         set_key(table, right || vk == VK_RMENU ? VK_RMENU : VK_LMENU, down);
         set_key(table, VK_MENU, (table[VK_LMENU] | table[VK_RMENU]) & 0x80);
         break;
-    default: set_key(table, vk, down);
+    default:
+        set_key(table, vk, down);
     }
 }
 
@@ -274,7 +417,8 @@ void push_key(bool down, int vk, bool extended, bool right, bool repeat, const s
 }
 
 void invalidate_conversions() {
-    for (RAWEVENT& e : state().raw) e.converted = false;
+    for (RAWEVENT& e : state().raw)
+        e.converted = false;
 }
 
 // ---- Hit testing ----
@@ -331,7 +475,8 @@ void convert(RAWEVENT& e) {
         bool down = e.kind == RAWEVENT::KeyDown;
         UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         DWORD lp = 1u | (DWORD(e.scan & 0xFF) << 16) | (e.extended ? 1u << 24 : 0) |
-                   (e.alt && !e.ctrl ? 1u << 29 : 0) | (!down || e.repeat ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+                   (e.alt && !e.ctrl ? 1u << 29 : 0) | (!down || e.repeat ? 1u << 30 : 0) |
+                   (down ? 0 : 1u << 31);
         e.msg.hwnd = target;
         e.msg.message = msg;
         e.msg.wParam = WPARAM(e.vk);
@@ -350,7 +495,7 @@ void convert(RAWEVENT& e) {
         e.msg.lParam = MAKELPARAM(WORD(e.screen.x()), WORD(e.screen.y()));
         return;
     }
-    UINT clientMsg = e.kind == RAWEVENT::MouseMove ? WM_MOUSEMOVE
+    UINT clientMsg = e.kind == RAWEVENT::MouseMove    ? WM_MOUSEMOVE
                      : e.kind == RAWEVENT::ButtonDown ? WM_LBUTTONDOWN + UINT(e.button) * 3
                                                       : WM_LBUTTONUP + UINT(e.button) * 3;
     HWND target = nullptr;
@@ -488,7 +633,8 @@ bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
                 if (top && top != st.active) {
                     LRESULT ma = send(e.msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                       MAKELPARAM(WORD(SHORT(e.hit)), WORD(mouseMsg)));
-                    if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) activate_window(top, WA_CLICKACTIVE);
+                    if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)
+                        activate_window(top, WA_CLICKACTIVE);
                     if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) {
                         if (e.cursorWindow && IsWindow(e.cursorWindow))
                             send(e.cursorWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(e.cursorWindow),
@@ -499,9 +645,10 @@ bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
             }
             if (e.cursorWindow && IsWindow(e.cursorWindow) && !IsWindow(st.capture))
                 send(e.cursorWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(e.cursorWindow),
-                     MAKELPARAM(WORD(SHORT(e.hit)), WORD(mouseMsg >= WM_NCMOUSEMOVE && mouseMsg <= WM_NCMBUTTONDBLCLK
-                                                         ? mouseMsg - WM_NCMOUSEMOVE + WM_MOUSEMOVE
-                                                         : mouseMsg)));
+                     MAKELPARAM(WORD(SHORT(e.hit)),
+                                WORD(mouseMsg >= WM_NCMOUSEMOVE && mouseMsg <= WM_NCMBUTTONDBLCLK
+                                         ? mouseMsg - WM_NCMOUSEMOVE + WM_MOUSEMOVE
+                                         : mouseMsg)));
             if (!IsWindow(e.msg.hwnd)) continue;
             apply_double_click(e);
             if (e.kind == RAWEVENT::ButtonDown) st.lastPressTarget[e.button] = e.msg.hwnd;
@@ -512,7 +659,8 @@ bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
             // Without typed text TranslateMessage falls back to the US layout.
             if (!e.text.empty()) {
                 st.keyTexts[ref] = e.text;
-                while (st.keyTexts.size() > 256) st.keyTexts.erase(st.keyTexts.begin());
+                while (st.keyTexts.size() > 256)
+                    st.keyTexts.erase(st.keyTexts.begin());
                 e.msg.lPrivate = ref;
             }
         }
@@ -542,11 +690,13 @@ void input_from_qt(HWND hwnd, QEvent* ev) {
             push_mouse(RAWEVENT::MouseMove, 0, g, 0);
             return;
         }
-        int b = me->button() == Qt::LeftButton ? 0 : me->button() == Qt::RightButton ? 1
-                : me->button() == Qt::MiddleButton                                    ? 2
-                                                                                      : -1;
+        int b = me->button() == Qt::LeftButton     ? 0
+                : me->button() == Qt::RightButton  ? 1
+                : me->button() == Qt::MiddleButton ? 2
+                                                   : -1;
         if (b < 0) return;
-        push_mouse(ev->type() == QEvent::MouseButtonRelease ? RAWEVENT::ButtonUp : RAWEVENT::ButtonDown, b, g, 0);
+        push_mouse(ev->type() == QEvent::MouseButtonRelease ? RAWEVENT::ButtonUp : RAWEVENT::ButtonDown, b, g,
+                   0);
         return;
     }
     case QEvent::Wheel: {
@@ -569,7 +719,8 @@ void input_from_qt(HWND hwnd, QEvent* ev) {
         push_key(down, k.vk, k.extended, right, ke->isAutoRepeat(), text);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -595,37 +746,62 @@ BOOL GetKeyboardState(BYTE* out) {
 
 UINT MapVirtualKey(UINT code, UINT type) {
     switch (type) {
-    case MAPVK_VK_TO_VSC: return UINT(scan_of(int(code)) & 0xFF);
-    case MAPVK_VSC_TO_VK: return UINT(vk_of_scan(int(code & 0xFF), false));
+    case MAPVK_VK_TO_VSC:
+        return UINT(scan_of(int(code)) & 0xFF);
+    case MAPVK_VSC_TO_VK:
+        return UINT(vk_of_scan(int(code & 0xFF), false));
     case MAPVK_VK_TO_CHAR:
         if (code >= 'A' && code <= 'Z') return code;
         if (code >= '0' && code <= '9') return code;
         if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return '0' + code - VK_NUMPAD0;
         switch (code) {
-        case VK_OEM_1: return ';';
-        case VK_OEM_PLUS: return '=';
-        case VK_OEM_COMMA: return ',';
-        case VK_OEM_MINUS: return '-';
-        case VK_OEM_PERIOD: return '.';
-        case VK_OEM_2: return '/';
-        case VK_OEM_3: return '`';
-        case VK_OEM_4: return '[';
-        case VK_OEM_5: return '\\';
-        case VK_OEM_6: return ']';
-        case VK_OEM_7: return '\'';
-        case VK_MULTIPLY: return '*';
-        case VK_ADD: return '+';
-        case VK_SUBTRACT: return '-';
-        case VK_DECIMAL: return '.';
-        case VK_DIVIDE: return '/';
-        case VK_SPACE: return ' ';
-        case VK_RETURN: return '\r';
-        case VK_BACK: return 8;
-        case VK_TAB: return 9;
-        case VK_ESCAPE: return 27;
-        default: return 0;
+        case VK_OEM_1:
+            return ';';
+        case VK_OEM_PLUS:
+            return '=';
+        case VK_OEM_COMMA:
+            return ',';
+        case VK_OEM_MINUS:
+            return '-';
+        case VK_OEM_PERIOD:
+            return '.';
+        case VK_OEM_2:
+            return '/';
+        case VK_OEM_3:
+            return '`';
+        case VK_OEM_4:
+            return '[';
+        case VK_OEM_5:
+            return '\\';
+        case VK_OEM_6:
+            return ']';
+        case VK_OEM_7:
+            return '\'';
+        case VK_MULTIPLY:
+            return '*';
+        case VK_ADD:
+            return '+';
+        case VK_SUBTRACT:
+            return '-';
+        case VK_DECIMAL:
+            return '.';
+        case VK_DIVIDE:
+            return '/';
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\r';
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return 9;
+        case VK_ESCAPE:
+            return 27;
+        default:
+            return 0;
         }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -636,44 +812,114 @@ int GetKeyNameText(LONG lParam, LPSTR buf, int size) {
     int vk = vk_of_scan(scan, ext);
     std::string name;
     switch (vk) {
-    case VK_ESCAPE: name = "Esc"; break;
-    case VK_BACK: name = "Backspace"; break;
-    case VK_TAB: name = "Tab"; break;
-    case VK_RETURN: name = ext ? "Num Enter" : "Enter"; break;
+    case VK_ESCAPE:
+        name = "Esc";
+        break;
+    case VK_BACK:
+        name = "Backspace";
+        break;
+    case VK_TAB:
+        name = "Tab";
+        break;
+    case VK_RETURN:
+        name = ext ? "Num Enter" : "Enter";
+        break;
     case VK_CONTROL:
-    case VK_LCONTROL: name = "Ctrl"; break;
-    case VK_RCONTROL: name = "Right Ctrl"; break;
+    case VK_LCONTROL:
+        name = "Ctrl";
+        break;
+    case VK_RCONTROL:
+        name = "Right Ctrl";
+        break;
     case VK_SHIFT:
-    case VK_LSHIFT: name = "Shift"; break;
-    case VK_RSHIFT: name = "Right Shift"; break;
+    case VK_LSHIFT:
+        name = "Shift";
+        break;
+    case VK_RSHIFT:
+        name = "Right Shift";
+        break;
     case VK_MENU:
-    case VK_LMENU: name = "Alt"; break;
-    case VK_RMENU: name = "Right Alt"; break;
-    case VK_SPACE: name = "Space"; break;
-    case VK_CAPITAL: name = "Caps Lock"; break;
-    case VK_NUMLOCK: name = "Num Lock"; break;
-    case VK_SCROLL: name = "Scroll Lock"; break;
-    case VK_MULTIPLY: name = "Num *"; break;
-    case VK_SUBTRACT: name = "Num -"; break;
-    case VK_ADD: name = "Num +"; break;
-    case VK_DIVIDE: name = "Num /"; break;
-    case VK_DECIMAL: name = "Num Del"; break;
-    case VK_HOME: name = "Home"; break;
-    case VK_UP: name = "Up"; break;
-    case VK_PRIOR: name = "Page Up"; break;
-    case VK_LEFT: name = "Left"; break;
-    case VK_RIGHT: name = "Right"; break;
-    case VK_END: name = "End"; break;
-    case VK_DOWN: name = "Down"; break;
-    case VK_NEXT: name = "Page Down"; break;
-    case VK_INSERT: name = "Insert"; break;
-    case VK_DELETE: name = "Delete"; break;
-    case VK_SNAPSHOT: name = "Prnt Scrn"; break;
-    case VK_PAUSE: name = "Pause"; break;
-    case VK_LWIN: name = "Left Windows"; break;
-    case VK_RWIN: name = "Right Windows"; break;
-    case VK_APPS: name = "Application"; break;
-    case VK_CLEAR: name = "Num 5"; break;
+    case VK_LMENU:
+        name = "Alt";
+        break;
+    case VK_RMENU:
+        name = "Right Alt";
+        break;
+    case VK_SPACE:
+        name = "Space";
+        break;
+    case VK_CAPITAL:
+        name = "Caps Lock";
+        break;
+    case VK_NUMLOCK:
+        name = "Num Lock";
+        break;
+    case VK_SCROLL:
+        name = "Scroll Lock";
+        break;
+    case VK_MULTIPLY:
+        name = "Num *";
+        break;
+    case VK_SUBTRACT:
+        name = "Num -";
+        break;
+    case VK_ADD:
+        name = "Num +";
+        break;
+    case VK_DIVIDE:
+        name = "Num /";
+        break;
+    case VK_DECIMAL:
+        name = "Num Del";
+        break;
+    case VK_HOME:
+        name = "Home";
+        break;
+    case VK_UP:
+        name = "Up";
+        break;
+    case VK_PRIOR:
+        name = "Page Up";
+        break;
+    case VK_LEFT:
+        name = "Left";
+        break;
+    case VK_RIGHT:
+        name = "Right";
+        break;
+    case VK_END:
+        name = "End";
+        break;
+    case VK_DOWN:
+        name = "Down";
+        break;
+    case VK_NEXT:
+        name = "Page Down";
+        break;
+    case VK_INSERT:
+        name = "Insert";
+        break;
+    case VK_DELETE:
+        name = "Delete";
+        break;
+    case VK_SNAPSHOT:
+        name = "Prnt Scrn";
+        break;
+    case VK_PAUSE:
+        name = "Pause";
+        break;
+    case VK_LWIN:
+        name = "Left Windows";
+        break;
+    case VK_RWIN:
+        name = "Right Windows";
+        break;
+    case VK_APPS:
+        name = "Application";
+        break;
+    case VK_CLEAR:
+        name = "Num 5";
+        break;
     default:
         if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
             name = "Num " + std::to_string(vk - VK_NUMPAD0);
@@ -691,7 +937,9 @@ int GetKeyNameText(LONG lParam, LPSTR buf, int size) {
 // ---- Focus and activation ----
 namespace winimpl {
 
-HWND active_window() { return IsWindow(state().active) ? state().active : nullptr; }
+HWND active_window() {
+    return IsWindow(state().active) ? state().active : nullptr;
+}
 
 void focus_lost_window(HWND gone) {
     USERSTATE& st = state();
@@ -713,20 +961,23 @@ void activate_window(HWND hwnd, WORD how) {
         WINOBJ* o = window_raw(old);
         send(old, WM_NCACTIVATE, FALSE, 0);
         if (IsWindow(old))
-            send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o && o->minimized ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+            send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o && o->minimized ? 1 : 0),
+                 reinterpret_cast<LPARAM>(hwnd));
     }
     if (!hwnd) {
         st.active = nullptr;
         st.appActive = false;
         if (appWas)
-            for (HWND h : top_level_windows()) send(h, WM_ACTIVATEAPP, FALSE, 0);
+            for (HWND h : top_level_windows())
+                send(h, WM_ACTIVATEAPP, FALSE, 0);
         if (st.focus) SetFocus(nullptr);
         invalidate_conversions();
         return;
     }
     if (!appWas) {
         st.appActive = true;
-        for (HWND h : top_level_windows()) send(h, WM_ACTIVATEAPP, TRUE, 0);
+        for (HWND h : top_level_windows())
+            send(h, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!IsWindow(hwnd)) return;
     st.active = hwnd;
@@ -800,7 +1051,9 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() { return IsWindow(state().focus) ? state().focus : nullptr; }
+HWND GetFocus() {
+    return IsWindow(state().focus) ? state().focus : nullptr;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old = active_window();
@@ -809,7 +1062,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND GetActiveWindow() { return active_window(); }
+HWND GetActiveWindow() {
+    return active_window();
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
@@ -817,7 +1072,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return active_window(); }
+HWND GetForegroundWindow() {
+    return active_window();
+}
 
 HWND GetLastActivePopup(HWND owner) {
     WINOBJ* w = window_raw(owner);
@@ -850,7 +1107,9 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return IsWindow(state().capture) ? state().capture : nullptr; }
+HWND GetCapture() {
+    return IsWindow(state().capture) ? state().capture : nullptr;
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WINOBJ* w = window_raw(hwnd);
@@ -898,7 +1157,8 @@ BOOL DragDetect(HWND hwnd, POINT pt) {
         }
         if (m.message == WM_LBUTTONUP) return FALSE;
         if (m.message == WM_MOUSEMOVE) {
-            if (std::abs(m.pt.x - screenStart.x()) > dx || std::abs(m.pt.y - screenStart.y()) > dy) return TRUE;
+            if (std::abs(m.pt.x - screenStart.x()) > dx || std::abs(m.pt.y - screenStart.y()) > dy)
+                return TRUE;
         }
     }
 }
@@ -915,14 +1175,29 @@ void set_key_state(int vk, bool down) {
 void inject_mouse(UINT msg, POINT screen) {
     QPoint p(screen.x, screen.y);
     switch (msg) {
-    case WM_MOUSEMOVE: push_mouse(RAWEVENT::MouseMove, 0, p, 0); break;
-    case WM_LBUTTONDOWN: push_mouse(RAWEVENT::ButtonDown, 0, p, 0); break;
-    case WM_LBUTTONUP: push_mouse(RAWEVENT::ButtonUp, 0, p, 0); break;
-    case WM_RBUTTONDOWN: push_mouse(RAWEVENT::ButtonDown, 1, p, 0); break;
-    case WM_RBUTTONUP: push_mouse(RAWEVENT::ButtonUp, 1, p, 0); break;
-    case WM_MBUTTONDOWN: push_mouse(RAWEVENT::ButtonDown, 2, p, 0); break;
-    case WM_MBUTTONUP: push_mouse(RAWEVENT::ButtonUp, 2, p, 0); break;
-    default: break;
+    case WM_MOUSEMOVE:
+        push_mouse(RAWEVENT::MouseMove, 0, p, 0);
+        break;
+    case WM_LBUTTONDOWN:
+        push_mouse(RAWEVENT::ButtonDown, 0, p, 0);
+        break;
+    case WM_LBUTTONUP:
+        push_mouse(RAWEVENT::ButtonUp, 0, p, 0);
+        break;
+    case WM_RBUTTONDOWN:
+        push_mouse(RAWEVENT::ButtonDown, 1, p, 0);
+        break;
+    case WM_RBUTTONUP:
+        push_mouse(RAWEVENT::ButtonUp, 1, p, 0);
+        break;
+    case WM_MBUTTONDOWN:
+        push_mouse(RAWEVENT::ButtonDown, 2, p, 0);
+        break;
+    case WM_MBUTTONUP:
+        push_mouse(RAWEVENT::ButtonUp, 2, p, 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -931,7 +1206,9 @@ void inject_click(POINT screen) {
     inject_mouse(WM_LBUTTONUP, screen);
 }
 
-void inject_wheel(POINT screen, int delta) { push_mouse(RAWEVENT::Wheel, 0, QPoint(screen.x, screen.y), delta); }
+void inject_wheel(POINT screen, int delta) {
+    push_mouse(RAWEVENT::Wheel, 0, QPoint(screen.x, screen.y), delta);
+}
 
 void inject_key(int vk, bool down, bool extended, const char* text) {
     bool right = vk == VK_RSHIFT || vk == VK_RCONTROL || vk == VK_RMENU;
@@ -955,7 +1232,8 @@ void reset_input() {
     st.lastDownTime = 0;
     st.lastDownButton = -1;
     st.lastDownWindow = nullptr;
-    for (HWND& h : st.lastPressTarget) h = nullptr;
+    for (HWND& h : st.lastPressTarget)
+        h = nullptr;
     st.hasClip = false;
 }
 

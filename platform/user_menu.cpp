@@ -143,7 +143,8 @@ public:
         return true;
     }
 
-    QSize sizeFromContents(ContentsType t, const QStyleOption* opt, const QSize& sz, const QWidget* w) const override {
+    QSize sizeFromContents(ContentsType t, const QStyleOption* opt, const QSize& sz,
+                           const QWidget* w) const override {
         OWNERDRAWREF r;
         if (t == CT_MenuItem && ref_of(opt, r)) {
             MENUOBJ* m = menu_of(r.menu);
@@ -157,7 +158,8 @@ public:
         return QProxyStyle::sizeFromContents(t, opt, sz, w);
     }
 
-    void drawControl(ControlElement e, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    void drawControl(ControlElement e, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
         OWNERDRAWREF r;
         if (e == CE_MenuItem && ref_of(opt, r)) {
             MENUOBJ* m = menu_of(r.menu);
@@ -170,8 +172,11 @@ public:
                 if (opt->state & State_Selected) st |= ODS_SELECTED;
                 if (!(opt->state & State_Enabled)) st |= ODS_GRAYED | ODS_DISABLED;
                 if (it.state & MF_CHECKED) st |= ODS_CHECKED;
-                DRAWITEMSTRUCT dis{ODT_MENU,      0,   it.id, ODA_DRAWENTIRE, st, reinterpret_cast<HWND>(r.menu),
-                                   hdc,           RECT{0, 0, img.width(), img.height()}, it.data};
+                DRAWITEMSTRUCT dis{ODT_MENU, 0,
+                                   it.id,    ODA_DRAWENTIRE,
+                                   st,       reinterpret_cast<HWND>(r.menu),
+                                   hdc,      RECT{0, 0, img.width(), img.height()},
+                                   it.data};
                 send(r.owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
                 DeleteDC(hdc);
                 p->drawImage(opt->rect.topLeft(), img);
@@ -191,7 +196,9 @@ MENUSTYLE* menu_style() {
     return s;
 }
 
-QString action_text(const MENUITEM& it) { return from_ansi(it.text.c_str()); }
+QString action_text(const MENUITEM& it) {
+    return from_ansi(it.text.c_str());
+}
 
 void fill_qmenu(QMenu* qm, HMENU h, HWND owner, bool sys);
 
@@ -232,7 +239,8 @@ QMenu* make_qmenu(HMENU h, HWND owner, HMENU parentMenu, int index, bool sys, QW
         MENUOBJ* m = menu_of(h);
         if (!m || size_t(pos) >= m->items.size()) return;
         const MENUITEM& it = m->items[size_t(pos)];
-        UINT flags = MF_HILITE | (it.sub ? MF_POPUP : 0) | (it.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
+        UINT flags = MF_HILITE | (it.sub ? MF_POPUP : 0) |
+                     (it.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
                      ((it.type & MFT_OWNERDRAW) ? MF_OWNERDRAW : 0);
         send(owner, WM_MENUSELECT, MAKEWPARAM(WORD(it.sub ? UINT(pos) : it.id), WORD(flags)),
              reinterpret_cast<LPARAM>(h));
@@ -398,7 +406,9 @@ void menu_attach(WINOBJ& w) {
     if (!w.isChild() && have_gui() && is_ui_thread()) rebuild_bar(w.handle);
 }
 
-void menu_destroy_tree(HMENU menu) { DestroyMenu(menu); }
+void menu_destroy_tree(HMENU menu) {
+    DestroyMenu(menu);
+}
 
 bool menu_key(HWND top, char c) {
     WINOBJ* w = window_raw(top);
@@ -444,9 +454,15 @@ void end_menus() {
 } // namespace winimpl
 
 // ---- Menu objects ----
-HMENU CreateMenu() { return new_menu(false); }
-HMENU CreatePopupMenu() { return new_menu(true); }
-BOOL IsMenu(HMENU menu) { return menu_of(menu) ? TRUE : FALSE; }
+HMENU CreateMenu() {
+    return new_menu(false);
+}
+HMENU CreatePopupMenu() {
+    return new_menu(true);
+}
+BOOL IsMenu(HMENU menu) {
+    return menu_of(menu) ? TRUE : FALSE;
+}
 
 BOOL DestroyMenu(HMENU menu) {
     auto it = menus().find(reinterpret_cast<uintptr_t>(menu));
@@ -556,7 +572,8 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* mii) 
     }
     if (mask & MIIM_DATA) mii->dwItemData = it.data;
     if (mask & MIIM_BITMAP) mii->hbmpItem = it.item;
-    bool wantText = (mask & MIIM_STRING) || ((mask & MIIM_TYPE) && !(it.type & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)));
+    bool wantText = (mask & MIIM_STRING) ||
+                    ((mask & MIIM_TYPE) && !(it.type & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)));
     if (wantText) {
         if (mii->dwTypeData && mii->cch > 0) {
             size_t n = std::min(it.text.size(), size_t(mii->cch) - 1);
@@ -619,7 +636,8 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
     FOUND f = find_item(menu, id, flags & MF_BYPOSITION);
     if (!f.menu) return UINT(-1);
     const MENUITEM& it = *f.item();
-    UINT s = it.state | (it.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP | MFT_MENUBARBREAK | MFT_MENUBREAK));
+    UINT s = it.state |
+             (it.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP | MFT_MENUBARBREAK | MFT_MENUBREAK));
     if (it.sub) {
         MENUOBJ* sub = menu_of(it.sub);
         s = (s & 0xFF) | MF_POPUP | (UINT(sub ? sub->items.size() : 0) << 8);
@@ -687,7 +705,8 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT pos, UINT flags, HBITMAP unchecked, HBI
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPos) {
     MENUOBJ* m = menu_of(menu);
     if (!m) return FALSE;
-    for (MENUITEM& it : m->items) it.state &= ~MF_DEFAULT;
+    for (MENUITEM& it : m->items)
+        it.state &= ~MF_DEFAULT;
     if (item == UINT(-1)) return TRUE;
     FOUND f = find_item(menu, item, byPos);
     if (!f.menu || f.menu != m) return FALSE;
@@ -801,7 +820,9 @@ HMENU LoadMenu(HINSTANCE inst, LPCSTR name) {
 // ---- Tests ----
 namespace platform_test {
 
-void set_menu_answer(std::function<UINT(HMENU)> answer) { menu_answer = std::move(answer); }
+void set_menu_answer(std::function<UINT(HMENU)> answer) {
+    menu_answer = std::move(answer);
+}
 
 bool pick_menu_item(HWND hwnd, UINT id) {
     WINOBJ* w = window_raw(hwnd);
@@ -826,11 +847,13 @@ bool pick_menu_item(HWND hwnd, UINT id) {
     if (!walk(w->menu)) return false;
     begin_menu_loop(hwnd, w->menu, false);
     for (auto& [sub, index] : path)
-        if (IsWindow(hwnd)) send(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(WORD(index), 0));
+        if (IsWindow(hwnd))
+            send(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(WORD(index), 0));
     FOUND f = find_item(w->menu, id, false);
     bool enabled = f.menu && !(f.item()->state & (MF_GRAYED | MF_DISABLED));
     if (f.menu && IsWindow(hwnd))
-        send(hwnd, WM_MENUSELECT, MAKEWPARAM(WORD(id), WORD(MF_HILITE | (f.item()->state & (MF_GRAYED | MF_DISABLED)))),
+        send(hwnd, WM_MENUSELECT,
+             MAKEWPARAM(WORD(id), WORD(MF_HILITE | (f.item()->state & (MF_GRAYED | MF_DISABLED)))),
              reinterpret_cast<LPARAM>(f.handle));
     end_menu_loop(hwnd);
     if (!enabled || !IsWindow(hwnd)) return false;

@@ -77,7 +77,9 @@ using namespace winimpl;
 
 namespace {
 
-bool in_range(UINT msg, UINT first, UINT last) { return (first == 0 && last == 0) || (msg >= first && msg <= last); }
+bool in_range(UINT msg, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (msg >= first && msg <= last);
+}
 
 bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
     if (!in_range(m.message, first, last)) return false;
@@ -151,7 +153,8 @@ void pump(bool wait) {
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!is_ui_thread()) return 0; // only the user-interface thread sends; workers post
     if (hwnd == HWND_BROADCAST) {
-        for (HWND h : top_level_windows()) send(h, msg, wp, lp);
+        for (HWND h : top_level_windows())
+            send(h, msg, wp, lp);
         return 0;
     }
     return send(hwnd, msg, wp, lp);
@@ -221,7 +224,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
 
 BOOL WaitMessage() {
     MSG m;
-    while (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD)) pump(true);
+    while (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD))
+        pump(true);
     return TRUE;
 }
 
@@ -234,20 +238,24 @@ DWORD GetQueueStatus(UINT flags) {
     }
     for (const RAWEVENT& e : st.raw)
         s |= e.kind == RAWEVENT::KeyDown || e.kind == RAWEVENT::KeyUp ? QS_KEY
-             : e.kind == RAWEVENT::MouseMove                           ? QS_MOUSEMOVE
-                                                                       : QS_MOUSEBUTTON;
+             : e.kind == RAWEVENT::MouseMove                          ? QS_MOUSEMOVE
+                                                                      : QS_MOUSEBUTTON;
     MSG m;
     if (find_paint(&m, nullptr)) s |= QS_PAINT;
     if (take_timer(&m, nullptr, false)) s |= QS_TIMER;
     return (s & flags) | ((s & flags) << 16);
 }
 
-DWORD GetMessageTime() { return state().messageTime; }
+DWORD GetMessageTime() {
+    return state().messageTime;
+}
 DWORD GetMessagePos() {
     QPoint p = state().messagePos;
     return MAKELONG(WORD(p.x()), WORD(p.y()));
 }
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!proc) return 0;
@@ -280,40 +288,68 @@ static int us_char(int vk, bool shift, bool ctrl) {
     if (ctrl) {
         if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
         switch (vk) {
-        case VK_OEM_4: return 27;
-        case VK_OEM_5: return 28;
-        case VK_OEM_6: return 29;
-        case VK_BACK: return 127;
-        case VK_RETURN: return 10;
-        default: break;
+        case VK_OEM_4:
+            return 27;
+        case VK_OEM_5:
+            return 28;
+        case VK_OEM_6:
+            return 29;
+        case VK_BACK:
+            return 127;
+        case VK_RETURN:
+            return 10;
+        default:
+            break;
         }
     }
     if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk - 'A' + 'a';
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + vk - VK_NUMPAD0;
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 27;
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    case VK_OEM_1: return shift ? ':' : ';';
-    case VK_OEM_PLUS: return shift ? '+' : '=';
-    case VK_OEM_COMMA: return shift ? '<' : ',';
-    case VK_OEM_MINUS: return shift ? '_' : '-';
-    case VK_OEM_PERIOD: return shift ? '>' : '.';
-    case VK_OEM_2: return shift ? '?' : '/';
-    case VK_OEM_3: return shift ? '~' : '`';
-    case VK_OEM_4: return shift ? '{' : '[';
-    case VK_OEM_5: return shift ? '|' : '\\';
-    case VK_OEM_6: return shift ? '}' : ']';
-    case VK_OEM_7: return shift ? '"' : '\'';
-    default: return 0;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return 27;
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    case VK_OEM_1:
+        return shift ? ':' : ';';
+    case VK_OEM_PLUS:
+        return shift ? '+' : '=';
+    case VK_OEM_COMMA:
+        return shift ? '<' : ',';
+    case VK_OEM_MINUS:
+        return shift ? '_' : '-';
+    case VK_OEM_PERIOD:
+        return shift ? '>' : '.';
+    case VK_OEM_2:
+        return shift ? '?' : '/';
+    case VK_OEM_3:
+        return shift ? '~' : '`';
+    case VK_OEM_4:
+        return shift ? '{' : '[';
+    case VK_OEM_5:
+        return shift ? '|' : '\\';
+    case VK_OEM_6:
+        return shift ? '}' : ']';
+    case VK_OEM_7:
+        return shift ? '"' : '\'';
+    default:
+        return 0;
     }
 }
 

@@ -10,11 +10,17 @@ using namespace winimpl;
 
 namespace {
 
-QRegion client_area(const WINOBJ& w) { return QRegion(0, 0, w.clientWidth(), w.clientHeight()); }
+QRegion client_area(const WINOBJ& w) {
+    return QRegion(0, 0, w.clientWidth(), w.clientHeight());
+}
 
-QRect qrect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect qrect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
-RECT rect_of(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+RECT rect_of(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 int region_type(const QRegion& r) {
     if (r.isEmpty()) return NULLREGION;
@@ -85,10 +91,12 @@ void paint_default_nc(WINOBJ& w) {
     bool framed = w.isChild() || !((w.style & WS_CAPTION) == WS_CAPTION || (w.style & WS_THICKFRAME));
     if (framed) {
         if (w.style & (WS_THICKFRAME | WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME)) {
-            int n = (w.style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
+            int n =
+                (w.style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
             frame(col(COLOR_3DLIGHT), col(COLOR_3DDKSHADOW));
             frame(col(COLOR_3DHILIGHT), col(COLOR_3DSHADOW));
-            for (int i = 2; i < n; ++i) frame(col(COLOR_3DFACE), col(COLOR_3DFACE));
+            for (int i = 2; i < n; ++i)
+                frame(col(COLOR_3DFACE), col(COLOR_3DFACE));
         } else if (w.style & WS_BORDER) {
             frame(col(COLOR_WINDOWFRAME), col(COLOR_WINDOWFRAME));
         }
@@ -114,7 +122,8 @@ void paint_default_nc(WINOBJ& w) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
     if (!hwnd) {
-        for (HWND h : top_level_windows()) InvalidateRect(h, nullptr, erase);
+        for (HWND h : top_level_windows())
+            InvalidateRect(h, nullptr, erase);
         return TRUE;
     }
     WINOBJ* w = window_raw(hwnd);
@@ -179,12 +188,15 @@ BOOL UpdateWindow(HWND hwnd) {
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
     if (!hwnd) {
-        for (HWND h : top_level_windows()) RedrawWindow(h, rc, rgn, flags);
+        for (HWND h : top_level_windows())
+            RedrawWindow(h, rc, rgn, flags);
         return TRUE;
     }
     WINOBJ* w = window_raw(hwnd);
     if (!w) return FALSE;
-    QRegion r = rgn && gdiimpl::is_region(rgn) ? gdiimpl::region_of(rgn) : rc ? QRegion(qrect(*rc)) : client_area(*w);
+    QRegion r = rgn && gdiimpl::is_region(rgn) ? gdiimpl::region_of(rgn)
+                : rc                           ? QRegion(qrect(*rc))
+                                               : client_area(*w);
     if (flags & RDW_INVALIDATE) {
         invalidate_client(*w, r, flags & RDW_ERASE);
         if (flags & RDW_FRAME) w->ncDirty = true;
@@ -198,7 +210,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     if (flags & RDW_ALLCHILDREN) {
         std::vector<HWND> kids = w->children;
-        for (HWND c : kids) RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW & ~RDW_ERASENOW);
+        for (HWND c : kids)
+            RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW & ~RDW_ERASENOW);
     }
     if (flags & (RDW_ERASENOW | RDW_UPDATENOW)) {
         flush_nc(hwnd);
@@ -209,7 +222,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
         if (flags & RDW_ALLCHILDREN) {
             WINOBJ* ww = window_raw(hwnd);
             std::vector<HWND> kids = ww ? ww->children : std::vector<HWND>{};
-            for (HWND c : kids) RedrawWindow(c, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            for (HWND c : kids)
+                RedrawWindow(c, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
     }
     return TRUE;
@@ -337,8 +351,10 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rc, const RECT* clip, 
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rc, const RECT* clip) {
-    return ScrollWindowEx(hwnd, dx, dy, rc, clip, nullptr, nullptr, SW_INVALIDATE | (rc ? 0 : SW_SCROLLCHILDREN)) !=
-           RGN_ERROR;
+    return ScrollWindowEx(hwnd, dx, dy, rc, clip, nullptr, nullptr,
+                          SW_INVALIDATE | (rc ? 0 : SW_SCROLLCHILDREN)) != RGN_ERROR;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND) {
+    return TRUE;
+}

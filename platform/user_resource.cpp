@@ -8,7 +8,9 @@ namespace winimpl {
 
 std::vector<BYTE> resource_data(HINSTANCE inst, LPCSTR name, LPCSTR type) {
     if (!inst || !name || !type) return {};
-    auto res = [](LPCSTR p) { return IS_INTRESOURCE(p) ? RESNAME(int(reinterpret_cast<uintptr_t>(p))) : RESNAME(p); };
+    auto res = [](LPCSTR p) {
+        return IS_INTRESOURCE(p) ? RESNAME(int(reinterpret_cast<uintptr_t>(p))) : RESNAME(p);
+    };
     HRSRC r = FindResource(inst, res(name), res(type));
     if (!r) return {};
     HGLOBAL g = LoadResource(inst, r);

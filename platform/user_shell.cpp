@@ -31,7 +31,6 @@ std::vector<TRAYREC>& trays() {
     return v;
 }
 
-
 void post_drop(HWND hwnd, const std::vector<std::string>& files, POINT pt) {
     uintptr_t h = next_drop += 4;
     drops()[h] = DROPOBJ{files, pt};
@@ -55,7 +54,8 @@ HWND drop_target(HWND hwnd, POINT& pt) {
 namespace winimpl {
 void display_files_dropped(HWND hwnd, const QStringList& files, QPoint clientPos) {
     std::vector<std::string> names;
-    for (const QString& f : files) names.push_back(to_ansi(f));
+    for (const QString& f : files)
+        names.push_back(to_ansi(f));
     POINT pt{clientPos.x(), clientPos.y()};
     if (HWND t = drop_target(hwnd, pt)) post_drop(t, names, pt);
 }
@@ -93,12 +93,15 @@ BOOL DragQueryPoint(HDROP drop, POINT* pt) {
     return TRUE;
 }
 
-void DragFinish(HDROP drop) { drops().erase(reinterpret_cast<uintptr_t>(drop)); }
+void DragFinish(HDROP drop) {
+    drops().erase(reinterpret_cast<uintptr_t>(drop));
+}
 
 BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
     if (!d || !IsWindow(d->hWnd)) return FALSE;
     auto& v = trays();
-    auto it = std::find_if(v.begin(), v.end(), [d](const TRAYREC& t) { return t.rec.hwnd == d->hWnd && t.rec.id == d->uID; });
+    auto it = std::find_if(v.begin(), v.end(),
+                           [d](const TRAYREC& t) { return t.rec.hwnd == d->hWnd && t.rec.id == d->uID; });
     if (message == NIM_DELETE) {
         if (it == v.end()) return FALSE;
         if (it->icon) it->icon->deleteLater();
@@ -118,9 +121,9 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
             it->icon = new QSystemTrayIcon(qApp);
             HWND h = d->hWnd;
             UINT id = d->uID;
-            QObject::connect(it->icon, &QSystemTrayIcon::activated, [h, id](QSystemTrayIcon::ActivationReason) {
-                platform_test::click_tray_icon(h, id);
-            });
+            QObject::connect(
+                it->icon, &QSystemTrayIcon::activated,
+                [h, id](QSystemTrayIcon::ActivationReason) { platform_test::click_tray_icon(h, id); });
             it->icon->setIcon(qApp->windowIcon());
             it->icon->show();
         }
@@ -135,11 +138,14 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
 
 namespace platform_test {
 
-int beep_count() { return message_beep_count(); }
+int beep_count() {
+    return message_beep_count();
+}
 
 std::vector<TRAYICON> tray_icons() {
     std::vector<TRAYICON> out;
-    for (const TRAYREC& t : trays()) out.push_back(t.rec);
+    for (const TRAYREC& t : trays())
+        out.push_back(t.rec);
     return out;
 }
 

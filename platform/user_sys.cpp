@@ -27,14 +27,16 @@ QRect screen_geometry() {
 }
 
 QRect work_area() {
-    if (have_gui() && QGuiApplication::primaryScreen()) return QGuiApplication::primaryScreen()->availableGeometry();
+    if (have_gui() && QGuiApplication::primaryScreen())
+        return QGuiApplication::primaryScreen()->availableGeometry();
     return QRect(0, 0, 1024, 768);
 }
 
 QRect virtual_screen() {
     if (!have_gui()) return QRect(0, 0, 1024, 768);
     QRect r;
-    for (QScreen* s : QGuiApplication::screens()) r |= s->geometry();
+    for (QScreen* s : QGuiApplication::screens())
+        r |= s->geometry();
     return r.isEmpty() ? screen_geometry() : r;
 }
 
@@ -60,7 +62,9 @@ void fill_logfont(LOGFONT& lf, LONG height, LONG weight) {
 
 } // namespace
 
-DWORD GetSysColor(int index) { return index >= 0 && index < 31 ? sys_colours[index] : 0; }
+DWORD GetSysColor(int index) {
+    return index >= 0 && index < 31 ? sys_colours[index] : 0;
+}
 
 HBRUSH GetSysColorBrush(int index) {
     static HBRUSH brushes[31] = {};
@@ -76,63 +80,96 @@ HBRUSH GetSysColorBrush(int index) {
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return screen_geometry().width();
-    case SM_CYSCREEN: return screen_geometry().height();
+    case SM_CXSCREEN:
+        return screen_geometry().width();
+    case SM_CYSCREEN:
+        return screen_geometry().height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CXHTHUMB:
+        return 16;
+    case SM_CYCAPTION:
+        return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+        return 3;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return menu_height_metric();
-    case SM_CXFULLSCREEN: return work_area().width();
-    case SM_CYFULLSCREEN: return work_area().height() - 19;
-    case SM_MOUSEPRESENT: return 1;
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CYMENU:
+        return menu_height_metric();
+    case SM_CXFULLSCREEN:
+        return work_area().width();
+    case SM_CYFULLSCREEN:
+        return work_area().height() - 19;
+    case SM_MOUSEPRESENT:
+        return 1;
     case SM_DEBUG:
     case SM_SWAPBUTTON:
-    case SM_MENUDROPALIGNMENT: return 0;
+    case SM_MENUDROPALIGNMENT:
+        return 0;
     case SM_CXMIN:
-    case SM_CXMINTRACK: return 112;
+    case SM_CXMINTRACK:
+        return 112;
     case SM_CYMIN:
-    case SM_CYMINTRACK: return 27;
+    case SM_CYMINTRACK:
+        return 27;
     case SM_CXSIZE:
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
+    case SM_CYMENUSIZE:
+        return 18;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK:
+        return 4;
     case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
-    case SM_CMOUSEBUTTONS: return 3;
+    case SM_CYICONSPACING:
+        return 75;
+    case SM_CMOUSEBUTTONS:
+        return 3;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE:
+        return 2;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 15;
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYSMCAPTION:
+        return 15;
     case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return 12;
-    case SM_CXMAXIMIZED: return work_area().width() + 8;
-    case SM_CYMAXIMIZED: return work_area().height() + 8;
+    case SM_CYSMSIZE:
+        return 12;
+    case SM_CXMAXIMIZED:
+        return work_area().width() + 8;
+    case SM_CYMAXIMIZED:
+        return work_area().height() + 8;
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    case SM_MOUSEWHEELPRESENT: return 1;
-    case SM_XVIRTUALSCREEN: return virtual_screen().left();
-    case SM_YVIRTUALSCREEN: return virtual_screen().top();
-    case SM_CXVIRTUALSCREEN: return virtual_screen().width();
-    case SM_CYVIRTUALSCREEN: return virtual_screen().height();
-    case SM_CMONITORS: return have_gui() ? int(QGuiApplication::screens().size()) : 1;
-    default: return 0;
+    case SM_CYMENUCHECK:
+        return 13;
+    case SM_MOUSEWHEELPRESENT:
+        return 1;
+    case SM_XVIRTUALSCREEN:
+        return virtual_screen().left();
+    case SM_YVIRTUALSCREEN:
+        return virtual_screen().top();
+    case SM_CXVIRTUALSCREEN:
+        return virtual_screen().width();
+    case SM_CYVIRTUALSCREEN:
+        return virtual_screen().height();
+    case SM_CMONITORS:
+        return have_gui() ? int(QGuiApplication::screens().size()) : 1;
+    default:
+        return 0;
     }
 }
 
@@ -160,7 +197,10 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
         fill_logfont(m->lfMessageFont, -11, FW_NORMAL);
         return TRUE;
     }
-    case SPI_GETICONTITLELOGFONT: fill_logfont(*static_cast<LOGFONT*>(pv), -11, FW_NORMAL); return TRUE;
-    default: return FALSE;
+    case SPI_GETICONTITLELOGFONT:
+        fill_logfont(*static_cast<LOGFONT*>(pv), -11, FW_NORMAL);
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

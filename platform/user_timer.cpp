@@ -14,7 +14,8 @@ bool take_timer(MSG* out, HWND filter, bool remove) {
     for (TIMERREC& t : st.timers) {
         if (!t.due) continue;
         if (filter == reinterpret_cast<HWND>(-1) && t.hwnd) continue;
-        if (filter && filter != reinterpret_cast<HWND>(-1) && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
+        if (filter && filter != reinterpret_cast<HWND>(-1) && t.hwnd != filter && !IsChild(filter, t.hwnd))
+            continue;
         *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), now_ms(), {0, 0}, 0};
         if (remove) t.due = false;
         return true;

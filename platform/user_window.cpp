@@ -23,7 +23,7 @@ std::string lower(std::string s) {
 // ---- Atoms: one table for global atoms, property names and registered messages ----
 struct ATOMTABLE {
     std::mutex m;
-    std::unordered_map<std::string, ATOM> byName; // lower-case name
+    std::unordered_map<std::string, ATOM> byName;                 // lower-case name
     std::unordered_map<ATOM, std::pair<std::string, int>> byAtom; // name as given, reference count
     ATOM next = 0xC000;
 };
@@ -88,22 +88,30 @@ WINTABLE& table() {
     return t;
 }
 
-HWND desktop_handle() { return reinterpret_cast<HWND>(uintptr_t(0x10)); }
+HWND desktop_handle() {
+    return reinterpret_cast<HWND>(uintptr_t(0x10));
+}
 
-void remove_from(std::vector<HWND>& v, HWND h) { v.erase(std::remove(v.begin(), v.end(), h), v.end()); }
+void remove_from(std::vector<HWND>& v, HWND h) {
+    v.erase(std::remove(v.begin(), v.end(), h), v.end());
+}
 
 } // namespace
 
 namespace winimpl {
 
-bool is_ui_thread() { return qApp && QThread::currentThread() == qApp->thread(); }
+bool is_ui_thread() {
+    return qApp && QThread::currentThread() == qApp->thread();
+}
 void raise_widget(QWidget* w) {
     if (!w) return;
     if (w->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     w->raise();
 }
 
-bool have_gui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool have_gui() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 std::shared_ptr<WINOBJ> window(HWND hwnd) {
     WINTABLE& t = table();
@@ -187,15 +195,21 @@ QPoint window_origin_on_screen(const WINOBJ& w) {
     return client_origin_on_screen(*p) + QPoint(w.rect.left, w.rect.top);
 }
 
-QPoint client_origin_on_screen(const WINOBJ& w) { return window_origin_on_screen(w) + QPoint(w.nc.left, w.nc.top); }
+QPoint client_origin_on_screen(const WINOBJ& w) {
+    return window_origin_on_screen(w) + QPoint(w.nc.left, w.nc.top);
+}
 
 } // namespace winimpl
 
 using namespace winimpl;
 
 // ---- Atoms ----
-ATOM GlobalAddAtom(LPCSTR name) { return atom_add(name, true); }
-ATOM GlobalFindAtom(LPCSTR name) { return atom_find(name); }
+ATOM GlobalAddAtom(LPCSTR name) {
+    return atom_add(name, true);
+}
+ATOM GlobalFindAtom(LPCSTR name) {
+    return atom_find(name);
+}
 
 ATOM GlobalDeleteAtom(ATOM atom) {
     if (atom < 0xC000) return 0;
@@ -267,8 +281,8 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
 
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc) return 0;
-    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,   wc->lpfnWndProc,   wc->cbClsExtra,
-                  wc->cbWndExtra,     wc->hInstance, wc->hIcon,       wc->hCursor,
+    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                  wc->cbWndExtra,     wc->hInstance,    wc->hIcon,         wc->hCursor,
                   wc->hbrBackground,  wc->lpszMenuName, wc->lpszClassName, nullptr};
     return RegisterClassEx(&ex);
 }
@@ -288,8 +302,8 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE) {
 BOOL GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS* out) {
     auto c = find_class(name);
     if (!c || !out) return FALSE;
-    *out = WNDCLASS{c->style, c->proc, int(c->clsExtra.size()), c->cbWndExtra, c->inst, c->icon, c->cursor,
-                    c->background, nullptr, c->name.c_str()};
+    *out = WNDCLASS{c->style, c->proc,   int(c->clsExtra.size()), c->cbWndExtra, c->inst,
+                    c->icon,  c->cursor, c->background,           nullptr,       c->name.c_str()};
     return TRUE;
 }
 
@@ -307,16 +321,26 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
     if (!w) return 0;
     WNDCLASSOBJ& c = *w->cls;
     switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.iconSm);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.inst);
-    case GCL_CBWNDEXTRA: return ULONG_PTR(c.cbWndExtra);
-    case GCL_CBCLSEXTRA: return ULONG_PTR(c.clsExtra.size());
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.proc);
-    case GCL_STYLE: return c.style;
-    case GCW_ATOM: return c.atom;
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(c.background);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(c.cursor);
+    case GCLP_HICON:
+        return reinterpret_cast<ULONG_PTR>(c.icon);
+    case GCLP_HICONSM:
+        return reinterpret_cast<ULONG_PTR>(c.iconSm);
+    case GCLP_HMODULE:
+        return reinterpret_cast<ULONG_PTR>(c.inst);
+    case GCL_CBWNDEXTRA:
+        return ULONG_PTR(c.cbWndExtra);
+    case GCL_CBCLSEXTRA:
+        return ULONG_PTR(c.clsExtra.size());
+    case GCLP_WNDPROC:
+        return reinterpret_cast<ULONG_PTR>(c.proc);
+    case GCL_STYLE:
+        return c.style;
+    case GCW_ATOM:
+        return c.atom;
     default:
         if (index >= 0 && size_t(index) + sizeof(ULONG_PTR) <= c.clsExtra.size()) {
             ULONG_PTR v;
@@ -333,12 +357,24 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
     WNDCLASSOBJ& c = *w->cls;
     ULONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index) {
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_HICONSM: c.iconSm = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: c.style = UINT(value); break;
+    case GCLP_HBRBACKGROUND:
+        c.background = reinterpret_cast<HBRUSH>(value);
+        break;
+    case GCLP_HCURSOR:
+        c.cursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCLP_HICON:
+        c.icon = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_HICONSM:
+        c.iconSm = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_WNDPROC:
+        c.proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GCL_STYLE:
+        c.style = UINT(value);
+        break;
     default:
         if (index >= 0 && size_t(index) + sizeof(ULONG_PTR) <= c.clsExtra.size())
             std::memcpy(c.clsExtra.data() + index, &value, sizeof value);
@@ -456,25 +492,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND hwnd = w->handle;
     if (w->isChild()) window_raw(parent)->children.push_back(hwnd);
     if (!w->isChild() && !w->menu && !cls->menuName.empty()) {
-        LPCSTR mname =
-            cls->menuNameIsId ? MAKEINTRESOURCE(std::stoul(cls->menuName)) : cls->menuName.c_str();
+        LPCSTR mname = cls->menuNameIsId ? MAKEINTRESOURCE(std::stoul(cls->menuName)) : cls->menuName.c_str();
         w->menu = LoadMenu(cls->inst, mname);
     }
     compute_nc(*w);
     make_widget(*w);
 
-    CREATESTRUCT cs{param,
-                    inst,
-                    menu,
-                    parent,
-                    height,
-                    width,
-                    y,
-                    x,
-                    LONG(w->style),
-                    title,
-                    className,
-                    exStyle};
+    CREATESTRUCT cs{param, inst, menu,           parent, height,    width,
+                    y,     x,    LONG(w->style), title,  className, exStyle};
     if (!w->isChild() && (w->style & (WS_CAPTION | WS_THICKFRAME))) {
         MINMAXINFO mmi{};
         send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
@@ -488,8 +513,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         NCCALCSIZE_PARAMS p{};
         p.rgrc[0] = w->rect;
         send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
-        w->nc = RECT{p.rgrc[0].left - w->rect.left, p.rgrc[0].top - w->rect.top, w->rect.right - p.rgrc[0].right,
-                     w->rect.bottom - p.rgrc[0].bottom};
+        w->nc = RECT{p.rgrc[0].left - w->rect.left, p.rgrc[0].top - w->rect.top,
+                     w->rect.right - p.rgrc[0].right, w->rect.bottom - p.rgrc[0].bottom};
         if (w->nc.left < 0 || w->nc.top < 0 || w->nc.right < 0 || w->nc.bottom < 0) compute_nc(*w);
     }
     ensure_backing(*w);
@@ -537,7 +562,8 @@ void release_tree(HWND hwnd) {
     std::shared_ptr<WINOBJ> w = window(hwnd);
     if (!w) return;
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids) release_tree(c);
+    for (HWND c : kids)
+        release_tree(c);
     send(hwnd, WM_NCDESTROY, 0, 0);
     kill_timers_of(hwnd);
     focus_lost_window(hwnd);
@@ -610,20 +636,29 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return window_raw(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return window_raw(hwnd) != nullptr;
+}
 
 // ---- Window longs ----
 namespace {
 
 LONG_PTR get_long(WINOBJ& w, int index, size_t size) {
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w.proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w.inst);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w.isChild() ? w.parent : w.owner);
-    case GWLP_ID: return w.id;
-    case GWL_STYLE: return LONG(w.style);
-    case GWL_EXSTYLE: return LONG(w.exStyle);
-    case GWLP_USERDATA: return w.userData;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w.proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w.inst);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w.isChild() ? w.parent : w.owner);
+    case GWLP_ID:
+        return w.id;
+    case GWL_STYLE:
+        return LONG(w.style);
+    case GWL_EXSTYLE:
+        return LONG(w.exStyle);
+    case GWLP_USERDATA:
+        return w.userData;
     default:
         if (index >= 0 && size_t(index) + size <= w.extra.size()) {
             if (size == 4) {
@@ -646,15 +681,21 @@ LONG_PTR set_long(HWND hwnd, WINOBJ& w, int index, LONG_PTR value, size_t size) 
         if (!value) return 0;
         w.proc = reinterpret_cast<WNDPROC>(value);
         break;
-    case GWLP_HINSTANCE: w.inst = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_HINSTANCE:
+        w.inst = reinterpret_cast<HINSTANCE>(value);
+        break;
     case GWLP_HWNDPARENT:
         if (w.isChild())
             SetParent(hwnd, reinterpret_cast<HWND>(value));
         else
             w.owner = value ? top_level_of(reinterpret_cast<HWND>(value)) : nullptr;
         break;
-    case GWLP_ID: w.id = value; break;
-    case GWLP_USERDATA: w.userData = value; break;
+    case GWLP_ID:
+        w.id = value;
+        break;
+    case GWLP_USERDATA:
+        w.userData = value;
+        break;
     case GWL_STYLE:
     case GWL_EXSTYLE: {
         STYLESTRUCT ss{index == GWL_STYLE ? w.style : w.exStyle, DWORD(value)};
@@ -767,7 +808,9 @@ HWND GetParent(HWND hwnd) {
     return w->isChild() ? w->parent : w->owner;
 }
 
-HWND GetDesktopWindow() { return desktop_handle(); }
+HWND GetDesktopWindow() {
+    return desktop_handle();
+}
 
 HWND SetParent(HWND hwnd, HWND parent) {
     std::shared_ptr<WINOBJ> w = window(hwnd);
@@ -820,19 +863,26 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     }
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (cmd) {
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front();
-    case GW_OWNER: return w->isChild() ? nullptr : w->owner;
-    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front();
-    case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back();
-    case GW_HWNDNEXT: return it == siblings.end() || it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.end() || it == siblings.begin() ? nullptr : *(it - 1);
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front();
+    case GW_OWNER:
+        return w->isChild() ? nullptr : w->owner;
+    case GW_HWNDFIRST:
+        return siblings.empty() ? nullptr : siblings.front();
+    case GW_HWNDLAST:
+        return siblings.empty() ? nullptr : siblings.back();
+    case GW_HWNDNEXT:
+        return it == siblings.end() || it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return it == siblings.end() || it == siblings.begin() ? nullptr : *(it - 1);
     case GW_ENABLEDPOPUP:
         for (HWND h : top_level_windows()) {
             WINOBJ* o = window_raw(h);
             if (o && o->owner == hwnd && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) return h;
         }
         return nullptr;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -840,8 +890,10 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
     WINOBJ* w = window_raw(hwnd);
     if (!w) return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->isChild() ? w->parent : desktop_handle();
-    case GA_ROOT: return top_level_of(hwnd);
+    case GA_PARENT:
+        return w->isChild() ? w->parent : desktop_handle();
+    case GA_ROOT:
+        return top_level_of(hwnd);
     case GA_ROOTOWNER: {
         HWND h = top_level_of(hwnd);
         while (WINOBJ* o = window_raw(h)) {
@@ -850,7 +902,8 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         }
         return h;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 

@@ -17,7 +17,7 @@
 struct RAWEVENT {
     enum Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp };
     Kind kind = MouseMove;
-    int button = 0;     // 0 left, 1 right, 2 middle
+    int button = 0; // 0 left, 1 right, 2 middle
     QPoint screen;
     int wheelDelta = 0;
     int vk = 0;
@@ -25,8 +25,8 @@ struct RAWEVENT {
     bool extended = false;
     bool right = false; // right-hand Shift, Ctrl or Alt
     bool repeat = false;
-    std::string text;   // typed characters of a key press (Windows-1252), empty when unknown
-    WORD keys = 0;      // MK_ flags at the event
+    std::string text; // typed characters of a key press (Windows-1252), empty when unknown
+    WORD keys = 0;    // MK_ flags at the event
     bool alt = false, ctrl = false;
     DWORD time = 0;
     // Conversion, done once.

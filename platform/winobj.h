@@ -38,7 +38,7 @@ struct WNDCLASSOBJ {
 };
 
 struct WINPROP {
-    ATOM atom;         // the property's atom (names are atoms too)
+    ATOM atom; // the property's atom (names are atoms too)
     HANDLE data;
 };
 
@@ -61,21 +61,21 @@ struct WINOBJ {
     HICON iconBig = nullptr, iconSmall = nullptr;
     HFONT font = nullptr; // WM_SETFONT of the default procedure
 
-    RECT rect{};           // window rectangle: screen for top-level windows, parent client for children
-    RECT nc{};             // thickness of the non-client area on each side
+    RECT rect{};                // window rectangle: screen for top-level windows, parent client for children
+    RECT nc{};                  // thickness of the non-client area on each side
     std::vector<HWND> children; // in z-order, topmost first
 
-    QPointer<QWidget> widget;     // shows the whole window rectangle
-    HOSTWIDGET* host = nullptr;   // the widget when it is the default backing-image widget
-    QPointer<QMenuBar> menuBar;   // Qt's bar for `menu`
-    QImage backing;               // the window rectangle's pixels (GetWindowDC, GetDC, BeginPaint)
-    QRegion update;               // client coordinates
+    QPointer<QWidget> widget;   // shows the whole window rectangle
+    HOSTWIDGET* host = nullptr; // the widget when it is the default backing-image widget
+    QPointer<QMenuBar> menuBar; // Qt's bar for `menu`
+    QImage backing;             // the window rectangle's pixels (GetWindowDC, GetDC, BeginPaint)
+    QRegion update;             // client coordinates
     bool erasePending = false;
     bool ncDirty = true;
     bool internalPaint = false;
     bool minimized = false, maximized = false;
-    RECT normalRect{};            // before minimising or maximising
-    HDC ownDC = nullptr;          // CS_OWNDC and CS_CLASSDC
+    RECT normalRect{};   // before minimising or maximising
+    HDC ownDC = nullptr; // CS_OWNDC and CS_CLASSDC
     HWND lastActivePopup = nullptr;
     bool acceptFiles = false;
     bool destroying = false;

@@ -23,8 +23,10 @@ TEST_F(WinTest, AClickGivesHitTestSetCursorAndButtonMessagesInOrder) {
     RECORDER::log().clear();
     platform_test::inject_click(at(w, 15, 25));
     platform_test::pump_messages();
-    MSGS mouse = RECORDER::of(w, {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_LBUTTONUP});
-    EXPECT_EQ(mouse, (MSGS{WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN, WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONUP}));
+    MSGS mouse =
+        RECORDER::of(w, {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+    EXPECT_EQ(mouse,
+              (MSGS{WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN, WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONUP}));
     const LOGGED* down = RECORDER::last(w, WM_LBUTTONDOWN);
     EXPECT_EQ(down->wp, MK_LBUTTON);
     EXPECT_EQ(GET_X_LPARAM(down->lp), 15);
@@ -58,12 +60,14 @@ TEST_F(WinTest, AClickIntoAnInactiveWindowMayOnlyActivateIt) {
     const LOGGED* act = RECORDER::last(w, WM_ACTIVATE);
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(LOWORD(act->wp), WA_CLICKACTIVE);
-    EXPECT_EQ(RECORDER::of(view, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_LBUTTONUP}), (MSGS{WM_MOUSEACTIVATE, WM_LBUTTONUP}))
+    EXPECT_EQ(RECORDER::of(view, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (MSGS{WM_MOUSEACTIVATE, WM_LBUTTONUP}))
         << "the press is eaten, the release is not";
     RECORDER::log().clear();
     platform_test::inject_click(at(view, 5, 5));
     platform_test::pump_messages();
-    EXPECT_EQ(RECORDER::of(view, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN}), (MSGS{WM_LBUTTONDOWN})) << "active: no question";
+    EXPECT_EQ(RECORDER::of(view, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN}), (MSGS{WM_LBUTTONDOWN}))
+        << "active: no question";
 }
 
 TEST_F(WinTest, DoubleClicksOnlyForClassesThatAskForThem) {
@@ -79,7 +83,8 @@ TEST_F(WinTest, DoubleClicksOnlyForClassesThatAskForThem) {
         platform_test::inject_click(at(w, 10, 10));
         platform_test::inject_click(at(w, 11, 10));
         platform_test::pump_messages();
-        EXPECT_EQ(RECORDER::of(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected) << "style " << c.style;
+        EXPECT_EQ(RECORDER::of(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected)
+            << "style " << c.style;
         DestroyWindow(w);
     }
 }
@@ -132,11 +137,12 @@ TEST_F(WinTest, TheExtendedKeyBitTellsGreyKeysFromKeypadKeys) {
         int vk;
         bool extended;
     };
-    for (const CASE& c : {CASE{Qt::Key_Left, false, VK_LEFT, true}, CASE{Qt::Key_Left, true, VK_LEFT, false},
-                          CASE{Qt::Key_PageDown, false, VK_NEXT, true}, CASE{Qt::Key_Delete, true, VK_DELETE, false},
-                          CASE{Qt::Key_Enter, true, VK_RETURN, true}, CASE{Qt::Key_Return, false, VK_RETURN, false},
-                          CASE{Qt::Key_4, true, VK_NUMPAD0 + 4, false}, CASE{Qt::Key_Slash, true, VK_DIVIDE, true},
-                          CASE{Qt::Key_F1, false, VK_F1, false}}) {
+    for (const CASE& c :
+         {CASE{Qt::Key_Left, false, VK_LEFT, true}, CASE{Qt::Key_Left, true, VK_LEFT, false},
+          CASE{Qt::Key_PageDown, false, VK_NEXT, true}, CASE{Qt::Key_Delete, true, VK_DELETE, false},
+          CASE{Qt::Key_Enter, true, VK_RETURN, true}, CASE{Qt::Key_Return, false, VK_RETURN, false},
+          CASE{Qt::Key_4, true, VK_NUMPAD0 + 4, false}, CASE{Qt::Key_Slash, true, VK_DIVIDE, true},
+          CASE{Qt::Key_F1, false, VK_F1, false}}) {
         RECORDER::log().clear();
         Qt::KeyboardModifiers mods = c.keypad ? Qt::KeypadModifier : Qt::NoModifier;
         QKeyEvent press(QEvent::KeyPress, c.key, mods), release(QEvent::KeyRelease, c.key, mods);
@@ -263,7 +269,8 @@ TEST_F(WinTest, QtMouseEventsBecomeMessagesOfTheWindowBelow) {
     QWidget* widget = QApplication::topLevelAt(QPoint(s.x, s.y));
     ASSERT_NE(widget, nullptr);
     QPointF local = widget->mapFromGlobal(QPointF(s.x, s.y));
-    QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(s.x, s.y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(s.x, s.y), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     platform_test::pump_messages();
     const LOGGED* d = RECORDER::last(c, WM_LBUTTONDOWN);
@@ -281,7 +288,8 @@ TEST_F(WinTest, ActivationAndFocusMessages) {
     SetFocus(bc);
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(GetFocus(), bc);
-    EXPECT_EQ(RECORDER::of(a, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}), (MSGS{WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+    EXPECT_EQ(RECORDER::of(a, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}),
+              (MSGS{WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
     EXPECT_EQ(RECORDER::of(b, {WM_NCACTIVATE, WM_ACTIVATE}), (MSGS{WM_NCACTIVATE, WM_ACTIVATE}));
     EXPECT_EQ(RECORDER::of(bc, {WM_SETFOCUS}).size(), 1u);
     // The application as a whole is told when it loses and gains the active window.
@@ -292,7 +300,8 @@ TEST_F(WinTest, ActivationAndFocusMessages) {
     SetActiveWindow(a);
     EXPECT_EQ(RECORDER::last(b, WM_ACTIVATEAPP)->wp, WPARAM(TRUE));
     // The last active popup of an owner.
-    HWND popup = CreateWindowEx(0, test_class(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr, nullptr);
+    HWND popup = CreateWindowEx(0, test_class(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a, nullptr,
+                                nullptr, nullptr);
     SetActiveWindow(popup);
     SetActiveWindow(b);
     EXPECT_EQ(GetLastActivePopup(a), popup);

@@ -58,7 +58,8 @@ TEST_F(WinTest, SendingIsSynchronousAndReentrantAndNestedLoopsDispatch) {
         if (m == WM_USER + 1) { // a modal loop inside a handler takes what was posted meanwhile
             PostMessage(b, WM_USER + 2, 0, 0);
             MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
             return true;
         }
         return false;
@@ -126,7 +127,9 @@ TEST_F(WinTest, MessagesWithDataCarryCopiesThatOutliveTheSender) {
 }
 
 int timer_calls = 0;
-void on_timer(HWND, UINT, UINT_PTR, DWORD) { ++timer_calls; }
+void on_timer(HWND, UINT, UINT_PTR, DWORD) {
+    ++timer_calls;
+}
 
 TEST_F(WinTest, TimersPostOneWmTimerAtATimeAndOnlyLiveProceduresRun) {
     HWND w = top();
@@ -213,7 +216,8 @@ TEST(Broadcast, ReachesAnotherCopyWithItsNameAndNumberOnly) {
     other.deliver = [&](const QString& n, uint64_t w) { got.emplace_back(n, w); };
     me.deliver = [&](const QString&, uint64_t) { ADD_FAILURE() << "a copy does not hear itself"; };
     EXPECT_EQ(me.send("MaldrinLibraryUpdateMessage", 2), 1);
-    for (int i = 0; i < 100 && got.empty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 100 && got.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, "MaldrinLibraryUpdateMessage");
     EXPECT_EQ(got[0].second, 2u);
@@ -224,7 +228,8 @@ TEST(Broadcast, ReachesAnotherCopyWithItsNameAndNumberOnly) {
     ASSERT_TRUE(s.waitForConnected(1000));
     s.write("GARBAGE-NOT-A-PACKET");
     s.flush();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(got.size(), 1u);
 
     // A socket left by a copy that ended is removed by the next sender.
@@ -249,7 +254,8 @@ TEST(Broadcast, TheUserFolderIsPrivate) {
     ASSERT_FALSE(f.isEmpty());
     QFileInfo fi(f);
     EXPECT_TRUE(fi.isDir());
-    EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(
+        fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
 }
 
 } // namespace

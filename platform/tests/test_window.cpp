@@ -7,11 +7,12 @@ namespace {
 using MSGS = std::vector<UINT>;
 
 TEST_F(WinTest, CreationSendsTheWin32SequenceAndClassesAreFoundWhateverTheCase) {
-    HWND w = CreateWindowEx(0, test_class(), "Title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr,
-                            nullptr);
+    HWND w = CreateWindowEx(0, test_class(), "Title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
+                            nullptr, nullptr);
     created_.push_back(w);
     ASSERT_TRUE(IsWindow(w));
-    EXPECT_EQ(RECORDER::of(w), (MSGS{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(RECORDER::of(w),
+              (MSGS{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
     char buf[32];
     EXPECT_EQ(GetWindowText(w, buf, sizeof buf), 5);
     EXPECT_STREQ(buf, "Title");
@@ -24,8 +25,10 @@ TEST_F(WinTest, CreationSendsTheWin32SequenceAndClassesAreFoundWhateverTheCase) 
     again.lpfnWndProc = RECORDER::proc;
     again.lpszClassName = "XJ_TEST_0";
     EXPECT_EQ(RegisterClass(&again), 0) << "a class name is registered once";
-    EXPECT_EQ(CreateWindowEx(0, "NOSUCHCLASS", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(CreateWindowEx(0, test_class(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr)
+    EXPECT_EQ(CreateWindowEx(0, "NOSUCHCLASS", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(CreateWindowEx(0, test_class(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr)
         << "a child needs a parent";
 }
 
@@ -65,7 +68,8 @@ TEST_F(WinTest, WindowLongsStylesAndExtraBytes) {
     LONG old = SetWindowLong(c, GWL_STYLE, GetWindowLong(c, GWL_STYLE) | LONG(WS_DISABLED));
     EXPECT_FALSE(old & LONG(WS_DISABLED));
     EXPECT_FALSE(IsWindowEnabled(c));
-    EXPECT_EQ(RECORDER::of(c, {WM_STYLECHANGING, WM_STYLECHANGED}), (MSGS{WM_STYLECHANGING, WM_STYLECHANGED}));
+    EXPECT_EQ(RECORDER::of(c, {WM_STYLECHANGING, WM_STYLECHANGED}),
+              (MSGS{WM_STYLECHANGING, WM_STYLECHANGED}));
     RECT before, after;
     GetClientRect(c, &before);
     SetWindowLong(c, GWL_EXSTYLE, LONG(WS_EX_CLIENTEDGE));
@@ -111,7 +115,8 @@ LRESULT subclass_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 TEST_F(WinTest, ASubclassSeesEachMessageBeforeTheOriginalProcedure) {
     HWND w = top();
     SetFocus(w);
-    original = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
     EXPECT_EQ(original, &RECORDER::proc);
     subclass_seen.clear();
     RECORDER::hook() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
@@ -143,7 +148,8 @@ TEST_F(WinTest, DefaultProcedurePassesSetCursorHelpAndWheelToTheParent) {
         }
         return false;
     };
-    EXPECT_EQ(SendMessage(c, WM_SETCURSOR, reinterpret_cast<WPARAM>(c), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(SendMessage(c, WM_SETCURSOR, reinterpret_cast<WPARAM>(c), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
     const LOGGED* up = RECORDER::last(p, WM_SETCURSOR);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(reinterpret_cast<HWND>(up->wp), c) << "wParam keeps the window under the pointer";
@@ -157,8 +163,9 @@ TEST_F(WinTest, DefaultProcedurePassesSetCursorHelpAndWheelToTheParent) {
 
     SendMessage(c, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_NE(RECORDER::last(p, WM_MOUSEWHEEL), nullptr);
-    EXPECT_EQ(SendMessage(c, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(p), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
-              MA_ACTIVATE);
+    EXPECT_EQ(
+        SendMessage(c, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(p), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+        MA_ACTIVATE);
     EXPECT_NE(RECORDER::last(p, WM_MOUSEACTIVATE), nullptr) << "the parent is asked first";
 }
 
@@ -196,7 +203,8 @@ TEST_F(WinTest, CloseTextAndEraseByDefault) {
 TEST_F(WinTest, DestructionOrderAndWhatOutlivesIt) {
     HWND p = top();
     HWND c = child(p, 0, 0, 10, 10);
-    HWND owned = CreateWindowEx(0, test_class(), "owned", WS_POPUP, 0, 0, 10, 10, p, nullptr, nullptr, nullptr);
+    HWND owned =
+        CreateWindowEx(0, test_class(), "owned", WS_POPUP, 0, 0, 10, 10, p, nullptr, nullptr, nullptr);
     PostMessage(p, WM_USER + 1, 0, 0);
     PostMessage(c, WM_USER + 2, 0, 0);
     RECORDER::log().clear();
@@ -207,8 +215,9 @@ TEST_F(WinTest, DestructionOrderAndWhatOutlivesIt) {
     std::vector<std::pair<HWND, UINT>> order;
     for (const LOGGED& e : RECORDER::log())
         if (e.msg == WM_DESTROY || e.msg == WM_NCDESTROY) order.emplace_back(e.hwnd, e.msg);
-    std::vector<std::pair<HWND, UINT>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {p, WM_DESTROY},
-                                                   {c, WM_DESTROY},     {c, WM_NCDESTROY},     {p, WM_NCDESTROY}};
+    std::vector<std::pair<HWND, UINT>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY},
+                                                   {p, WM_DESTROY},     {c, WM_DESTROY},
+                                                   {c, WM_NCDESTROY},   {p, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     // Messages still queued for them are dropped, and the handles stay dead.
     RECORDER::log().clear();

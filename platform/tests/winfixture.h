@@ -82,13 +82,15 @@ protected:
         platform_test::set_menu_answer(nullptr);
         RECORDER::log().clear();
     }
-    HWND top(int x = 100, int y = 100, int w = 200, int h = 150, DWORD style = WS_POPUP | WS_VISIBLE, UINT cls = 0) {
-        HWND h0 = CreateWindowEx(0, test_class(cls), "top", style, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+    HWND top(int x = 100, int y = 100, int w = 200, int h = 150, DWORD style = WS_POPUP | WS_VISIBLE,
+             UINT cls = 0) {
+        HWND h0 =
+            CreateWindowEx(0, test_class(cls), "top", style, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
         created_.push_back(h0);
         return h0;
     }
-    HWND child(HWND parent, int x, int y, int w, int h, int id = 0, DWORD style = WS_CHILD | WS_VISIBLE, UINT cls = 0,
-               DWORD ex = 0) {
+    HWND child(HWND parent, int x, int y, int w, int h, int id = 0, DWORD style = WS_CHILD | WS_VISIBLE,
+               UINT cls = 0, DWORD ex = 0) {
         return CreateWindowEx(ex, test_class(cls), "child", style, x, y, w, h, parent,
                               reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
     }
