@@ -922,9 +922,9 @@ int GetKeyNameText(LONG lParam, LPSTR buf, int size) {
         break;
     default:
         if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
-            name = "Num " + std::to_string(vk - VK_NUMPAD0);
+            name = std::string("Num ").append(std::to_string(vk - VK_NUMPAD0));
         else if (vk >= VK_F1 && vk <= VK_F24)
-            name = "F" + std::to_string(vk - VK_F1 + 1);
+            name = std::string("F").append(std::to_string(vk - VK_F1 + 1));
         else if (UINT c = MapVirtualKey(UINT(vk), MAPVK_VK_TO_CHAR); c > 32 && c < 127)
             name = std::string(1, char(c));
     }

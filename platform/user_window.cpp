@@ -229,7 +229,7 @@ UINT GlobalGetAtomName(ATOM atom, LPSTR buf, int size) {
     std::string name;
     if (atom < 0xC000) {
         if (atom == 0) return 0;
-        name = "#" + std::to_string(atom);
+        name = std::string("#").append(std::to_string(atom));
     } else {
         ATOMTABLE& t = atoms();
         std::lock_guard<std::mutex> lock(t.m);
