@@ -161,8 +161,14 @@ void bcast_start() {
 }
 
 void bcast_send(UINT msg, WPARAM wp) {
+    if (!winimpl::is_ui_thread()) { // a worker's broadcast goes out from the user-interface thread
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [msg, wp] { bcast_send(msg, wp); }, Qt::QueuedConnection);
+        return;
+    }
     if (!program_channel()) bcast_start();
-    if (!program_channel() || !winimpl::is_ui_thread()) return;
+    if (!program_channel()) return;
     char name[256];
     if (!GlobalGetAtomName(ATOM(msg), name, sizeof name)) return;
     program_channel()->send(winimpl::from_ansi(name), wp);

@@ -22,3 +22,8 @@ std::vector<BYTE> resource_data(HINSTANCE inst, LPCSTR name, LPCSTR type) {
 }
 
 } // namespace winimpl
+
+HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name) {
+    std::vector<BYTE> dib = winimpl::resource_data(inst, name, MAKEINTRESOURCE(RT_BITMAP));
+    return dib.empty() ? nullptr : bitmap_from_packed_dib(dib.data(), dib.size());
+}

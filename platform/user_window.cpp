@@ -2,12 +2,15 @@
 // properties, texts and the relations between windows.
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/bcastchannel.h"
+#include "platform/gdiobj.h"
 #include "platform/hostwidget.h"
 #include "platform/userstate.h"
 #include "platform/winobj.h"
@@ -435,6 +438,23 @@ void make_widget(WINOBJ& w) {
     if (!w.isChild()) made->setWindowTitle(from_ansi(w.text.c_str()));
 }
 
+// With the first top-level window the program joins the other copies' channel and hears of the
+// session ending.
+void program_started() {
+    static bool started = false;
+    if (started || !have_gui()) return;
+    started = true;
+    bcast_start();
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
+        bool ok = true;
+        for (HWND h : top_level_windows())
+            if (IsWindow(h) && !send(h, WM_QUERYENDSESSION, 0, 0)) ok = false;
+        if (!ok) manager.cancel();
+        for (HWND h : top_level_windows())
+            if (IsWindow(h)) send(h, WM_ENDSESSION, ok ? TRUE : FALSE, 0);
+    });
+}
+
 } // namespace winimpl
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
@@ -501,9 +521,17 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     CREATESTRUCT cs{param, inst, menu,           parent, height,    width,
                     y,     x,    LONG(w->style), title,  className, exStyle};
     if (!w->isChild() && (w->style & (WS_CAPTION | WS_THICKFRAME))) {
+        // The system's values first, as in Win32; a least tracking size the procedure sets limits
+        // what the user may make of the window.
         MINMAXINFO mmi{};
+        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        POINT given = mmi.ptMinTrackSize;
         send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        bool changed = mmi.ptMinTrackSize.x != given.x || mmi.ptMinTrackSize.y != given.y;
+        if (w->widget && changed && mmi.ptMinTrackSize.x > 0 && mmi.ptMinTrackSize.y > 0)
+            w->widget->setMinimumSize(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y);
     }
+    if (!w->isChild()) program_started();
     if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -571,7 +599,10 @@ void release_tree(HWND hwnd) {
     if (w->menu && !w->isChild()) menu_destroy_tree(w->menu);
     if (w->sysMenu) menu_destroy_tree(w->sysMenu);
     w->menu = w->sysMenu = nullptr;
-    if (w->ownDC) DeleteDC(w->ownDC);
+    if (DCOBJ* d = gdiimpl::dc(w->ownDC)) {
+        d->ownDC = false; // the window's own DC goes with it
+        DeleteDC(w->ownDC);
+    }
     w->ownDC = nullptr;
     if (w->isChild()) {
         WINOBJ* p = window_raw(w->parent);

@@ -405,6 +405,8 @@ size_t dib_colour_table_bytes(const BITMAPINFOHEADER& h);
 size_t dib_image_bytes(const BITMAPINFOHEADER& h);
 // A packed DIB (header, colour table, pixels) into a bitmap; size is checked against the header.
 HBITMAP bitmap_from_packed_dib(const void* data, size_t size);
+// A bitmap of a module's resources (a packed DIB); null when there is none or it is damaged.
+HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name);
 
 // ---- Regions and clipping ----
 HRGN CreateRectRgn(int l, int t, int r, int b);
