@@ -169,8 +169,9 @@ int PATH::append_polyline(const POINT* pts, int32_t n) {
 }
 
 void PATH::close() {
-    if (count() == 0 || is_closed()) return;
-    push(points[0], KIND_LINE, 1);
+    if (count() == 0) return;
+    if (!is_closed()) push(points[0], KIND_LINE, 1);
+    // Also when the appends closed it: the bounds follow the outline either way.
     update_bounds();
 }
 
