@@ -157,10 +157,30 @@ TEST(PathTidy, ConsistencyTable) {
         PATH path;
         int consistent;
     } cases[] = {
-        {"one point", [] { PATH p; p.append_point({1, 1}); return p; }(), 0},
-        {"two lines", [] { PATH p; p.append_point({0, 0}); p.append_point({1, 0}); p.append_point({1, 1}); return p; }(), 1},
+        {"one point",
+         [] {
+             PATH p;
+             p.append_point({1, 1});
+             return p;
+         }(),
+         0},
+        {"two lines",
+         [] {
+             PATH p;
+             p.append_point({0, 0});
+             p.append_point({1, 0});
+             p.append_point({1, 1});
+             return p;
+         }(),
+         1},
         {"square", square_path(), 1},
-        {"run past the end", [] { PATH p = square_path(); p.codes[4] = PATH::code(1, 2); return p; }(), 0},
+        {"run past the end",
+         [] {
+             PATH p = square_path();
+             p.codes[4] = PATH::code(1, 2);
+             return p;
+         }(),
+         0},
         {"Bezier run not in threes",
          [] {
              PATH p = line_and_curve();
@@ -169,7 +189,13 @@ TEST(PathTidy, ConsistencyTable) {
              return p;
          }(),
          0},
-        {"no start code", [] { PATH p = square_path(); p.codes[0] = PATH::code(1, 1); return p; }(), 0},
+        {"no start code",
+         [] {
+             PATH p = square_path();
+             p.codes[0] = PATH::code(1, 1);
+             return p;
+         }(),
+         0},
     };
     for (auto& c : cases)
         EXPECT_EQ(c.path.tidy(), c.consistent) << c.what;
@@ -188,8 +214,9 @@ TEST(PathEdit, InsertingIntoALine) {
     PATH q = square_path();
     EXPECT_EQ(q.insert_vertex(1, 0, 150, 1), 1);
     q.split_runs();
-    EXPECT_EQ(describe(q),
-              "0,0:0/1 0,50:2/3 0,100:2/1 0,150:2/1 0,200:2/3 0,250:2/1 0,300:2/1 300,300:1/1 300,0:1/1 0,0:1/1");
+    EXPECT_EQ(
+        describe(q),
+        "0,0:0/1 0,50:2/3 0,100:2/1 0,150:2/1 0,200:2/3 0,250:2/1 0,300:2/1 300,300:1/1 300,0:1/1 0,0:1/1");
     EXPECT_TRUE(q.flags & PATH::HAS_BEZIER);
 }
 
@@ -234,9 +261,15 @@ TEST(PathEdit, DeletingVertices) {
         EDITHANDLE h;
         int modifiers;
     } refused[] = {
-        {"a triangle (4 points)", [] { PATH t = square_path(); t.delete_vertex(2); return t; }(), handle(1),
+        {"a triangle (4 points)",
+         [] {
+             PATH t = square_path();
+             t.delete_vertex(2);
+             return t;
+         }(),
+         handle(1), PATH::MOD_CONFIRMED},
+        {"a control point", line_and_curve(), handle(2, {0, 0}, edithandle_control_colour),
          PATH::MOD_CONFIRMED},
-        {"a control point", line_and_curve(), handle(2, {0, 0}, edithandle_control_colour), PATH::MOD_CONFIRMED},
         {"without the modifier", square_path(), handle(1), 0},
         // One line and one curve: losing the curve would leave a line there and back.
         {"a line and a curve", line_and_curve(), handle(4), PATH::MOD_CONFIRMED},
@@ -309,10 +342,10 @@ TEST(PathRecord, RoundTripIsByteExact) {
     ASSERT_EQ(b.length(), 22 + 10 * 5);
     const uint8_t* d = b.data();
     EXPECT_EQ(d[0] | d[1] << 8, 5);
-    EXPECT_EQ(d[20] | d[21] << 8, 1);      // has curves
-    EXPECT_EQ(d[22 + 8], 0x2C);            // second point x = 300, low byte
-    EXPECT_EQ(d[22 + 40 + 4], 2);          // third code: kind 2
-    EXPECT_EQ(d[22 + 40 + 5], 3);          // run 3
+    EXPECT_EQ(d[20] | d[21] << 8, 1); // has curves
+    EXPECT_EQ(d[22 + 8], 0x2C);       // second point x = 300, low byte
+    EXPECT_EQ(d[22 + 40 + 4], 2);     // third code: kind 2
+    EXPECT_EQ(d[22 + 40 + 5], 3);     // run 3
     PATH back;
     back.read(b);
     EXPECT_EQ(describe(back), describe(p));
@@ -334,11 +367,14 @@ TEST(PathRecord, DamagedRecordsAreRefused) {
         return code;
     };
     const int code_offset = 22 + 8 * 5;
-    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 2 + 1] = 0; }), RECORDBUF::DAMAGED); // run 0
-    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 4 + 1] = 9; }), RECORDBUF::DAMAGED); // past the end
-    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 4] = 7; }), RECORDBUF::DAMAGED);     // kind 7
-    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[1] = 0x80; }), RECORDBUF::DAMAGED);                // count < 0
-    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v.resize(v.size() - 1); }), RECORDBUF::DAMAGED);     // cut short
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 2 + 1] = 0; }),
+              RECORDBUF::DAMAGED); // run 0
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 4 + 1] = 9; }),
+              RECORDBUF::DAMAGED); // past the end
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[code_offset + 4] = 7; }), RECORDBUF::DAMAGED); // kind 7
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v[1] = 0x80; }), RECORDBUF::DAMAGED); // count < 0
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& v) { v.resize(v.size() - 1); }),
+              RECORDBUF::DAMAGED); // cut short
     EXPECT_EQ(damaged([](std::vector<uint8_t>&) {}), 0);
 }
 

@@ -146,15 +146,17 @@ TEST(Tracks, EndShapesFollowTheCutBacks) {
     d.pass_through = false;
     d.draw_track(0, 100, 0, 0, 2, pts, 1);
     // Both ends and the joint.
-    EXPECT_EQ(d.lines("track_end"), (std::vector<std::string>{"track_end 0,0 w100,100 c1", "track_end 1000,1000 w100,100 c1",
-                                                               "track_end 1000,0 w100,100 c1"}));
+    EXPECT_EQ(d.lines("track_end"),
+              (std::vector<std::string>{"track_end 0,0 w100,100 c1", "track_end 1000,1000 w100,100 c1",
+                                        "track_end 1000,0 w100,100 c1"}));
     d.reset();
     d.draw_track(0, 100, 30, 0, 2, pts, 1);
     EXPECT_EQ(d.count("track_end 0,0"), 0);
     // The default segment track fills and draws both its end shapes.
     d.reset();
     d.DVC::track({{0, 0}, {100, 0}}, 10, 10, 1);
-    EXPECT_EQ(d.lines("track_end"), (std::vector<std::string>{"track_end 0,0 w10,10 c1", "track_end 100,0 w10,10 c1"}));
+    EXPECT_EQ(d.lines("track_end"),
+              (std::vector<std::string>{"track_end 0,0 w10,10 c1", "track_end 100,0 w10,10 c1"}));
     EXPECT_EQ(d.count("line_horizontal"), 1);
 }
 
@@ -261,8 +263,9 @@ TEST(Fills, VertexWhoseEdgesGoTheSameWayDoesNotToggle) {
     d.reset();
     d.pass_through = false;
     d.DVC::fill_scan(square(0, 0, 10, 10), nullptr, 4, 4, 2, 2, 1);
-    EXPECT_EQ(d.lines("track"), (std::vector<std::string>{"track 0,0 0,10 w2,2 c1", "track 4,0 4,10 w2,2 c1",
-                                                          "track 8,0 8,10 w2,2 c1", "track 10,0 10,10 w2,2 c1"}));
+    EXPECT_EQ(d.lines("track"),
+              (std::vector<std::string>{"track 0,0 0,10 w2,2 c1", "track 4,0 4,10 w2,2 c1",
+                                        "track 8,0 8,10 w2,2 c1", "track 10,0 10,10 w2,2 c1"}));
 }
 
 namespace {
@@ -286,8 +289,9 @@ TEST(Rasters, LitRunsBecomeThinLinesScaledByTheRasterStep) {
     d.raster(picture_context, 100, 200, 5, 3, 1);
     set_dvc_graphics(nullptr);
     // A run reaching the end of its row ends at the edge; the next row starts afresh.
-    EXPECT_EQ(d.lines("thin"), (std::vector<std::string>{"thin 100,200 104,200 c1", "thin 108,200 110,200 c1",
-                                                         "thin 108,203 110,203 c1", "thin 100,206 110,206 c1"}));
+    EXPECT_EQ(d.lines("thin"),
+              (std::vector<std::string>{"thin 100,200 104,200 c1", "thin 108,200 110,200 c1",
+                                        "thin 108,203 110,203 c1", "thin 100,206 110,206 c1"}));
 }
 
 TEST(Arrows, HeadAndShaftAndNothingForNoLength) {

@@ -31,9 +31,9 @@ TEST(Mapping, RotationsMirrorsAndYDirection) {
         POINT expect;
         int swapped;
     } cases[] = {
-        {0, 0, 1, {100, 30}, 0},      {900, 0, 1, {-30, 100}, 1}, {1800, 0, 1, {-100, -30}, 0},
-        {2700, 0, 1, {30, -100}, 1},  {-900, 0, 1, {30, -100}, 1}, {0, 1, 1, {-100, 30}, 0},
-        {0, 2, 1, {100, -30}, 0},     {0, 0, 0, {100, -30}, 0},   {900, 0, 0, {-30, -100}, 1},
+        {0, 0, 1, {100, 30}, 0},     {900, 0, 1, {-30, 100}, 1},  {1800, 0, 1, {-100, -30}, 0},
+        {2700, 0, 1, {30, -100}, 1}, {-900, 0, 1, {30, -100}, 1}, {0, 1, 1, {-100, 30}, 0},
+        {0, 2, 1, {100, -30}, 0},    {0, 0, 0, {100, -30}, 0},    {900, 0, 0, {-30, -100}, 1},
     };
     for (const auto& c : cases) {
         MAPPED d(c.rotation, c.mirror, c.y_up);
@@ -130,7 +130,8 @@ TEST(Pages, ClearUsesTheBackgroundOrDrawsNothing) {
     d.background = 0xFFFFFF;
     d.clear(BOX::empty());
     d.clear(BOX(10, 10, 20, 30));
-    EXPECT_EQ(d.log, (std::vector<std::string>{"fill_box 0,0 100,50 cFFFFFF", "fill_box 10,10 20,30 cFFFFFF"}));
+    EXPECT_EQ(d.log,
+              (std::vector<std::string>{"fill_box 0,0 100,50 cFFFFFF", "fill_box 10,10 20,30 cFFFFFF"}));
 }
 
 TEST(Pages, ScrollMovesTheCentre) {

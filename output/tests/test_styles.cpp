@@ -9,8 +9,10 @@
 #include "core/errortrap.h"
 #include "core/memstream.h"
 #include "core/recordbuf.h"
+#include "output/gstyleedit.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
+#include "output/testdevices/recorddvc.h"
 
 namespace {
 
@@ -103,7 +105,9 @@ TEST(GStyle, SettersBreakInheritanceOnlyOnARealChange) {
     EXPECT_EQ(s.set_width(100, 0), 1);
     // The parent's patterns are not solid: a colour setting breaks inheritance.
     EXPECT_EQ(s.set_colour(0x0000FF, 0), 1);
-    EXPECT_EQ(s.flags & (GSTYLE::INHERIT_PEN_COLOUR | GSTYLE::INHERIT_FILL_PATTERN | GSTYLE::INHERIT_FILL_COLOUR), 0);
+    EXPECT_EQ(s.flags &
+                  (GSTYLE::INHERIT_PEN_COLOUR | GSTYLE::INHERIT_FILL_PATTERN | GSTYLE::INHERIT_FILL_COLOUR),
+              0);
     EXPECT_EQ(s.fill_pattern, GSTYLE::FILL_SOLID);
     GSTYLE solid;
     solid.init_full(0, 0, 0x55, 0, 0x55, 0, 0);
@@ -189,8 +193,8 @@ TEST(TextStyle, InheritanceAndSetters) {
     TEXTSTYLE base("Arial", 1000, 800, 0x11, TEXTSTYLE::BOLD);
     NAMEDTEXTSTYLE parent(base, "Ref", 0);
     TEXTSTYLE t("Vector Font", 10, 10, 0x22, TEXTSTYLE::ITALIC);
-    t.flags = TEXTSTYLE::ATTACH | TEXTSTYLE::INHERIT_FONT | TEXTSTYLE::INHERIT_BOLD | TEXTSTYLE::INHERIT_HEIGHT |
-              TEXTSTYLE::ITALIC | TEXTSTYLE::VISIBLE;
+    t.flags = TEXTSTYLE::ATTACH | TEXTSTYLE::INHERIT_FONT | TEXTSTYLE::INHERIT_BOLD |
+              TEXTSTYLE::INHERIT_HEIGHT | TEXTSTYLE::ITALIC | TEXTSTYLE::VISIBLE;
     t.resolve(&parent);
     EXPECT_STREQ(t.font, "Arial");
     EXPECT_FALSE(t.is_vector_font());
@@ -324,4 +328,64 @@ TEST(NamedStyles, FillTableCopiesAllButStaticEntries) {
     EXPECT_EQ(table.find_name("Reference"), &builtin[0]);
     EXPECT_NE(table.find_name("Value"), &builtin[1]);
     EXPECT_EQ(table.find_name("Value")->style.height, 2);
+}
+
+TEST(StyleForms, ParentInheritBitsAndEnabling) {
+    GSTYLETABLE table;
+    auto* none = new NAMEDGSTYLE(GSTYLE{}, "", 0);
+    auto* hatch = new NAMEDGSTYLE(parent_style(), "Hatch", 0);
+    table.add(none);
+    table.add(hatch);
+    GSTYLE s;
+    s.init_line(0x10, 500);
+    s.flags = GSTYLE::INHERIT_FILL_PATTERN;
+    GSTYLEEDIT form(s, &table, 1);
+    EXPECT_EQ(form.selected_entry(), none); // no parent: the empty entry
+    form.choose_parent(hatch);
+    EXPECT_EQ(form.working().fill_pattern, GSTYLE::FILL_HATCHED | 0x30);
+    EXPECT_EQ(form.working().width, 500);
+    // Switching the width's inherit bit on takes the parent's width.
+    form.set_inherit(GSTYLE::INHERIT_FILL_PATTERN | GSTYLE::INHERIT_WIDTH);
+    EXPECT_EQ(form.working().width, 2540);
+
+    struct {
+        GSTYLEEDIT::CONTROL control;
+        int locked, unlocked;
+    } cases[] = {
+        {GSTYLEEDIT::PWIDTH, 0, 0},                                   // inherited
+        {GSTYLEEDIT::PSTYLE, 1, 1},       {GSTYLEEDIT::BSTYLE, 0, 0}, // inherited
+        {GSTYLEEDIT::OPAQUE, 1, 1},                                   // hatched, not inherited
+        {GSTYLEEDIT::BBKCOLOUR, 0, 1},                                // hatched but not opaque
+        {GSTYLEEDIT::FP_BBKCOLOUR, 0, 1}, {GSTYLEEDIT::FP_PWIDTH, 1, 1},
+    };
+    GSTYLEEDIT::lock = 1;
+    for (const auto& c : cases)
+        EXPECT_EQ(form.enabled(c.control), c.locked) << c.control;
+    form.set_lock(0);
+    for (const auto& c : cases)
+        EXPECT_EQ(form.enabled(c.control), c.unlocked) << c.control;
+    form.set_lock(1);
+    // A dashed pen is the thinnest; its width can no longer be set.
+    form.set_inherit(0);
+    form.set_line_pattern(GSTYLE::LINE_DASH);
+    EXPECT_EQ(form.working().width, 0);
+    EXPECT_EQ(form.enabled(GSTYLEEDIT::PWIDTH), 0);
+    GSTYLE out;
+    form.store(out);
+    EXPECT_EQ(out.parent, hatch);
+    // A line form has no brush.
+    GSTYLEEDIT line_form(s, &table, 0);
+    EXPECT_EQ(line_form.enabled(GSTYLEEDIT::BSTYLE), 0);
+}
+
+TEST(StyleForms, SampleIsTheBoxOrTheDiagonal) {
+    GSTYLE s;
+    s.init_line(0x10, 0);
+    RECORDDVC d;
+    d.pass_through = false;
+    GSTYLEEDIT(s, nullptr, 1).draw_sample(d);
+    EXPECT_EQ(d.count("box -2540000,-10160000 2540000,10160000"), 1);
+    d.reset();
+    GSTYLEEDIT(s, nullptr, 0).draw_sample(d);
+    EXPECT_EQ(d.count("line -2540000,-2540000 2540000,2540000"), 1);
 }

@@ -44,8 +44,8 @@ TEST(VectorFont, GlyphsDecodeToTheirStrokes) {
         {'!', {"300,800 300,400", "300,200 300,200"}}, // a stroke and a separate dot
         {'T', {"0,800 600,800", "300,800 300,200"}},
         {'L', {"0,800 0,200", "0,200 600,200"}},
-        {'_', {"0,100 600,100"}},                      // descender row 7
-        {' ', {}},                                     // 0xFF: no strokes, not a dot at (7, 7)
+        {'_', {"0,100 600,100"}}, // descender row 7
+        {' ', {}},                // 0xFF: no strokes, not a dot at (7, 7)
     };
     for (const auto& c : cases)
         EXPECT_EQ(strokes_of(c.code, 800, 1000), c.strokes) << static_cast<char>(c.code);
@@ -160,11 +160,10 @@ TEST(DrawText, MarkingsBecomeAttributesAndOverlines) {
         const char* shown;
         const char* attributes;
     } cases[] = {
-        {JUST_MARKED_DOLLAR, "$A$B", "\"AB\"", "\"\xA1!\""},   // A marked, B not
-        {JUST_MARKED_DOLLAR, "A$$B", "\"A$B\"", "null"},       // "$$" is a dollar sign
-        {JUST_MARKED_BIT7, "A\xC2", "\"AB\"", "\"A\xC2\""},    // bit 7 marks B
-        {JUST_MARKED_BIT7, "AB", "\"AB\"", "null"},
-        {0, "$A", "\"$A\"", "null"},
+        {JUST_MARKED_DOLLAR, "$A$B", "\"AB\"", "\"\xA1!\""}, // A marked, B not
+        {JUST_MARKED_DOLLAR, "A$$B", "\"A$B\"", "null"},     // "$$" is a dollar sign
+        {JUST_MARKED_BIT7, "A\xC2", "\"AB\"", "\"A\xC2\""},  // bit 7 marks B
+        {JUST_MARKED_BIT7, "AB", "\"AB\"", "null"},          {0, "$A", "\"$A\"", "null"},
     };
     for (const auto& c : cases) {
         RECORDDVC d;
@@ -177,7 +176,8 @@ TEST(DrawText, MarkingsBecomeAttributesAndOverlines) {
         t.justification = static_cast<int16_t>(c.justification);
         d.draw_text(t);
         ASSERT_EQ(d.count("text "), 1) << c.text;
-        EXPECT_EQ(d.lines("text ")[0], std::string("text 0,0 r0 m0 ") + c.shown + " " + c.attributes + " sw100 c1")
+        EXPECT_EQ(d.lines("text ")[0],
+                  std::string("text 0,0 r0 m0 ") + c.shown + " " + c.attributes + " sw100 c1")
             << c.text;
     }
     // The overline of the marked first character runs across its cell at the top.
