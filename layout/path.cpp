@@ -12,28 +12,12 @@
 #include "layout/bezierseg.h"
 #include "layout/closeststate.h"
 #include "layout/edithandle.h"
+#include "output/recordfields.h"
 
 namespace {
 
 // Appends keep one point spare so that any path can still be closed.
 constexpr int32_t APPEND_LIMIT = PATH::MAX_POINTS - 1;
-
-void put16(uint8_t* p, int v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-int16_t get16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | p[1] << 8);
-}
-int32_t get32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 BEZIERSEG curve_at(const POINTARRAY& points, int32_t i) {
     BEZIERSEG b;
@@ -498,40 +482,40 @@ void PATH::split_runs() {
 void PATH::write(RECORDBUF& buffer) const {
     const int32_t n = std::min(count(), MAX_POINTS);
     auto* p = static_cast<uint8_t*>(buffer.append(22 + 10 * n));
-    put16(p, n);
-    put16(p + 2, 0);
-    put32(p + 4, bounds.x1);
-    put32(p + 8, bounds.y1);
-    put32(p + 12, bounds.x2);
-    put32(p + 16, bounds.y2);
-    put16(p + 20, flags);
+    put_le16(p, static_cast<uint16_t>(n));
+    put_le16(p + 2, 0);
+    put_le32(p + 4, bounds.x1);
+    put_le32(p + 8, bounds.y1);
+    put_le32(p + 12, bounds.x2);
+    put_le32(p + 16, bounds.y2);
+    put_le16(p + 20, static_cast<uint16_t>(flags));
     uint8_t* q = p + 22;
     for (int32_t i = 0; i < n; ++i, q += 8) {
-        put32(q, points[i].x);
-        put32(q + 4, points[i].y);
+        put_le32(q, points[i].x);
+        put_le32(q + 4, points[i].y);
     }
     for (int32_t i = 0; i < n; ++i, q += 2)
-        put16(q, static_cast<uint16_t>(codes[i]));
+        put_le16(q, static_cast<uint16_t>(codes[i]));
 }
 
 void PATH::read(RECORDBUF& buffer) {
     clear();
     const auto* h = static_cast<const uint8_t*>(buffer.take(22));
-    const int32_t n = get16(h);
+    const int32_t n = static_cast<int16_t>(get_le16(h));
     if (n < 0) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged path record: %d points.", n);
     const auto* q = static_cast<const uint8_t*>(buffer.take(10 * n));
     points.reserve(n);
     codes.reserve(n);
     for (int32_t i = 0; i < n; ++i)
-        points.insert({get32(q + 8 * i), get32(q + 8 * i + 4)}, -1);
+        points.insert({get_le32(q + 8 * i), get_le32(q + 8 * i + 4)}, -1);
     for (int32_t i = 0; i < n; ++i)
-        codes.insert(get16(q + 8 * n + 2 * i), -1);
+        codes.insert(static_cast<int16_t>(get_le16(q + 8 * n + 2 * i)), -1);
     if (!walkable()) {
         clear();
         ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged path record: its element codes do not walk.");
     }
-    bounds = BOX::raw(get32(h + 4), get32(h + 8), get32(h + 12), get32(h + 16));
-    flags = static_cast<int16_t>(get16(h + 20) & ~HAS_BEZIER);
+    bounds = BOX::raw(get_le32(h + 4), get_le32(h + 8), get_le32(h + 12), get_le32(h + 16));
+    flags = static_cast<int16_t>(get_le16(h + 20) & ~HAS_BEZIER);
     for (int32_t i = 0; i < n; ++i)
         if (kind_at(i) == KIND_BEZIER) flags |= HAS_BEZIER;
     merge_runs();

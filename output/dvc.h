@@ -290,6 +290,8 @@ public:
 
 private:
     POINT map(POINT p);
+    // A raster for the platform's graphics to draw the device box into; null without one.
+    HDC open_raster(const BOX& area, int32_t& w, int32_t& h);
     void stroke_edges(const POLYGON& device, int32_t width_x, int32_t width_y, int32_t colour, int wide);
     void set_track_sides(double dx, double dy);
 };

@@ -193,16 +193,25 @@ void DVC::bitmap(const POINT* corners, const void* bits, const BITMAPINFO* info,
     BOX area;
     for (int i = 0; i < 4; ++i)
         area.extend(corners[i]);
-    const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
-    const int64_t w = (static_cast<int64_t>(area.x2) - area.x1) / sx + 1;
-    const int64_t h = (static_cast<int64_t>(area.y2) - area.y1) / sy + 1;
-    if (w > INT32_MAX - 1 || h > INT32_MAX - 1) return;
-    HDC raster_context = g->raster_begin(static_cast<int32_t>(w + 1), static_cast<int32_t>(h + 1));
+    int32_t w, h;
+    HDC raster_context = open_raster(area, w, h);
     if (raster_context == nullptr) return;
+    const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
     POINT pixels[4];
     for (int i = 0; i < 4; ++i)
         pixels[i] = {(corners[i].x - area.x1) / sx, (corners[i].y - area.y1) / sy};
     g->draw_bitmap(raster_context, pixels, bits, info, 0xFFFFFF);
-    raster(raster_context, area.x1, area.y1, static_cast<int32_t>(w), static_cast<int32_t>(h), colour);
+    raster(raster_context, area.x1, area.y1, w, h, colour);
     g->raster_end(raster_context);
+}
+
+HDC DVC::open_raster(const BOX& area, int32_t& w, int32_t& h) {
+    // One raster pixel per raster step, one pixel more each way for the last row and column.
+    const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
+    const int64_t width = (static_cast<int64_t>(area.x2) - area.x1) / sx + 1;
+    const int64_t height = (static_cast<int64_t>(area.y2) - area.y1) / sy + 1;
+    if (area.is_empty() || width > INT32_MAX - 1 || height > INT32_MAX - 1) return nullptr;
+    w = static_cast<int32_t>(width);
+    h = static_cast<int32_t>(height);
+    return installed_graphics->raster_begin(w + 1, h + 1);
 }

@@ -38,6 +38,13 @@ int32_t ellipse_extent(double a, double b, int64_t r) {
     return static_cast<int32_t>(std::floor(a * std::sqrt(std::max(0.0, 1.0 - q * q)) + 0.5));
 }
 
+// Moves two coordinates of a track's ends toward each other by their cut-backs.
+void pull_together(int32_t& a, int32_t& b, int32_t cut_a, int32_t cut_b) {
+    const int64_t direction = a <= b ? 1 : -1;
+    a = clamp32(a + direction * cut_a);
+    b = clamp32(b - direction * cut_b);
+}
+
 // One unit further from zero; a zero goes the way of the hint.
 int32_t away_from_zero(int32_t v, double hint) {
     if (v > 0) return v + 1;
@@ -305,23 +312,11 @@ void DVC::set_track_sides(double dx, double dy) {
         return;
     }
     if (p1.y == p2.y) {
-        if (p1.x <= p2.x) {
-            p1.x = clamp32(static_cast<int64_t>(p1.x) + sc.x);
-            p2.x = clamp32(static_cast<int64_t>(p2.x) - ec.x);
-        } else {
-            p1.x = clamp32(static_cast<int64_t>(p1.x) - sc.x);
-            p2.x = clamp32(static_cast<int64_t>(p2.x) + ec.x);
-        }
+        pull_together(p1.x, p2.x, sc.x, ec.x);
         trk.side_a = {{p1.x, p1.y - trk.half.y}, {p2.x, p2.y - trk.half.y}};
         trk.side_b = {{p1.x, p1.y + trk.half.y}, {p2.x, p2.y + trk.half.y}};
     } else if (p1.x == p2.x) {
-        if (p1.y <= p2.y) {
-            p1.y = clamp32(static_cast<int64_t>(p1.y) + sc.y);
-            p2.y = clamp32(static_cast<int64_t>(p2.y) - ec.y);
-        } else {
-            p1.y = clamp32(static_cast<int64_t>(p1.y) - sc.y);
-            p2.y = clamp32(static_cast<int64_t>(p2.y) + ec.y);
-        }
+        pull_together(p1.y, p2.y, sc.y, ec.y);
         trk.side_a = {{p1.x - trk.half.x, p1.y}, {p2.x - trk.half.x, p2.y}};
         trk.side_b = {{p1.x + trk.half.x, p1.y}, {p2.x + trk.half.x, p2.y}};
     } else {

@@ -303,12 +303,10 @@ void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attr
     map_point(a, extent.x1, extent.y1);
     map_point(b, extent.x2, extent.y2);
     const BOX area = BOX::from_corners(a, b);
-    const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
-    const int64_t w = (static_cast<int64_t>(area.x2) - area.x1) / sx + 1;
-    const int64_t h = (static_cast<int64_t>(area.y2) - area.y1) / sy + 1;
-    if (w > INT32_MAX - 1 || h > INT32_MAX - 1) return;
-    HDC raster_context = g->raster_begin(static_cast<int32_t>(w + 1), static_cast<int32_t>(h + 1));
+    int32_t w, h;
+    HDC raster_context = open_raster(area, w, h);
     if (raster_context == nullptr) return;
+    const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
 
     const double l = (style.height / 100) * 0.925;
     double c, s;
@@ -336,6 +334,6 @@ void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attr
     to_raster.dy = static_cast<float>(static_cast<double>(p.y - area.y1) / sy);
     g->draw_text(raster_context, combine(text_matrix, to_raster), font_record(style), just, str, attributes,
                  0xC0C0C0);
-    raster(raster_context, area.x1, area.y1, static_cast<int32_t>(w), static_cast<int32_t>(h), colour);
+    raster(raster_context, area.x1, area.y1, w, h, colour);
     g->raster_end(raster_context);
 }

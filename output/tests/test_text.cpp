@@ -2,6 +2,7 @@
 // rotation, readable text, markings, justification and the text box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,4 +217,75 @@ TEST(FontText, WithoutThePlatformGraphicsDrawsTheStrokeFont) {
     d.draw_text(t);
     EXPECT_EQ(d.count("text_font 0,0"), 1);
     EXPECT_TRUE(d.has("text_vector -1600,0 r0 m0 800,1000 sw100 \"TL\" c1"));
+}
+
+namespace {
+
+// The platform's graphics as a test sees them: what was asked for, and one lit pixel.
+struct FAKEGRAPHICS {
+    static inline int32_t raster_w = 0, raster_h = 0, bitmap_colour = 0;
+    static inline DVCMATRIX matrix;
+    static inline FONTRECORD font;
+    static inline POINT corners[4];
+    static HDC begin(int32_t w, int32_t h) {
+        raster_w = w;
+        raster_h = h;
+        return reinterpret_cast<HDC>(0x10);
+    }
+    static void end(HDC) {}
+    static void text(HDC, const DVCMATRIX& m, const FONTRECORD& f, int, const char*, const char*, int32_t) {
+        matrix = m;
+        font = f;
+    }
+    static void bitmap(HDC, const POINT* c, const void*, const BITMAPINFO*, int32_t colour) {
+        std::copy(c, c + 4, corners);
+        bitmap_colour = colour;
+    }
+    static COLORREF pixel(HDC, int x, int y) { return x == 0 && y == 0 ? 0xFFFFFF : 0; }
+};
+
+} // namespace
+
+TEST(FontText, RasterisedThroughThePlatformGraphics) {
+    DVCGRAPHICS g;
+    g.raster_begin = FAKEGRAPHICS::begin;
+    g.raster_end = FAKEGRAPHICS::end;
+    g.draw_text = FAKEGRAPHICS::text;
+    g.draw_bitmap = FAKEGRAPHICS::bitmap;
+    g.get_pixel = FAKEGRAPHICS::pixel;
+    set_dvc_graphics(&g);
+    RECORDDVC d;
+    d.font_text = 1;
+    TEXTSTYLE arial("Arial", 1000, 800, 1, TEXTSTYLE::BOLD);
+    TEXTPLACEMENT t;
+    t.text = "TL";
+    t.style = &arial;
+    t.colour = 1;
+    d.draw_text(t);
+    // The text's box, grown by half the height, is the raster; the em size is 0.925 of the
+    // height in hundredths, y turned over, moved to the text's place in the raster.
+    EXPECT_EQ(FAKEGRAPHICS::raster_w, 2602);
+    EXPECT_EQ(FAKEGRAPHICS::raster_h, 2002);
+    EXPECT_FLOAT_EQ(FAKEGRAPHICS::matrix.m11, 9.25f);
+    EXPECT_FLOAT_EQ(FAKEGRAPHICS::matrix.m22, -9.25f);
+    EXPECT_FLOAT_EQ(FAKEGRAPHICS::matrix.m12, 0.0f);
+    EXPECT_FLOAT_EQ(FAKEGRAPHICS::matrix.dx, 500.0f);
+    EXPECT_FLOAT_EQ(FAKEGRAPHICS::matrix.dy, 500.0f);
+    EXPECT_EQ(FAKEGRAPHICS::font.weight, 900);
+    EXPECT_STREQ(FAKEGRAPHICS::font.face, "Arial");
+    EXPECT_TRUE(d.has("raster -500,-500 2601,2001 c1"));
+    EXPECT_TRUE(d.has("thin -500,-500 -499,-500 c1"));
+
+    d.reset();
+    BITMAPPLACEMENT b;
+    b.placement = {100, 100, 0, 0};
+    b.width = 50;
+    b.height = 20;
+    b.colour = 1;
+    d.draw_bitmap(b);
+    set_dvc_graphics(nullptr);
+    EXPECT_EQ(FAKEGRAPHICS::raster_w, 52);
+    EXPECT_EQ(FAKEGRAPHICS::corners[2], (POINT{50, 20}));
+    EXPECT_EQ(FAKEGRAPHICS::bitmap_colour, 0xFFFFFF);
+    EXPECT_TRUE(d.has("raster 100,100 51,21 c1"));
 }
