@@ -15,6 +15,7 @@
 #include "layout/arcdesc.h"
 #include "layout/path.h"
 #include "output/gstyle.h"
+#include "platform/sheencall.h"
 
 namespace {
 
@@ -197,25 +198,39 @@ void DVC::unmap_point(POINT& out, int32_t dx, int32_t dy) {
 }
 
 void DVC::device_matrix(int with_translation, DVCMATRIX& out) const {
-    const double fx = scale_x * aspect_x / divisor, fy = scale_y * aspect_y / divisor;
-    double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
-    if (!axis_swap) {
-        m11 = fx;
-        m22 = fy;
-    } else {
-        m21 = fx;
-        m12 = fy;
+    const auto fx = static_cast<float>(scale_x * aspect_x / divisor),
+               fy = static_cast<float>(scale_y * aspect_y / divisor);
+    DVCMATRIX scaling;
+    scaling.m11 = axis_swap ? 0 : fx;
+    scaling.m22 = axis_swap ? 0 : fy;
+    scaling.m21 = axis_swap ? fx : 0;
+    scaling.m12 = axis_swap ? fy : 0;
+    if (!with_translation) {
+        out = scaling;
+        return;
     }
-    out.m11 = static_cast<float>(m11);
-    out.m12 = static_cast<float>(m12);
-    out.m21 = static_cast<float>(m21);
-    out.m22 = static_cast<float>(m22);
-    out.dx = out.dy = 0;
-    if (with_translation) {
-        // Translate by the negated origin, scale, then translate by the device centre.
-        out.dx = static_cast<float>(centre.x - m11 * origin.x - m21 * origin.y);
-        out.dy = static_cast<float>(centre.y - m12 * origin.x - m22 * origin.y);
-    }
+    // Translate by the negated origin, scale, then translate by the device centre.
+    DVCMATRIX to_origin, to_centre;
+    to_origin.dx = static_cast<float>(-origin.x);
+    to_origin.dy = static_cast<float>(-origin.y);
+    to_centre.dx = static_cast<float>(centre.x);
+    to_centre.dy = static_cast<float>(centre.y);
+    out = combine_matrices(combine_matrices(to_origin, scaling), to_centre);
+}
+
+DVCMATRIX combine_matrices(const DVCMATRIX& first, const DVCMATRIX& second) {
+    const float a[6] = {first.m11, first.m12, first.m21, first.m22, first.dx, first.dy};
+    const float b[6] = {second.m11, second.m12, second.m21, second.m22, second.dx, second.dy};
+    float r[6];
+    _gdiplus_combinetransform(r, a, b);
+    DVCMATRIX m;
+    m.m11 = r[0];
+    m.m12 = r[1];
+    m.m21 = r[2];
+    m.m22 = r[3];
+    m.dx = r[4];
+    m.dy = r[5];
+    return m;
 }
 
 // ---- Virtual operations answered here ----

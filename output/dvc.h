@@ -296,6 +296,9 @@ private:
     void set_track_sides(double dx, double dy);
 };
 
+// The product of two matrices: first applied, then second (the graphics wrapper's).
+DVCMATRIX combine_matrices(const DVCMATRIX& first, const DVCMATRIX& second);
+
 // The box a text takes relative to its anchor, for its style and justification (markings
 // removed first).
 void text_extent(BOX& out, const TEXTSTYLE& style, int justification, const char* text);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const DVCGRAPHICS* installed_graphics = nullptr;
+const DVCGRAPHICS* installed_graphics = platform_dvc_graphics();
 
 // An edge in scan coordinates: s along the scan direction, t along the scan lines.
 struct SCANEDGE {

@@ -1,9 +1,9 @@
 #pragma once
 // What the drawing core needs of the platform's graphics to put font text and bitmaps onto
 // devices that only draw lines: measuring text, a raster to render into, drawing text and
-// bitmaps into it and reading its pixels back. The platform's graphics wrapper installs these
-// at start-up. Until it does, font text measures and draws as vector text, and bitmaps and
-// rasters are skipped.
+// bitmaps into it and reading its pixels back. By default these are the graphics wrapper's and
+// the platform's memory bitmaps; a test may put others in their place. With none installed,
+// font text measures and draws as vector text, and bitmaps and rasters are skipped.
 #include <cstdint>
 
 #include "core/point.h"
@@ -26,7 +26,7 @@ struct FONTRECORD {
 
 struct DVCGRAPHICS {
     // Size of the text in text units for a font of height 100; 1 on success.
-    int (*text_size)(const FONTRECORD& font, const char* text, int32_t* width, int32_t* height) = nullptr;
+    int (*text_size)(const FONTRECORD& font, const char* text, float* width, float* height) = nullptr;
     // A raster of w x h pixels filled black, as a drawing context; null on failure.
     HDC (*raster_begin)(int32_t w, int32_t h) = nullptr;
     void (*raster_end)(HDC context) = nullptr;
@@ -40,6 +40,10 @@ struct DVCGRAPHICS {
     COLORREF (*get_pixel)(HDC context, int x, int y) = nullptr;
 };
 
-// The graphics in use, or null. The caller keeps what it installs alive.
+// The graphics in use (the platform's unless replaced), or null. The caller keeps what it
+// installs alive; set_dvc_graphics answers the graphics replaced.
 const DVCGRAPHICS* dvc_graphics();
 const DVCGRAPHICS* set_dvc_graphics(const DVCGRAPHICS* graphics);
+// The platform's graphics: the wrapper's text and bitmaps, memory bitmaps compatible with the
+// screen.
+const DVCGRAPHICS* platform_dvc_graphics();

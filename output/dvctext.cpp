@@ -77,18 +77,6 @@ void cos_sin(int rotation, double& c, double& s) {
     }
 }
 
-// first applied, then second.
-DVCMATRIX combine(const DVCMATRIX& a, const DVCMATRIX& b) {
-    DVCMATRIX m;
-    m.m11 = a.m11 * b.m11 + a.m12 * b.m21;
-    m.m12 = a.m11 * b.m12 + a.m12 * b.m22;
-    m.m21 = a.m21 * b.m11 + a.m22 * b.m21;
-    m.m22 = a.m21 * b.m12 + a.m22 * b.m22;
-    m.dx = a.dx * b.m11 + a.dy * b.m21 + b.dx;
-    m.dy = a.dx * b.m12 + a.dy * b.m22 + b.dy;
-    return m;
-}
-
 FONTRECORD font_record(const TEXTSTYLE& style) {
     FONTRECORD f;
     f.weight = (style.flags & TEXTSTYLE::BOLD) ? 900 : 400;
@@ -107,7 +95,7 @@ void text_extent(BOX& out, const TEXTSTYLE& style, int justification, const char
     int64_t w = static_cast<int64_t>(t.text.size()) * style.width;
     int64_t h = style.height;
     const DVCGRAPHICS* g = dvc_graphics();
-    int32_t mw = 0, mh = 0;
+    float mw = 0, mh = 0;
     if (!style.is_vector_font() && g != nullptr && g->text_size != nullptr &&
         g->text_size(font_record(style), t.text.c_str(), &mw, &mh)) {
         w = static_cast<int64_t>(std::ceil(static_cast<double>(mw) * style.height / 100 * 0.925));
@@ -332,8 +320,8 @@ void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attr
     to_raster.m22 /= static_cast<float>(sy);
     to_raster.dx = static_cast<float>(static_cast<double>(p.x - area.x1) / sx);
     to_raster.dy = static_cast<float>(static_cast<double>(p.y - area.y1) / sy);
-    g->draw_text(raster_context, combine(text_matrix, to_raster), font_record(style), just, str, attributes,
-                 0xC0C0C0);
+    g->draw_text(raster_context, combine_matrices(text_matrix, to_raster), font_record(style), just, str,
+                 attributes, 0xC0C0C0);
     raster(raster_context, area.x1, area.y1, w, h, colour);
     g->raster_end(raster_context);
 }

@@ -283,11 +283,11 @@ COLORREF picture_pixel(HDC context, int x, int y) {
 TEST(Rasters, LitRunsBecomeThinLinesScaledByTheRasterStep) {
     DVCGRAPHICS g;
     g.get_pixel = picture_pixel;
-    set_dvc_graphics(&g);
+    const DVCGRAPHICS* platform = set_dvc_graphics(&g);
     RECORDDVC d;
     d.raster_step = {2, 3};
     d.raster(picture_context, 100, 200, 5, 3, 1);
-    set_dvc_graphics(nullptr);
+    set_dvc_graphics(platform);
     // A run reaching the end of its row ends at the edge; the next row starts afresh.
     EXPECT_EQ(d.lines("thin"),
               (std::vector<std::string>{"thin 100,200 104,200 c1", "thin 108,200 110,200 c1",

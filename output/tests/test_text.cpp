@@ -10,6 +10,7 @@
 #include "core/box.h"
 #include "output/dvc.h"
 #include "output/dvcgraphics.h"
+#include "output/testdevices/rasterdvc.h"
 #include "output/testdevices/recorddvc.h"
 #include "output/textstyle.h"
 #include "output/vectorfont.h"
@@ -205,7 +206,7 @@ TEST(TextExtent, BoxFollowsTheJustification) {
 }
 
 TEST(FontText, WithoutThePlatformGraphicsDrawsTheStrokeFont) {
-    ASSERT_EQ(dvc_graphics(), nullptr);
+    const DVCGRAPHICS* platform = set_dvc_graphics(nullptr);
     RECORDDVC d;
     d.font_text = 1;
     TEXTSTYLE arial("Arial", 1000, 800, 1, 0);
@@ -216,6 +217,7 @@ TEST(FontText, WithoutThePlatformGraphicsDrawsTheStrokeFont) {
     t.justification = JUST_RIGHT;
     d.draw_text(t);
     EXPECT_EQ(d.count("text_font 0,0"), 1);
+    set_dvc_graphics(platform);
     EXPECT_TRUE(d.has("text_vector -1600,0 r0 m0 800,1000 sw100 \"TL\" c1"));
 }
 
@@ -253,7 +255,7 @@ TEST(FontText, RasterisedThroughThePlatformGraphics) {
     g.draw_text = FAKEGRAPHICS::text;
     g.draw_bitmap = FAKEGRAPHICS::bitmap;
     g.get_pixel = FAKEGRAPHICS::pixel;
-    set_dvc_graphics(&g);
+    const DVCGRAPHICS* platform = set_dvc_graphics(&g);
     RECORDDVC d;
     d.font_text = 1;
     TEXTSTYLE arial("Arial", 1000, 800, 1, TEXTSTYLE::BOLD);
@@ -283,9 +285,33 @@ TEST(FontText, RasterisedThroughThePlatformGraphics) {
     b.height = 20;
     b.colour = 1;
     d.draw_bitmap(b);
-    set_dvc_graphics(nullptr);
+    set_dvc_graphics(platform);
     EXPECT_EQ(FAKEGRAPHICS::raster_w, 52);
     EXPECT_EQ(FAKEGRAPHICS::corners[2], (POINT{50, 20}));
     EXPECT_EQ(FAKEGRAPHICS::bitmap_colour, 0xFFFFFF);
     EXPECT_TRUE(d.has("raster 100,100 51,21 c1"));
+}
+
+TEST(FontText, PlatformGraphicsRasteriseAnInstalledFont) {
+    ASSERT_EQ(dvc_graphics(), platform_dvc_graphics());
+    RASTERDVC r(120, 80, 1000); // 1000 units a pixel
+    r.font_text = 1;
+    TEXTSTYLE sans("DejaVu Sans", 40000, 30000, 1, 0);
+    TEXTPLACEMENT t;
+    t.x = 10000;
+    t.y = 20000;
+    t.text = "H";
+    t.style = &sans;
+    t.colour = 1;
+    r.draw_text(t);
+    // An H of 40 pixels' height stands on the anchor, in the raster's lit runs.
+    BOX drawn = r.extent();
+    ASSERT_FALSE(drawn.is_empty());
+    EXPECT_GE(drawn.x1, 10);
+    EXPECT_LE(drawn.x2, 10 + 40);
+    EXPECT_GE(drawn.y1, 19);
+    EXPECT_LE(drawn.y2, 20 + 40);
+    EXPECT_GT(drawn.y2 - drawn.y1, 15);
+    EXPECT_GT(r.count(), 100);
+    r.write_pbm(std::string(QUOR_ARTIFACTS_DIR) + "/font_text_H.pbm");
 }
