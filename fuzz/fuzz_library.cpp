@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include "core/errortrap.h"
+#include "core/memstream.h"
+#include "core/recordbuf.h"
 #include "core/stringlist.h"
 #include "layout/keywords.h"
+#include "layout/libcache.h"
+#include "layout/libitem.h"
 #include "layout/library.h"
 
 namespace {
@@ -34,6 +38,18 @@ const std::string& folder() {
     return dir;
 }
 
+// An item that takes its block whole, as any part reader starts.
+class BLOCKITEM : public LIBITEM {
+public:
+    using LIBITEM::LIBITEM;
+    int write(STREAM& stream) override { return block_.write(stream); }
+    int read(STREAM& stream) override { return block_.read(stream); }
+    static LIBITEM* create(const char* name) { return new BLOCKITEM(name); }
+
+private:
+    RECORDBUF block_;
+};
+
 void put(const std::string& path, const uint8_t* data, size_t n) {
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (n) std::fwrite(data, 1, n, f);
@@ -49,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string lib_path = folder() + "/f.lib";
     put(lib_path, data + 2, n);
     put(folder() + "/f.IDX", data + 2 + n, size - 2 - n);
+
+    // The same bytes as the parts section of a layout file.
+    {
+        LIBCACHE cache(50, BLOCKITEM::create, nullptr);
+        MEMSTREAM section;
+        section.from_buffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
+        trap_run([&] { cache.read(section); });
+        MEMSTREAM out;
+        cache.write(out);
+    }
 
     LIBRARY lib;
     trap_run([&] {

@@ -45,19 +45,6 @@ int32_t now() {
     return static_cast<int32_t>(std::time(nullptr));
 }
 
-// A caller's type text as the 16 bytes of a header: the text, zero bytes after it.
-void type_bytes(const char* text, uint8_t* out) {
-    std::memset(out, 0, LIBRARY::TYPE_SIZE);
-    if (text) std::memcpy(out, text, strnlen(text, LIBRARY::TYPE_SIZE));
-}
-
-void map_old_type(uint8_t* type) {
-    if (std::memcmp(type, old_package_text, sizeof old_package_text) == 0)
-        type_bytes(kind_texts[LIBRARY::PACKAGE], type);
-    else if (std::memcmp(type, old_symbol_text, sizeof old_symbol_text) == 0)
-        type_bytes(kind_texts[LIBRARY::SYMBOL], type);
-}
-
 // Takes the lock on bytes 0-15 of the open file description, waiting a little while another
 // program holds it. A file system without such locks is used unlocked.
 bool lock_header(int fd, short type) {
@@ -108,6 +95,18 @@ void LIBRARY::set_field16(int at, int16_t value) {
 
 const char* LIBRARY::kind_text(int kind) {
     return kind >= 0 && kind < 5 ? kind_texts[kind] : "";
+}
+
+void LIBRARY::type_bytes(const char* text, uint8_t* out) {
+    std::memset(out, 0, TYPE_SIZE);
+    if (text) std::memcpy(out, text, strnlen(text, TYPE_SIZE));
+}
+
+void LIBRARY::map_type_text(uint8_t* type) {
+    if (std::memcmp(type, old_package_text, sizeof old_package_text) == 0)
+        type_bytes(kind_texts[PACKAGE], type);
+    else if (std::memcmp(type, old_symbol_text, sizeof old_symbol_text) == 0)
+        type_bytes(kind_texts[SYMBOL], type);
 }
 
 int16_t LIBRARY::checksum(const uint8_t* block, size_t n) {
@@ -217,7 +216,7 @@ int LIBRARY::read_tables() {
     if (size < HEADER_SIZE || !read_at(0, h, sizeof h)) return CORRUPTED;
     uint8_t raw_type[TYPE_SIZE];
     std::memcpy(raw_type, h, TYPE_SIZE);
-    map_old_type(h);
+    map_type_text(h);
     const int16_t version = get16(h + 16), max_p = get16(h + 18), max_e = get16(h + 20);
     const int16_t used_p = get16(h + 22), used_e = get16(h + 24);
     if (version > VERSION) return NEWER_VERSION;
@@ -347,7 +346,7 @@ int LIBRARY::open(const char* file_path, const char* expected_type, int indexed,
     if (!acquire()) fail(OPEN_FAILED);
     uint8_t h[HEADER_SIZE];
     if (file_size() < HEADER_SIZE || !read_at(0, h, sizeof h)) fail(CORRUPTED);
-    map_old_type(h);
+    map_type_text(h);
     if (expected_type) {
         uint8_t expected[TYPE_SIZE];
         type_bytes(expected_type, expected);

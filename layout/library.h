@@ -153,6 +153,10 @@ public:
     static int16_t checksum(const uint8_t* block, size_t n);
     // The kind's 16-byte type text.
     static const char* kind_text(int kind);
+    // A caller's type text as the 16 bytes of a header: the text, zero bytes after it.
+    static void type_bytes(const char* text, uint8_t* out);
+    // An old type text ("QUOR_PKG_LIB", "QUOR_SYM_LIB") replaced by its kind's text.
+    static void map_type_text(uint8_t* type);
 
 private:
     int16_t field16(int at) const;
