@@ -170,7 +170,8 @@ TEST(LibraryCache, FixedItemsSurviveClearing) {
     for (const char* n : {"C1", "B1", "A1"})
         cache.add(new TESTITEM(n));
     EXPECT_EQ(names_of(cache), (std::vector<std::string>{"$MKRORIGIN", "$MKRMISSING", "A1", "B1", "C1"}));
-    EXPECT_EQ(cache.add(new TESTITEM("B1")), -1); // would be a second B1
+    TESTITEM twin("B1");
+    EXPECT_EQ(cache.add(&twin), -1); // would be a second B1: not taken
     STRINGLIST used;
     used.add("B1");
     cache.remove_unused(used);
