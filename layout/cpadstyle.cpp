@@ -1,0 +1,36 @@
+#include "layout/cpadstyle.h"
+
+#include <cmath>
+
+#include "core/rounding.h"
+
+CPADSTYLE::CPADSTYLE(const char* name, int32_t diameter, int32_t hole_size) : PADSTYLE(name) {
+    type_code_ = STYLE_CPAD;
+    width = height = diameter != 0 ? diameter : 152400;
+    if (hole_size == -1) {
+        mark = 25400;
+        hole = 50800;
+    } else {
+        mark = hole = hole_size;
+    }
+}
+
+int CPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void CPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void CPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+int CPADSTYLE::hit_test(int32_t x, int32_t y) const {
+    // In doubles: the squares of board distances leave 32 bits from 0.46 mm on.
+    double r = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y);
+    return round_to_whole(r) < (width + 1) / 2;
+}
+
+void CPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}

@@ -1,0 +1,29 @@
+#include "layout/csmpadstyle.h"
+
+#include <cmath>
+
+#include "core/rounding.h"
+
+CSMPADSTYLE::CSMPADSTYLE(const char* name, int32_t diameter) : PADSTYLE(name) {
+    type_code_ = STYLE_CSMPAD;
+    width = height = diameter != 0 ? diameter : 152400;
+}
+
+int CSMPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void CSMPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void CSMPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+int CSMPADSTYLE::hit_test(int32_t x, int32_t y) const {
+    double r = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y);
+    return round_to_whole(r) < (width + 1) / 2;
+}
+
+void CSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}

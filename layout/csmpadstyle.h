@@ -1,0 +1,16 @@
+#pragma once
+// A round surface-mount pad (CSMPAD): a circle of diameter width (0 gives 152400).
+#include "layout/padstyle.h"
+
+class CSMPADSTYLE : public PADSTYLE {
+public:
+    CSMPADSTYLE(const char* name, int32_t diameter);
+
+    int edit(STYLEEDITCONTEXT& context) override;
+    void read_fields(const char* line, STREAM& stream) override;
+    void write_fields(char* buffer, size_t size, STREAM& stream) const override;
+    int hit_test(int32_t x, int32_t y) const override;
+    void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
+              int mode) const override;
+    void write_autorouter_padstack(DSNWRITER& writer) const override;
+};

@@ -1,0 +1,32 @@
+#include "layout/dpadstyle.h"
+
+DPADSTYLE::DPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height, int32_t hole_size)
+    : PADSTYLE(name) {
+    type_code_ = STYLE_DPAD;
+    width = pad_width;
+    height = pad_height;
+    if (width == 0 && height == 0) {
+        width = 152400;
+        height = 254000;
+    }
+    if (hole_size == -1) {
+        mark = 25400;
+        hole = 50800;
+    } else {
+        mark = hole = hole_size;
+    }
+}
+
+int DPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void DPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void DPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+void DPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}

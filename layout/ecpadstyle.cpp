@@ -1,0 +1,49 @@
+#include "layout/ecpadstyle.h"
+
+ECPADSTYLE::ECPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
+    type_code_ = STYLE_ECPAD;
+    width = pad_width;
+    height = pad_height;
+    if (width == 0 && height == 0) {
+        width = 152400;
+        height = 1016000;
+    }
+}
+
+int ECPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void ECPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void ECPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+namespace {
+// The finger's box about the pad origin: x from -w/2 to w/2, y from -w/2 to h - w/2 (each half
+// truncated toward zero).
+BOX finger_box(int32_t w, int32_t h) {
+    return BOX::raw(-(w / 2), -(w / 2), w / 2, h - w / 2);
+}
+} // namespace
+
+BOX ECPADSTYLE::bounds(const TRANSFORM& placement) const {
+    BOX b = finger_box(width, height);
+    b.transform(placement);
+    return b;
+}
+
+int ECPADSTYLE::hit_test(int32_t x, int32_t y) const {
+    return finger_box(width, height).contains_xy(x, y);
+}
+
+TRANSFORM ECPADSTYLE::finger_placement(const TRANSFORM& placement) const {
+    TRANSFORM t{0, (height - width) / 2, 0, 0};
+    t.compose(placement);
+    return t;
+}
+
+void ECPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}

@@ -1,0 +1,213 @@
+#include "layout/padrec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/ptrarray.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
+#include "layout/layoutobject.h"
+#include "layout/padstyle.h"
+#include "layout/strategy.h"
+#include "layout/styletable.h"
+
+void PADREC::init(int side_layer, int32_t px, int32_t py, uint32_t rotation_and_mirror,
+                  uint16_t style_index) {
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    style = style_index;
+    const PADSTYLE* s = style_object();
+    layers = s != nullptr ? s->side_layers(side_layer) : LAYERSET(static_cast<uint32_t>(side_layer));
+    x = px;
+    y = py;
+    rotation = static_cast<uint16_t>(rotation_and_mirror & 0xFFFF);
+    mirror = static_cast<uint16_t>(rotation_and_mirror >> 16);
+    flags = PAD_OWNED;
+}
+
+void PADREC::copy(const PADREC& other) {
+    ATTACHMENT* keep = attachments;
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    attachments = keep;
+}
+
+void PADREC::copy_placement(const PADREC& other) {
+    layers = other.layers;
+    style = other.style;
+    x = other.x;
+    y = other.y;
+    rotation = other.rotation;
+    mirror = other.mirror;
+    mark_redraw();
+}
+
+void PADREC::set_net(NET new_net) {
+    if (new_net == net) return;
+    net = new_net;
+    flags |= PAD_NET_CHANGED | PAD_CHANGED;
+}
+
+TRANSFORM PADREC::placement() const {
+    return {x, y, static_cast<int16_t>(rotation), static_cast<int16_t>(mirror)};
+}
+
+void PADREC::set_placement(const TRANSFORM& t) {
+    x = t.x;
+    y = t.y;
+    int r = t.rotation % 3600;
+    if (r < 0) r += 3600;
+    rotation = static_cast<uint16_t>(r);
+    mirror = static_cast<uint16_t>(t.mirror_flags & 3);
+}
+
+void PADREC::attach_zone(LAYOUTOBJECT* object) {
+    if (object == nullptr) return;
+    attachments = new ATTACHMENT{object, attachments};
+}
+
+void PADREC::detach_zone(LAYOUTOBJECT* object) {
+    if (object == nullptr) {
+        detach_all(nullptr);
+        return;
+    }
+    for (ATTACHMENT** link = &attachments; *link != nullptr; link = &(*link)->next)
+        if ((*link)->object == object) {
+            ATTACHMENT* node = *link;
+            *link = node->next;
+            delete node;
+            return;
+        }
+}
+
+void PADREC::detach_all(PADREC* replacement) {
+    // The list is taken first: the objects told may detach themselves meanwhile.
+    ATTACHMENT* list = attachments;
+    attachments = nullptr;
+    for (ATTACHMENT* a = list; a != nullptr; a = a->next)
+        a->object->pad_replaced(this, replacement);
+    if (replacement != nullptr && replacement != this) {
+        ATTACHMENT** end = &list;
+        while (*end != nullptr)
+            end = &(*end)->next;
+        *end = replacement->attachments;
+        replacement->attachments = list;
+        return;
+    }
+    while (list != nullptr) {
+        ATTACHMENT* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+PADSTYLE* PADREC::style_object() const {
+    return pad_styles.pad(style);
+}
+
+int32_t PADREC::drill_margin_radius() const {
+    const PADSTYLE* s = style_object();
+    return s != nullptr ? s->drill_margin_radius() : DRILL_MARGIN;
+}
+
+int PADREC::hit_test(LAYERSET query, int32_t px, int32_t py) const {
+    if (!layers.intersects(query)) return 0;
+    const PADSTYLE* s = style_object();
+    if (s == nullptr) return 0;
+    POINT p{px, py};
+    p.unplace({x, y}, static_cast<int16_t>(rotation), mirror);
+    return s->hit_test(p.x, p.y);
+}
+
+void PADREC::transform(const TRANSFORM& t) {
+    // The whole placement moves (position, rotation and mirror), so that pads turn with their
+    // object.
+    TRANSFORM p = placement();
+    p.compose(t);
+    set_placement(p);
+    mark_redraw();
+}
+
+void PADREC::flip_layers(const TRANSFORM& t) {
+    const PADSTYLE* s = style_object();
+    if (s != nullptr && s->is_stack() && s->has_hole())
+        layers = s->copper_layers(LAYERSET_ALL_COPPER);
+    else
+        layers.transform(t);
+}
+
+BOX PADREC::extent_of(int mode) const {
+    const PADSTYLE* s = style_object();
+    BOX b = s != nullptr ? s->bounds(placement()) : BOX::raw(x, y, x, y);
+    if (mode == BOUNDS_WITH_PINS) {
+        if (const STRATEGY* strategy = strategy_for_net(net))
+            b.inflate(strategy->clearance[CLEAR_PAD_PAD] / 2);
+    }
+    return b;
+}
+
+void PADREC::refresh(BOX& erase, BOX& draw) {
+    if (flags & PAD_ERASE) {
+        erase.unite(extent);
+        if (flags & PAD_CHANGED) copper_store.grow_layer_extents(extent, layers);
+        flags &= ~PAD_ERASE;
+    }
+    if (flags & PAD_REDRAW) {
+        extent = extent_of(BOUNDS_ALL);
+        draw.unite(extent);
+        // Released pins have lost their owner.
+        if (owner != nullptr && is_owned()) owner->dirty = 1;
+    }
+    if (flags & PAD_CHANGED) {
+        copper_store.grow_layer_extents(extent, layers);
+        connection_list.mark_net_dirty(net);
+    }
+    if (is_deleted())
+        detach_all(nullptr);
+    else if (!is_tagged() && ((flags & PAD_HIGHLIGHT) || (net != nullptr && net == net_void())))
+        copper_store.flagged_pads.insert(this, -1);
+    flags &= ~(PAD_NET_CHANGED | PAD_CHANGED);
+}
+
+int PADREC::hover_text(POINT pointer, int32_t distance, char* buffer, int size) const {
+    if (!(flags & PAD_DRAWN) || buffer == nullptr || size <= 0) return 0;
+    if (distance == 0) {
+        int32_t w = extent.x2 - extent.x1, h = extent.y2 - extent.y1;
+        distance = (w < h ? w : h) / 2;
+    }
+    if (POINT::distance(centre(), pointer) > distance) return 0;
+    if (is_owned() && owner != nullptr) return owner->describe_pin(this, nullptr, 0, buffer, size);
+    const PADSTYLE* s = style_object();
+    std::snprintf(buffer, static_cast<size_t>(size), "Net - %s, Style - %s", net_text(net),
+                  s != nullptr ? s->name() : "<NONE>");
+    return 1;
+}
+
+int32_t PADREC::touch_if_style(const PADSTYLE* s) {
+    if (s != nullptr && style_object() == s) mark_redraw();
+    return style;
+}
+
+void PADREC::trace_visit(LAYOUTOBJECT* zone, PTRARRAY& found_pads, PTRARRAY& found_tracks) {
+    if (zone != nullptr) {
+        if (flags & PAD_VISITED) return;
+        flags |= PAD_VISITED;
+        found_pads.insert(this, -1);
+    }
+    for (ATTACHMENT* a = attachments; a != nullptr; a = a->next)
+        if (a->object != zone) a->object->trace_from_pad(this, found_pads, found_tracks);
+}
+
+void PADREC::tell_zones_tagged() {
+    for (ATTACHMENT* a = attachments; a != nullptr; a = a->next)
+        a->object->mark_island_by_pad(this);
+}
+
+int PADREC::set_tagged(int tag) {
+    bool was = is_tagged();
+    if (was == (tag != 0)) return 0;
+    if (tag)
+        flags |= PAD_TAGGED;
+    else
+        flags &= ~PAD_TAGGED;
+    mark_redraw();
+    return 1;
+}

@@ -1,0 +1,90 @@
+#include "layout/padstyle.h"
+
+#include "core/numformat.h"
+#include "core/scanner.h"
+#include "core/stream.h"
+#include "layout/drilltool.h"
+#include "layout/stylefields.h"
+
+PADSTYLE::PADSTYLE(const char* name) : STYLE(name) {}
+
+BOX PADSTYLE::bounds(const TRANSFORM& placement) const {
+    BOX b = BOX::raw(-(width + 1) / 2, -(height + 1) / 2, (width + 1) / 2, (height + 1) / 2);
+    b.transform(placement);
+    return b;
+}
+
+int PADSTYLE::is_stack() const {
+    return 0;
+}
+
+int PADSTYLE::has_hole() const {
+    return hole != 0;
+}
+
+int PADSTYLE::is_smt() const {
+    return (type_code_ == STYLE_CSMPAD || type_code_ == STYLE_RSMPAD || type_code_ == STYLE_PSMPAD) &&
+           hole == 0;
+}
+
+LAYERSET PADSTYLE::copper_layers(LAYERSET layers) const {
+    return layers;
+}
+
+int PADSTYLE::hit_test(int32_t x, int32_t y) const {
+    return BOX::raw(-(width + 1) / 2, -(height + 1) / 2, (width + 1) / 2, (height + 1) / 2).contains_xy(x, y);
+}
+
+void PADSTYLE::register_drill_tool(DRILLTOOLLIST& tools) {
+    if (!has_hole()) return;
+    char key[NUMBER_TEXT_SIZE];
+    format_coord(hole, nullptr, 1, key, sizeof key);
+    drill_tool = tools.find_or_add(key, hole);
+}
+
+int32_t PADSTYLE::colour(LAYERSET layers, int mode) const {
+    return layers.colour(mode);
+}
+
+void PADSTYLE::add_clearance_shapes(const STRATEGY*, LAYERSET, const TRANSFORM&, PTRARRAY&) const {}
+
+void PADSTYLE::add_zone_obstacles(LAYERSET, const TRANSFORM&, int32_t, PTRARRAY&) const {}
+
+LAYERSET PADSTYLE::side_layers(int side_layer) const {
+    LAYERSET layers = is_stack() ? copper_layers(LAYERSET_ALL_COPPER) : LAYERSET(LAYERSET_ALL_COPPER);
+    if (has_hole()) return layers;
+    if (!is_stack()) layers = LAYERSET(LAYER_TOP_COPPER);
+    if (LAYERSET(static_cast<uint32_t>(side_layer)).is_bottom()) layers.flip();
+    return layers;
+}
+
+void PADSTYLE::read_pad_line(const char* line) {
+    const char* c = line;
+    char name[STYLE_NAME_MAX + 1] = "";
+    if (scan_token(c, name, ",", STYLE_NAME_MAX)) set_name(name);
+    int32_t* fields[] = {&width, &height, &hole, &guard};
+    if (!scan_skip_past(c, ',')) return;
+    char keyword[21];
+    scan_token(c, keyword, ",", 20);
+    for (int32_t* field : fields) {
+        if (!scan_skip_past(c, ',')) {
+            mark = hole;
+            return;
+        }
+        scan_style_length(c, *field);
+    }
+    if (!scan_skip_past(c, ','))
+        mark = hole;
+    else
+        scan_style_length(c, mark);
+}
+
+void PADSTYLE::write_pad_line(char* buffer, size_t size, STREAM& stream) const {
+    char name[2 * STYLE_NAME_MAX + 3];
+    char w[NUMBER_TEXT_SIZE], h[NUMBER_TEXT_SIZE], d[NUMBER_TEXT_SIZE], g[NUMBER_TEXT_SIZE],
+        k[NUMBER_TEXT_SIZE];
+    std::snprintf(buffer, size, "%s,%s,%s,%s,%s,%s,%s\n", style_field_name(name_, name, sizeof name),
+                  keyword(), style_length(width, w), style_length(height, h), style_length(hole, d),
+                  style_length(guard, g), style_length(mark, k));
+    stream.puts(buffer);
+}

@@ -1,0 +1,25 @@
+#include "layout/rsmpadstyle.h"
+
+RSMPADSTYLE::RSMPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
+    type_code_ = STYLE_RSMPAD;
+    width = pad_width;
+    height = pad_height;
+    if (width == 0 && height == 0) {
+        width = 152400;
+        height = 254000;
+    }
+}
+
+int RSMPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void RSMPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void RSMPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+void RSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}

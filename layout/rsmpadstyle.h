@@ -1,0 +1,16 @@
+#pragma once
+// A rectangular surface-mount pad (RSMPAD; SMPAD in older files): a rectangle width x height.
+// Both sizes 0 give 152400 x 254000.
+#include "layout/padstyle.h"
+
+class RSMPADSTYLE : public PADSTYLE {
+public:
+    RSMPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height);
+
+    int edit(STYLEEDITCONTEXT& context) override;
+    void read_fields(const char* line, STREAM& stream) override;
+    void write_fields(char* buffer, size_t size, STREAM& stream) const override;
+    void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
+              int mode) const override;
+    void write_autorouter_padstack(DSNWRITER& writer) const override;
+};

@@ -1,0 +1,26 @@
+#include "layout/spadstyle.h"
+
+SPADSTYLE::SPADSTYLE(const char* name, int32_t side, int32_t hole_size) : PADSTYLE(name) {
+    type_code_ = STYLE_SPAD;
+    width = height = side != 0 ? side : 152400;
+    if (hole_size == -1) {
+        mark = 25400;
+        hole = 50800;
+    } else {
+        mark = hole = hole_size;
+    }
+}
+
+int SPADSTYLE::edit(STYLEEDITCONTEXT&) {
+    return 0;
+}
+
+void SPADSTYLE::read_fields(const char* line, STREAM&) {
+    read_pad_line(line);
+}
+
+void SPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const {
+    write_pad_line(buffer, size, stream);
+}
+
+void SPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
