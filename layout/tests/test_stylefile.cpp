@@ -42,10 +42,6 @@ std::string file_text(const std::string& path) {
     return all.str();
 }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Reads one section into a new table of the kind.
 std::unique_ptr<STYLETABLE> read(const std::string& text, STYLETABLE::KIND kind = STYLETABLE::PAD_STYLES,
                                  std::vector<int32_t>* map = nullptr) {
