@@ -7,8 +7,8 @@
 #include "core/point.h"
 #include "layout/net.h"
 
+class DVC;
 class STRATEGY;
-class WINDVC;
 struct PADREC;
 
 // Kinds (state bits 0-2).
@@ -49,8 +49,8 @@ public:
     int was_shown(int display_mode) const;
     int closer_than(POINT p, int32_t& distance) const;
     int hover_text(POINT p, int32_t tolerance, char* buffer, int size);
-    void refresh(BOX& erase, BOX& draw, int& redraw, int ratsnest_on, WINDVC* view);
-    void draw(WINDVC& view, int colour_mode, int ratsnest_on, int only_shown);
+    void refresh(BOX& erase, BOX& draw, int& redraw, int ratsnest_on, DVC* view);
+    void draw(DVC& view, int colour_mode, int ratsnest_on, int only_shown);
 
     PADREC* end_a;
     PADREC* end_b;

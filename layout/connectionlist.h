@@ -10,8 +10,8 @@
 #include "layout/connection.h"
 #include "layout/net.h"
 
+class DVC;
 class SLIST;
-class WINDVC;
 struct PADREC;
 
 class CONNECTIONLIST {
@@ -41,7 +41,7 @@ public:
 
     // The ratsnest.
     void rebuild_all();
-    void update(BOX& erase, BOX& draw, int& redraw, WINDVC* view, int ratsnest_on, int force_vectors);
+    void update(BOX& erase, BOX& draw, int& redraw, DVC* view, int ratsnest_on, int force_vectors);
     void rebuild_net(NET net, PTRARRAY* out_new, PTRARRAY* out_dropped);
     int32_t group_net_pins(NET net);
     void connect_pins(PADREC* run, int32_t count, PTRARRAY* out_new, PTRARRAY* out_dropped, int drop_longer);

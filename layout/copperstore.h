@@ -20,7 +20,6 @@
 class DVC;
 class LAYOUTOBJECT;
 class ROUTE;
-class WINDVC;
 
 constexpr int TRACK_STORES = 22;
 constexpr int COPPER_STORES = 16;
@@ -87,11 +86,12 @@ public:
     int find_at_point(LAYERSET layers, POINT p, PADREC** pad, TRACK** track, NET* net) const;
     void grow_layer_extents(const BOX& box, LAYERSET layers);
 
-    // Repaint.
+    // Repaint. The view is the screen device (any device serves); the passes set their raster
+    // operations on its drawing context when it has one.
     void refresh(BOX& erase, BOX& draw);
-    void draw_area(const BOX& box, int all, WINDVC& view, int mode);
-    void draw_changes(WINDVC& view);
-    void draw_flagged(WINDVC& view, int force);
+    void draw_area(const BOX& box, int all, DVC& view, int mode);
+    void draw_changes(DVC& view);
+    void draw_flagged(DVC& view, int force);
     void draw_to_device(DVC& device, int mode);
 
     void clear();
@@ -127,8 +127,8 @@ public:
     void delete_tracks_and_orphan_vias(PTRARRAY& vias, PTRARRAY& tracks, int mark);
 
     // Board tidy.
-    void check_vias(WINDVC& view);
-    void check_tracks(WINDVC& view);
+    void check_vias(DVC& view);
+    void check_tracks(DVC& view);
 
     // Walks the pads, or the tracks of one store (layer 0-21), in storage order; deleted records
     // are skipped unless asked for. Records allocated during the walk are met too.

@@ -4,8 +4,10 @@
 // their holes in the list and keep the record they were registered under.
 #include <cstdint>
 
+#include "core/point.h"
 #include "core/sortedarray.h"
 
+class DVC;
 class SYMBOL;
 
 struct DRILLTOOL {
@@ -27,3 +29,6 @@ public:
     // when absent.
     DRILLTOOL* find_or_add(const char* key, int32_t size);
 };
+
+// Draws the tool's symbol at the point (no rotation) in the colour; 0 when the tool has none.
+int draw_drill_symbol(const DRILLTOOL& tool, POINT at, DVC& device, int32_t colour);

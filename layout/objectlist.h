@@ -13,7 +13,6 @@
 class DVC;
 class PATH;
 class SLIST;
-class WINDVC;
 
 // Pass bits of OBJECTLIST::draw.
 enum : int {
@@ -51,7 +50,9 @@ public:
     // Appends a pointer node (ptr_slist_push_back) for every pin on the net.
     void pins_on_net(NET net, SLIST& list);
     void update_all(BOX& erase, BOX& redraw);
-    void draw(const BOX& view_box, int all, int passes, WINDVC& view, int mode);
+    // The screen repaint onto the view (any device serves; the raster operations of the passes
+    // are set on its drawing context when it has one).
+    void draw(const BOX& view_box, int all, int passes, DVC& view, int mode);
     void draw_to_device(DVC& device, int mode);
     // The editor's block move: every tagged object through LAYOUTOBJECT::move_by.
     void move_tagged_by(int32_t dx, int32_t dy, int flag);
