@@ -78,7 +78,7 @@ void LETCOMPILER::compile_let() {
         // An /ENHANCED indirect target: written with the IF token, never with LET.
         tk.expect('=');
         if (tk.tok().is_op("-")) c_.fail(msg::unary_array);
-        OPERAND operand = c_.operands.read_operand();
+        OPERAND operand = c_.operands.read_operand(false);
         e.gen(GEN_TOKEN, 24, "IF (LET)");
         e.gen(GEN_CONSTANT, -target.value - 1, target.text);
         e.gen(-6, 63, "=");
@@ -95,7 +95,7 @@ void LETCOMPILER::compile_let() {
             operand.value = 1;
             operand.text = "1";
         } else {
-            operand = c_.operands.read_operand();
+            operand = c_.operands.read_operand(false);
         }
         first_step(operand, target, up ? op_plus : op_minus);
         e.gen(-1, 0, "");
@@ -118,12 +118,12 @@ void LETCOMPILER::compile_let() {
     if (tk.tok().is_op("-")) {
         c_.check_unary = true;
         tk.next_token();
-        OPERAND operand = c_.operands.read_operand();
+        OPERAND operand = c_.operands.read_operand(false);
         first_step(operand, target, op_negate);
         compile_let_chain(target, true);
         return;
     }
-    OPERAND operand = c_.operands.read_operand();
+    OPERAND operand = c_.operands.read_operand(false);
     const bool self = operand.cls == 1 && operand.value == target.value;
     const bool strict = c_.sw.strict, check = c_.sw.check;
     bool written = false;
@@ -177,7 +177,7 @@ void LETCOMPILER::compile_let_chain(const OPERAND& target, bool written) {
                 operand.text = std::to_string(operand.value);
             }
         } else {
-            operand = c_.operands.read_operand();
+            operand = c_.operands.read_operand(false);
             code = operator_code(op);
             if (operand.cls != 1) {
                 if ((code == op_divide || code == op_mod) && operand.value == 0)

@@ -86,8 +86,12 @@ OPERAND OPERANDS::read_byte_constant() {
     return o;
 }
 
-OPERAND OPERANDS::read_operand() {
-    if (starts_constant()) return read_constant_value();
+OPERAND OPERANDS::read_operand(bool whole) {
+    if (starts_constant()) {
+        const TOKEN& t = c_.tok.tok();
+        if (!whole || t.cls == TK_STRING || c_.evaluator.starts_string(t)) return read_constant_value();
+        return read_constant();
+    }
     const TOKEN& t = c_.tok.tok();
     if (t.is_word("EEPROM") && c_.tok.peek().is_op("[")) c_.fail(msg::eeprom_array);
     return read_variable(true);

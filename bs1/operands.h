@@ -24,7 +24,9 @@ public:
     explicit OPERANDS(COMPILER& c) : c_(c) {}
 
     OPERAND read_pin();
-    OPERAND read_operand();
+    // A variable or a constant. A constant is a whole expression, or with `whole` false one
+    // term, where operators that follow belong to the LET statement's own chain.
+    OPERAND read_operand(bool whole = true);
     // A variable; `indexed` allows the /ENHANCED RAM[n] and RTC[n] forms (negative numbers).
     OPERAND read_variable(bool indexed);
     OPERAND read_byte_constant();

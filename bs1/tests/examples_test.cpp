@@ -20,6 +20,7 @@ TEST(Examples, AllCompileWithoutErrors) {
         auto r = bs1test::compile(text.str());
         EXPECT_EQ(r.code, 0) << e.path() << "\n" << r.console;
         EXPECT_NE(r.console.find("No errors detected ("), std::string::npos) << e.path();
+        EXPECT_EQ(bs1test::dumped_image(r.listing), r.image) << e.path();
         auto d = bs1test::decode(r.image);
         for (auto& p : d.problems)
             ADD_FAILURE() << e.path() << ": " << p;

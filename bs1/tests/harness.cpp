@@ -3,6 +3,7 @@
 #include "bs1/text.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace bs1test {
 
@@ -79,6 +80,26 @@ std::vector<std::string> quiet(const std::vector<std::string>& extra) {
 void expect_errors(const std::vector<ERROR_CASE>& cases, bs1::MEMHOST* host) {
     for (auto& c : cases)
         EXPECT_EQ(first_error(compile(c.source, quiet(c.switches), host)), c.error) << c.source;
+}
+
+} // namespace bs1test
+
+namespace bs1test {
+
+std::string dumped_image(const std::string& listing) {
+    std::string bytes;
+    auto at = listing.find("Compiled Image File : ");
+    std::istringstream in(listing.substr(at));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line) && line.size() > 4 && line[3] == ':') {
+        std::istringstream row(line.substr(4));
+        std::string hex;
+        while (row >> hex)
+            bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
+    }
+    return bytes;
 }
 
 } // namespace bs1test

@@ -35,6 +35,8 @@ std::string without_blanks(std::string s);
 std::string first_error(const RUN& r);
 
 std::string bits_of(const std::string& bytes);
+// The image as the listing's "Compiled Image" section shows it.
+std::string dumped_image(const std::string& listing);
 
 // "/QUIET" and these switches.
 std::vector<std::string> quiet(const std::vector<std::string>& extra = {});

@@ -20,22 +20,6 @@ void keep_artifact(const std::string& name, const std::string& text) {
     std::ofstream(std::string(QUOR_ARTIFACTS_DIR) + "/" + name, std::ios::binary) << text;
 }
 
-// The image as the listing's "Compiled Image" section shows it.
-std::string dumped_image(const std::string& listing) {
-    std::string bytes;
-    auto at = listing.find("Compiled Image File : ");
-    std::istringstream in(listing.substr(at));
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    while (std::getline(in, line) && line.size() > 4 && line[3] == ':') {
-        std::istringstream row(line.substr(4));
-        std::string hex;
-        while (row >> hex)
-            bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
-    }
-    return bytes;
-}
 } // namespace
 
 TEST(Listing, GoldenSmallProgram) {

@@ -40,6 +40,7 @@ TEST(Statements, PinsAndTiming) {
         {"PULSOUT 3, 1000", T(8) + C(3) + C(1000)},
         {"PULSIN 4, 1, W2", T(9) + C(4) + C(1) + N(W2)},
         {"PAUSE W0", T(15) + V(W0)},
+        {"PAUSE 100 * 3 + 1", T(15) + C(301)},
         {"RANDOM W1", T(16) + N(W1)},
         // The address of the next statement: after the token, the address and the operand(s).
         {"NAP 3", T(28) + A(19 + 5 + 11 + 7) + C(3)},
@@ -108,6 +109,8 @@ TEST(Statements, Conditions) {
         {"L: IF B0 THEN L", T(24) + C(0) + N(B0) + "00" + "011" + A(19)},
         {"L: IF NOT B0 THEN GOTO L", T(24) + C(0) + N(B0) + "00" + "100" + A(19)},
         {"L: IF B0 <= W1 THEN L", T(24) + V(W1) + N(B0) + "00" + "101" + A(19)},
+        {"L: IF B0 = 2 + 3 AND B1 > $10 | 1 THEN L",
+         T(24) + C(5) + N(B0) + "10" + "100" + C(17) + N(B1) + "00" + "010" + A(19)},
         // A block IF: inverted, links exchanged, to the statement after END IF.
         {"IF B0 = 1 AND B1 <> 2 THEN\nHIGH 1\nEND IF",
          T(24) + C(1) + N(B0) + "11" + "011" + C(2) + N(B1) + "00" + "100" + A(77) + T(0) + C(1)},

@@ -121,3 +121,12 @@ TEST(Tokeniser, CommentsAndSeparators) {
     EXPECT_EQ(first_error(compile("HIGH 1 :")), "Statement expected");
     EXPECT_EQ(first_error(compile("HIGH 1 2")), "End of line or comment expected (2)");
 }
+
+TEST(Tokeniser, IndexedSymbolsAreReadAgain) {
+    // EEPROM[...] with a variable index is kept as text and read again where it is used.
+    EXPECT_EQ(statement_bits("SYMBOL CELL = EEPROM[B0]\nB1 = CELL"),
+              without_blanks("01011 00000110000 0100010 100011")); // READ, next address, B0, B1
+    // A second such symbol inside the first is one level too many.
+    EXPECT_EQ(first_error(compile("SYMBOL B = EEPROM[A]\nSYMBOL A = RAM[W0]\nB1 = B")),
+              "Symbol expansion is too complex (A)");
+}
