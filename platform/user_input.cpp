@@ -949,7 +949,10 @@ void focus_lost_window(HWND gone) {
     invalidate_conversions();
 }
 
+// The window the layer last asked the display to activate, and when: the display's late report of
+// it is not news, but a request the window system never answers must not mute it for good.
 static HWND pending_qt_activation = nullptr;
+static DWORD pending_since = 0;
 
 void activate_window(HWND hwnd, WORD how) {
     USERSTATE& st = state();
@@ -987,6 +990,7 @@ void activate_window(HWND hwnd, WORD how) {
     if (WINOBJ* r = window_raw(root)) r->lastActivePopup = hwnd;
     if (w->widget && w->widget->isVisible()) {
         pending_qt_activation = hwnd;
+        pending_since = now_ms();
         winimpl::raise_widget(w->widget);
         w->widget->activateWindow();
     }
@@ -1005,6 +1009,7 @@ void display_activation_changed(HWND hwnd, bool active) {
             if (!IsWindow(hwnd)) return;
             WINOBJ* w = window_raw(hwnd);
             QWidget* qa = QApplication::activeWindow();
+            if (pending_qt_activation && now_ms() - pending_since > 1000) pending_qt_activation = nullptr;
             if (pending_qt_activation) {
                 WINOBJ* p = window_raw(pending_qt_activation);
                 if (p && p->widget && qa == p->widget) pending_qt_activation = nullptr;
@@ -1015,6 +1020,8 @@ void display_activation_changed(HWND hwnd, bool active) {
                     if (e.kind == RAWEVENT::ButtonDown) return; // a click decides through WM_MOUSEACTIVATE
                 activate_window(hwnd, WA_ACTIVE);
             } else if (!active && !qa && state().active == hwnd) {
+                // Keys released in another program never reach this one: forget what was held.
+                for (BYTE& k : state().keyAsync) k &= 1;
                 activate_window(nullptr, WA_INACTIVE);
             }
         },

@@ -202,6 +202,7 @@ void PostQuitMessage(int code) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg) return -1;
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) return -1; // as Win32: no window, no wait
     release_undispatched_data();
     pump(false);
     for (;;) {

@@ -13,6 +13,8 @@
 #include "platform/gdiobj.h"
 #include "platform/hostwidget.h"
 #include "platform/userstate.h"
+#include "platform/winbase.h"
+#include "platform/winerror.h"
 #include "platform/winobj.h"
 
 namespace {
@@ -256,7 +258,11 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
     if (!wc || !wc->lpszClassName || wc->cbWndExtra < 0 || wc->cbClsExtra < 0 || wc->cbWndExtra > 40000 ||
         wc->cbClsExtra > 40000)
         return 0;
-    if (IS_INTRESOURCE(wc->lpszClassName) || find_class(wc->lpszClassName)) return 0;
+    if (IS_INTRESOURCE(wc->lpszClassName)) return 0;
+    if (find_class(wc->lpszClassName)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
     auto c = std::make_shared<WNDCLASSOBJ>();
     c->name = wc->lpszClassName;
     c->atom = atom_add(wc->lpszClassName, false);
@@ -292,10 +298,16 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 
 BOOL UnregisterClass(LPCSTR name, HINSTANCE) {
     auto c = find_class(name);
-    if (!c) return FALSE;
+    if (!c) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
     for (HWND h : all_windows()) {
         WINOBJ* w = window_raw(h);
-        if (w && w->cls == c) return FALSE; // windows of the class still exist
+        if (w && w->cls == c) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS); // windows of the class still exist
+            return FALSE;
+        }
     }
     auto& v = classes();
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
@@ -390,10 +402,12 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 // ---- Creation ----
 namespace {
 
-Qt::WindowFlags top_level_flags(DWORD style, DWORD ex) {
+Qt::WindowFlags top_level_flags(DWORD style, DWORD ex, UINT classStyle) {
     Qt::WindowFlags f = Qt::Window;
     bool caption = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
     if (ex & WS_EX_TOOLWINDOW) f = Qt::Tool;
+    // Popups of a class that saves what lies below (tooltips) never take the focus.
+    if ((classStyle & CS_SAVEBITS) && (style & WS_POPUP) && !caption) f = Qt::ToolTip;
     if (!caption) f |= Qt::FramelessWindowHint;
     if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
     if (caption) {
@@ -427,7 +441,7 @@ void make_widget(WINOBJ& w) {
     QWidget* made = nullptr;
     if (w.cls->widgetFactory) made = w.cls->widgetFactory(w.handle, parentWidget);
     if (!made) {
-        Qt::WindowFlags flags = w.isChild() ? Qt::Widget : top_level_flags(w.style, w.exStyle);
+        Qt::WindowFlags flags = w.isChild() ? Qt::Widget : top_level_flags(w.style, w.exStyle, w.cls->style);
         w.host = new HOSTWIDGET(w.handle, parentWidget, flags);
         made = w.host;
         if (!w.isChild()) made->setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -461,10 +475,19 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
                     int height, HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
     if (!is_ui_thread()) return nullptr;
     auto cls = find_class(className);
-    if (!cls) return nullptr;
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
     if (parent == HWND_DESKTOP || parent == desktop_handle()) parent = nullptr;
-    if ((style & WS_CHILD) && !window_raw(parent)) return nullptr;
-    if (parent && !window_raw(parent)) return nullptr;
+    if ((style & WS_CHILD) && !parent) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
+    if (parent && !window_raw(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
 
     auto w = std::make_shared<WINOBJ>();
     w->cls = cls;
@@ -634,6 +657,7 @@ void release_tree(HWND hwnd) {
 
 BOOL DestroyWindow(HWND hwnd) {
     std::shared_ptr<WINOBJ> w = window(hwnd);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     if (!w || !is_ui_thread()) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
@@ -701,6 +725,7 @@ LONG_PTR get_long(WINOBJ& w, int index, size_t size) {
             std::memcpy(&v, w.extra.data() + index, sizeof v);
             return v;
         }
+        SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
 }
@@ -759,6 +784,7 @@ LONG_PTR set_long(HWND hwnd, WINOBJ& w, int index, LONG_PTR value, size_t size) 
                 std::memcpy(w.extra.data() + index, &value, sizeof value);
             }
         } else {
+            SetLastError(ERROR_INVALID_INDEX); // extra bytes hold pointers only when sized for them
             return 0;
         }
     }
@@ -767,20 +793,28 @@ LONG_PTR set_long(HWND hwnd, WINOBJ& w, int index, LONG_PTR value, size_t size) 
 
 } // namespace
 
-LONG GetWindowLong(HWND hwnd, int index) {
+namespace {
+WINOBJ* checked(HWND hwnd) {
     WINOBJ* w = window_raw(hwnd);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+} // namespace
+
+LONG GetWindowLong(HWND hwnd, int index) {
+    WINOBJ* w = checked(hwnd);
     return w ? LONG(get_long(*w, index, 4)) : 0;
 }
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
-    WINOBJ* w = window_raw(hwnd);
+    WINOBJ* w = checked(hwnd);
     return w ? LONG(set_long(hwnd, *w, index, value, 4)) : 0;
 }
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    WINOBJ* w = window_raw(hwnd);
+    WINOBJ* w = checked(hwnd);
     return w ? get_long(*w, index, sizeof(LONG_PTR)) : 0;
 }
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    WINOBJ* w = window_raw(hwnd);
+    WINOBJ* w = checked(hwnd);
     return w ? set_long(hwnd, *w, index, value, sizeof(LONG_PTR)) : 0;
 }
 WORD GetWindowWord(HWND hwnd, int index) {
@@ -873,7 +907,7 @@ HWND SetParent(HWND hwnd, HWND parent) {
         if (p && p->widget)
             w->widget->setParent(p->widget, Qt::Widget);
         else
-            w->widget->setParent(nullptr, top_level_flags(w->style, w->exStyle));
+            w->widget->setParent(nullptr, top_level_flags(w->style, w->exStyle, w->cls->style));
         compute_nc(*w);
         sync_widget_geometry(*w);
         w->widget->setVisible(vis && (!p || window_visible(*p) || true));

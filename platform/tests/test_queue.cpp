@@ -9,6 +9,12 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/bcastchannel.h"
 #include "platform/tests/winfixture.h"
 
@@ -256,6 +262,44 @@ TEST(Broadcast, TheUserFolderIsPrivate) {
     EXPECT_TRUE(fi.isDir());
     EXPECT_EQ(
         fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A socket of another user's process gets nowhere, even where the folder would let it in.
+TEST(Broadcast, APeerOfAnotherUserIsRefused) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    chmod(dir.path().toLocal8Bit().constData(), 0777);
+    BCASTCHANNEL me(dir.path(), "b-1.sock");
+    ASSERT_TRUE(me.listening());
+    QByteArray sock = (dir.path() + "/b-1.sock").toLocal8Bit();
+    chmod(sock.constData(), 0777);
+    int got = 0;
+    me.deliver = [&](const QString&, uint64_t) { ++got; };
+    pid_t pid = fork();
+    if (pid == 0) { // the child: another user writing a well-formed packet
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, sock.constData(), sizeof addr.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(3);
+        const char packet[] = {'Q', 'B', 'C', '1', 1, 'X', 1, 0, 0, 0, 0, 0, 0, 0};
+        ssize_t n = write(fd, packet, sizeof packet);
+        _exit(n == sizeof packet ? 0 : 4);
+    }
+    int status = 0;
+    for (int i = 0; i < 200; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+    }
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(got, 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Window classes and objects: creation and destruction, longs, properties and atoms, subclassing, the
 // default procedure and the relations between windows.
 #include "platform/tests/winfixture.h"
+#include "platform/winbase.h"
+#include "platform/winerror.h"
 
 namespace {
 
@@ -60,6 +62,19 @@ TEST_F(WinTest, WindowLongsStylesAndExtraBytes) {
     SetWindowLongPtr(c, 0, reinterpret_cast<LONG_PTR>(&object));
     EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtr(c, 0)), &object);
     EXPECT_EQ(GetWindowLongPtr(c, int(2 * sizeof(LONG_PTR))), 0) << "beyond the extra bytes";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    // Four extra bytes, as a 32-bit class gave, hold no pointer here: the store fails visibly.
+    WNDCLASS small{};
+    small.lpfnWndProc = DefWindowProc;
+    small.cbWndExtra = 4;
+    small.lpszClassName = "XJ_TEST_FOURBYTES";
+    RegisterClass(&small);
+    HWND f = CreateWindowEx(0, "XJ_TEST_FOURBYTES", "", WS_CHILD, 0, 0, 1, 1, p, nullptr, nullptr, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongPtr(f, 0, reinterpret_cast<LONG_PTR>(&object)), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    EXPECT_EQ(SetWindowLong(f, 0, 1234), 0);
+    EXPECT_EQ(GetWindowLong(f, 0), 1234);
     SetWindowLongPtr(c, GWLP_USERDATA, 77);
     EXPECT_EQ(GetWindowLongPtr(c, GWLP_USERDATA), 77);
 
