@@ -291,6 +291,25 @@ void fill_qmenu(QMenu* qm, HMENU h, HWND owner, bool sys) {
     }
 }
 
+// What the bar shows of its menu: rebuilt only when this changes.
+std::string bar_signature(HMENU h) {
+    std::string sig;
+    MENUOBJ* m = menu_of(h);
+    if (!m) return sig;
+    for (const MENUITEM& it : m->items) {
+        sig += it.text;
+        sig += '\x01' + std::to_string(it.type) + ',' + std::to_string(it.state) + ',' + std::to_string(it.id) + ',' +
+               std::to_string(reinterpret_cast<uintptr_t>(it.sub)) + '\x02';
+    }
+    return sig;
+}
+
+bool bar_popup_open(QMenuBar* bar) {
+    for (QMenu* m : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (m->isVisible()) return true;
+    return false;
+}
+
 void rebuild_bar(HWND hwnd) {
     WINOBJ* w = window_raw(hwnd);
     if (!w || !w->widget || !w->host) return;
@@ -305,7 +324,11 @@ void rebuild_bar(HWND hwnd) {
         w->menuBar->setStyle(menu_style());
     }
     QMenuBar* bar = w->menuBar;
+    std::string sig = bar_signature(w->menu);
+    if (bar->property("signature").toString().toStdString() == sig && !bar->actions().isEmpty()) return;
+    bar->setProperty("signature", QString::fromStdString(sig));
     bar->clear();
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
     MENUOBJ* m = menu_of(w->menu);
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MENUITEM& it = m->items[i];
@@ -335,11 +358,25 @@ void bar_changed(HMENU h) {
         WINOBJ* w = window_raw(hw);
         if (w && w->menu == h && w->menuBar && !rebuild_pending && qApp) {
             rebuild_pending = true;
-            QTimer::singleShot(0, [] {
+            std::function<void()> later;
+            later = [] {
                 rebuild_pending = false;
                 for (HWND x : top_level_windows())
-                    if (WINOBJ* ww = window_raw(x); ww && ww->menuBar) rebuild_bar(x);
-            });
+                    if (WINOBJ* ww = window_raw(x); ww && ww->menuBar) {
+                        if (bar_popup_open(ww->menuBar)) { // not under an open popup: try again later
+                            rebuild_pending = true;
+                            QTimer::singleShot(50, [] {
+                                rebuild_pending = false;
+                                for (HWND y : top_level_windows())
+                                    if (WINOBJ* wy = window_raw(y); wy && wy->menuBar && !bar_popup_open(wy->menuBar))
+                                        rebuild_bar(y);
+                            });
+                            continue;
+                        }
+                        rebuild_bar(x);
+                    }
+            };
+            QTimer::singleShot(0, later);
         }
     }
 }
@@ -777,6 +814,16 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         if (notify) end_menu_loop(owner);
     } else {
         QMenu* qm = make_qmenu(menu, owner, nullptr, 0, sys, nullptr);
+        fill_qmenu(qm, menu, owner, sys); // for its size: where it opens depends on it
+        QSize size = qm->sizeHint();
+        if (flags & TPM_RIGHTALIGN)
+            x -= size.width();
+        else if (flags & TPM_CENTERALIGN)
+            x -= size.width() / 2;
+        if (flags & TPM_BOTTOMALIGN)
+            y -= size.height();
+        else if (flags & TPM_VCENTERALIGN)
+            y -= size.height() / 2;
         tracking++; // the chosen action is answered here, not posted by the action itself
         QAction* a = qm->exec(QPoint(x, y));
         tracking--;
