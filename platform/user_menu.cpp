@@ -314,7 +314,7 @@ void rebuild_bar(HWND hwnd) {
     WINOBJ* w = window_raw(hwnd);
     if (!w || !w->widget || !w->host) return;
     if (!w->menu || !menu_of(w->menu)) {
-        if (w->menuBar) w->menuBar->deleteLater();
+        if (w->menuBar) winimpl::dispose(w->menuBar);
         w->menuBar = nullptr;
         return;
     }
@@ -328,7 +328,7 @@ void rebuild_bar(HWND hwnd) {
     if (bar->property("signature").toString().toStdString() == sig && !bar->actions().isEmpty()) return;
     bar->setProperty("signature", QString::fromStdString(sig));
     bar->clear();
-    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) winimpl::dispose(old);
     MENUOBJ* m = menu_of(w->menu);
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MENUITEM& it = m->items[i];
@@ -828,7 +828,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         QAction* a = qm->exec(QPoint(x, y));
         tracking--;
         cmd = a ? a->property("id").toUInt() : 0;
-        qm->deleteLater();
+        winimpl::dispose(qm);
         end_menu_loop(owner);
     }
     if (flags & TPM_RETURNCMD) return BOOL(cmd);

@@ -6,7 +6,9 @@
 // input, timers and wake-ups from worker threads arrive.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 #include <condition_variable>
 #include <thread>
 
@@ -27,6 +29,27 @@ std::condition_variable& no_gui_wake() {
     return cv;
 }
 } // namespace
+
+namespace {
+std::vector<QPointer<QObject>>& graveyard() {
+    static std::vector<QPointer<QObject>> v;
+    return v;
+}
+int in_qt_events = 0; // Qt's event handlers on the stack, as far as the queue pumped them
+} // namespace
+
+void dispose(QObject* o) {
+    if (!o) return;
+    if (QWidget* w = qobject_cast<QWidget*>(o)) w->hide();
+    graveyard().emplace_back(o);
+}
+
+void bury_the_dead() {
+    if (in_qt_events > 0 || graveyard().empty()) return;
+    std::vector<QPointer<QObject>> dead;
+    dead.swap(graveyard());
+    for (QPointer<QObject>& p : dead) delete p.data();
+}
 
 void wake_ui() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -64,6 +87,8 @@ void drop_messages_for(HWND hwnd) {
         if (h == hwnd) h = nullptr;
     if (st.lastDownWindow == hwnd) st.lastDownWindow = nullptr;
 }
+
+void bury_the_dead();
 
 // Defined with the input, the painting and the timers.
 bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove);
@@ -138,7 +163,11 @@ bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 void pump(bool wait) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && is_ui_thread()) {
+        bury_the_dead();
+        in_qt_events++;
         QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        in_qt_events--;
+        bury_the_dead();
         return;
     }
     if (wait) {

@@ -104,7 +104,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
                            [d](const TRAYREC& t) { return t.rec.hwnd == d->hWnd && t.rec.id == d->uID; });
     if (message == NIM_DELETE) {
         if (it == v.end()) return FALSE;
-        if (it->icon) it->icon->deleteLater();
+        if (it->icon) winimpl::dispose(it->icon);
         v.erase(it);
         return TRUE;
     }

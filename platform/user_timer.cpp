@@ -27,7 +27,7 @@ void kill_timers_of(HWND hwnd) {
     USERSTATE& st = state();
     for (auto it = st.timers.begin(); it != st.timers.end();) {
         if (it->hwnd == hwnd) {
-            it->timer->deleteLater();
+            winimpl::dispose(it->timer);
             it = st.timers.erase(it);
         } else {
             ++it;
@@ -72,7 +72,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     for (auto it = st.timers.begin(); it != st.timers.end(); ++it)
         if (it->hwnd == hwnd && it->id == id) {
             it->timer->stop();
-            it->timer->deleteLater();
+            winimpl::dispose(it->timer);
             st.timers.erase(it);
             return TRUE;
         }

@@ -647,7 +647,7 @@ void release_tree(HWND hwnd) {
         QWidget* qw = w->widget.data();
         qw->hide();
         qw->setParent(nullptr);
-        qw->deleteLater();
+        dispose(qw);
     }
     w->widget = nullptr;
     w->host = nullptr;

@@ -121,6 +121,10 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void post_internal(const MSG& m);
 void drop_messages_for(HWND hwnd);
 void wake_ui();
+// Deletes a Qt object of the layer once no Qt event handler can be using it: when the program's
+// loop next takes a message from outside any of Qt's event handlers (the program never runs Qt's own
+// loop, where deleteLater would do it).
+void dispose(QObject* o);
 
 // Input, focus and activation.
 void focus_lost_window(HWND destroyed);
