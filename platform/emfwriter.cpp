@@ -51,6 +51,18 @@ void EMFWRITER::put_bounds(const QRect& r) {
         put_rect(RECT{r.left(), r.top(), r.right(), r.bottom()});
 }
 
+void EMFWRITER::put_points(const POINT* pts, int n, bool small) {
+    for (int i = 0; i < n; ++i) {
+        if (small) {
+            put16(pts[i].x);
+            put16(pts[i].y);
+        } else {
+            put32(uint32_t(pts[i].x));
+            put32(uint32_t(pts[i].y));
+        }
+    }
+}
+
 void EMFWRITER::begin(DWORD type) {
     recStart_ = out_.size();
     put32(type);
@@ -136,15 +148,7 @@ void EMFWRITER::poly(DWORD type16, DWORD type32, const POINT* pts, int n, const 
     begin(small ? type16 : type32);
     put_bounds(bounds);
     put32(uint32_t(n));
-    for (int i = 0; i < n; ++i) {
-        if (small) {
-            put16(pts[i].x);
-            put16(pts[i].y);
-        } else {
-            put32(uint32_t(pts[i].x));
-            put32(uint32_t(pts[i].y));
-        }
-    }
+    put_points(pts, n, small);
     end();
 }
 
@@ -161,15 +165,7 @@ void EMFWRITER::polypolygon(const POINT* pts, const INT* counts, int polys, cons
     put32(uint32_t(total));
     for (int k = 0; k < polys; ++k)
         put32(uint32_t(counts[k]));
-    for (int i = 0; i < total; ++i) {
-        if (small) {
-            put16(pts[i].x);
-            put16(pts[i].y);
-        } else {
-            put32(uint32_t(pts[i].x));
-            put32(uint32_t(pts[i].y));
-        }
-    }
+    put_points(pts, total, small);
     end();
 }
 
@@ -377,29 +373,15 @@ DWORD EMFWRITER::index_for(HGDIOBJ h, const GDIOBJECT& o) {
     case OBJ_BRUSH: {
         const auto& b = static_cast<const BRUSHOBJ&>(o);
         if (b.style == BS_PATTERN && !b.pattern.isNull()) {
-            int w = b.pattern.width(), hgt = b.pattern.height();
-            size_t stride = ((size_t(w) * 24 + 31) / 32) * 4;
+            std::vector<BYTE> dib = gdiimpl::dib24_of(b.pattern);
             begin(94); // EMR_CREATEDIBPATTERNBRUSHPT
             put32(ih);
             put32(DIB_RGB_COLORS);
             put32(32);
             put32(40);
             put32(72);
-            put32(uint32_t(stride * size_t(hgt)));
-            BITMAPINFOHEADER bh{40, w, hgt, 1, 24, BI_RGB, DWORD(stride * size_t(hgt)), 0, 0, 0, 0};
-            const auto* hb = reinterpret_cast<const uint8_t*>(&bh);
-            out_.insert(out_.end(), hb, hb + 40);
-            for (int y = hgt - 1; y >= 0; --y) {
-                size_t start = out_.size();
-                for (int x = 0; x < w; ++x) {
-                    QRgb c = b.pattern.pixel(x, y);
-                    out_.push_back(uint8_t(qBlue(c)));
-                    out_.push_back(uint8_t(qGreen(c)));
-                    out_.push_back(uint8_t(qRed(c)));
-                }
-                while (out_.size() - start < stride)
-                    out_.push_back(0);
-            }
+            put32(uint32_t(dib.size() - 40));
+            out_.insert(out_.end(), dib.begin(), dib.end());
         } else {
             begin(EMR_CREATEBRUSHINDIRECT);
             put32(ih);

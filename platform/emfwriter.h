@@ -52,6 +52,7 @@ private:
     void put_rect(const RECT& r);
     void put_bounds(const QRect& r);
     void put_region(const QRegion& r);
+    void put_points(const POINT* pts, int n, bool small); // int16 pairs when small
     DWORD index_for(HGDIOBJ h, const GDIOBJECT& o);
     DWORD new_index();
 

@@ -378,25 +378,6 @@ QImage stretch(const QImage& src, int w, int h, bool flipX, bool flipY) {
     return out;
 }
 
-// A DIB of an image for metafile records: 24 bits, bottom-up.
-std::vector<BYTE> dib24_of(const QImage& img) {
-    int w = img.width(), h = img.height();
-    size_t stride = ((size_t(w) * 24 + 31) / 32) * 4;
-    std::vector<BYTE> out(40 + stride * size_t(h), 0);
-    BITMAPINFOHEADER bh{40, w, h, 1, 24, BI_RGB, DWORD(stride * size_t(h)), 0, 0, 0, 0};
-    std::memcpy(out.data(), &bh, 40);
-    for (int y = 0; y < h; ++y) {
-        BYTE* row = out.data() + 40 + stride * size_t(h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            QRgb c = img.pixel(x, y);
-            row[x * 3] = BYTE(qBlue(c));
-            row[x * 3 + 1] = BYTE(qGreen(c));
-            row[x * 3 + 2] = BYTE(qRed(c));
-        }
-    }
-    return out;
-}
-
 BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop) {
     DCOBJ* d = dc(hdst);
     if (!d) return FALSE;
@@ -438,6 +419,24 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
 } // namespace
 
 namespace gdiimpl {
+
+std::vector<BYTE> dib24_of(const QImage& img) {
+    int w = img.width(), h = img.height();
+    size_t stride = ((size_t(w) * 24 + 31) / 32) * 4;
+    std::vector<BYTE> out(40 + stride * size_t(h), 0);
+    BITMAPINFOHEADER bh{40, w, h, 1, 24, BI_RGB, DWORD(stride * size_t(h)), 0, 0, 0, 0};
+    std::memcpy(out.data(), &bh, 40);
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = out.data() + 40 + stride * size_t(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            QRgb c = img.pixel(x, y);
+            row[x * 3] = BYTE(qBlue(c));
+            row[x * 3 + 1] = BYTE(qGreen(c));
+            row[x * 3 + 2] = BYTE(qRed(c));
+        }
+    }
+    return out;
+}
 
 QImage dib_image(const BITMAPINFO* info, const void* bits) {
     DIBINFO di;

@@ -159,6 +159,9 @@ QImage hatch_image(int hatch, QRgb fg, QRgb bg, bool opaque);
 // A memory DC drawing straight into an image the caller keeps alive until DeleteDC.
 HDC create_image_dc(QImage* img);
 
+// An image as a packed 24-bit bottom-up DIB (header and rows), for metafile records.
+std::vector<BYTE> dib24_of(const QImage& img);
+
 // Draws an image (ARGB32, alpha honoured) stretched to a logical rectangle.
 bool draw_qimage(HDC hdc, int x, int y, int w, int h, const QImage& img);
 

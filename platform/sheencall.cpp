@@ -177,22 +177,9 @@ int _gdiplus_drawbitmap(HDC hdc, const POINT corners[4], const void* bits, const
             d->emf->fill_polygons(rings, colour, devBounds);
         } else {
             QRectF lr = inv.mapRect(QRectF(devBounds));
-            std::vector<BYTE> dib;
             QImage flat = argb.transformed(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0))
                               .convertToFormat(QImage::Format_RGB32);
-            int fw = flat.width(), fh = flat.height();
-            size_t stride = ((size_t(fw) * 24 + 31) / 32) * 4;
-            dib.assign(40 + stride * size_t(fh), 0);
-            BITMAPINFOHEADER bh{40, fw, fh, 1, 24, BI_RGB, DWORD(stride * size_t(fh)), 0, 0, 0, 0};
-            std::memcpy(dib.data(), &bh, 40);
-            for (int y = 0; y < fh; ++y)
-                for (int x = 0; x < fw; ++x) {
-                    QRgb c = flat.pixel(x, y);
-                    BYTE* px = dib.data() + 40 + stride * size_t(fh - 1 - y) + size_t(x) * 3;
-                    px[0] = BYTE(qBlue(c));
-                    px[1] = BYTE(qGreen(c));
-                    px[2] = BYTE(qRed(c));
-                }
+            std::vector<BYTE> dib = dib24_of(flat);
             RECT dest{int(std::lround(lr.left())), int(std::lround(lr.top())), int(std::lround(lr.right())),
                       int(std::lround(lr.bottom()))};
             d->emf->stretch_dibits(dest, dib, SRCCOPY, devBounds);
@@ -216,21 +203,7 @@ int _gdiplus_drawhbitmap(HDC hdc, HBITMAP bmp, int x, int y, int width, int heig
     QPoint a = lp_to_dp(d->s, x, y), z = lp_to_dp(d->s, x + width, y + height);
     QRect dr = QRect(a, z - QPoint(1, 1)).normalized();
     if (d->emf) {
-        std::vector<BYTE> dib;
-        QImage src = b->img;
-        int w = src.width(), h = src.height();
-        size_t stride = ((size_t(w) * 24 + 31) / 32) * 4;
-        dib.assign(40 + stride * size_t(h), 0);
-        BITMAPINFOHEADER bh{40, w, h, 1, 24, BI_RGB, DWORD(stride * size_t(h)), 0, 0, 0, 0};
-        std::memcpy(dib.data(), &bh, 40);
-        for (int yy = 0; yy < h; ++yy)
-            for (int xx = 0; xx < w; ++xx) {
-                QRgb c = src.pixel(xx, yy);
-                BYTE* px = dib.data() + 40 + stride * size_t(h - 1 - yy) + size_t(xx) * 3;
-                px[0] = BYTE(qBlue(c));
-                px[1] = BYTE(qGreen(c));
-                px[2] = BYTE(qRed(c));
-            }
+        std::vector<BYTE> dib = dib24_of(b->img);
         d->emf->stretch_dibits(RECT{x, y, x + width, y + height}, dib, SRCCOPY, dr);
     }
     SURFACE sf;

@@ -1021,7 +1021,8 @@ void display_activation_changed(HWND hwnd, bool active) {
                 activate_window(hwnd, WA_ACTIVE);
             } else if (!active && !qa && state().active == hwnd) {
                 // Keys released in another program never reach this one: forget what was held.
-                for (BYTE& k : state().keyAsync) k &= 1;
+                for (BYTE& k : state().keyAsync)
+                    k &= 1;
                 activate_window(nullptr, WA_INACTIVE);
             }
         },

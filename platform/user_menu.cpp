@@ -298,8 +298,8 @@ std::string bar_signature(HMENU h) {
     if (!m) return sig;
     for (const MENUITEM& it : m->items) {
         sig += it.text;
-        sig += '\x01' + std::to_string(it.type) + ',' + std::to_string(it.state) + ',' + std::to_string(it.id) + ',' +
-               std::to_string(reinterpret_cast<uintptr_t>(it.sub)) + '\x02';
+        sig += '\x01' + std::to_string(it.type) + ',' + std::to_string(it.state) + ',' +
+               std::to_string(it.id) + ',' + std::to_string(reinterpret_cast<uintptr_t>(it.sub)) + '\x02';
     }
     return sig;
 }
@@ -328,7 +328,8 @@ void rebuild_bar(HWND hwnd) {
     if (bar->property("signature").toString().toStdString() == sig && !bar->actions().isEmpty()) return;
     bar->setProperty("signature", QString::fromStdString(sig));
     bar->clear();
-    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) winimpl::dispose(old);
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        winimpl::dispose(old);
     MENUOBJ* m = menu_of(w->menu);
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MENUITEM& it = m->items[i];
@@ -368,7 +369,8 @@ void bar_changed(HMENU h) {
                             QTimer::singleShot(50, [] {
                                 rebuild_pending = false;
                                 for (HWND y : top_level_windows())
-                                    if (WINOBJ* wy = window_raw(y); wy && wy->menuBar && !bar_popup_open(wy->menuBar))
+                                    if (WINOBJ* wy = window_raw(y);
+                                        wy && wy->menuBar && !bar_popup_open(wy->menuBar))
                                         rebuild_bar(y);
                             });
                             continue;

@@ -48,7 +48,8 @@ void bury_the_dead() {
     if (in_qt_events > 0 || graveyard().empty()) return;
     std::vector<QPointer<QObject>> dead;
     dead.swap(graveyard());
-    for (QPointer<QObject>& p : dead) delete p.data();
+    for (QPointer<QObject>& p : dead)
+        delete p.data();
 }
 
 void wake_ui() {
@@ -231,7 +232,8 @@ void PostQuitMessage(int code) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg) return -1;
-    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) return -1; // as Win32: no window, no wait
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd))
+        return -1; // as Win32: no window, no wait
     release_undispatched_data();
     pump(false);
     for (;;) {

@@ -6,53 +6,11 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/tests/gdifixture.h"
 #include "platform/tests/winfixture.h"
 #include "platform/wingdi.h"
 
 namespace {
-
-// A memory DC with a colour bitmap of its own.
-struct CANVAS {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    int w, h;
-    CANVAS(int width, int height, bool mono = false) : w(width), h(height) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bmp = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bmp);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~CANVAS() {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
-    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
-    // The pixels, row by row, for whole-image comparisons.
-    std::vector<COLORREF> pixels() const {
-        std::vector<COLORREF> v;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                v.push_back(GetPixel(dc, x, y));
-        return v;
-    }
-    int count(COLORREF c, RECT r) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += GetPixel(dc, x, y) == c;
-        return n;
-    }
-    void gradient() {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                SetPixel(dc, x, y, RGB(x * 4, y * 4, (x + y) * 2));
-    }
-};
 
 constexpr COLORREF WHITE = RGB(255, 255, 255), BLACK = RGB(0, 0, 0), RED = RGB(255, 0, 0),
                    BLUE = RGB(0, 0, 255);

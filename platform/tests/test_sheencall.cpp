@@ -4,40 +4,12 @@
 #include <cstring>
 
 #include "platform/sheencall.h"
+#include "platform/tests/gdifixture.h"
 #include "platform/tests/winfixture.h"
 
 namespace {
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
-
-struct SURF {
-    HDC dc;
-    HBITMAP bmp;
-    int w, h;
-    SURF(int width, int height) : w(width), h(height) {
-        dc = CreateCompatibleDC(nullptr);
-        bmp = CreateBitmap(w, h, 1, 32, nullptr);
-        SelectObject(dc, bmp);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~SURF() {
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-    RECT ink() const {
-        RECT r{w, h, -1, -1};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (GetPixel(dc, x, y) != WHITE) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r;
-    }
-};
 
 LOGFONT record(const char* face) {
     LOGFONT lf{};
@@ -76,7 +48,7 @@ TEST(Sheencall, TextIsJustifiedAboutItsOriginThroughTheMatrix) {
         double x0, y0; // expected box corner relative to the origin, in device pixels
     };
     for (CASE k : {CASE{0 | 0, 0, -h * s}, CASE{1 | 4, -w * s, 0}, CASE{2 | 8, -w * s / 2, -h * s / 2}}) {
-        SURF c(200, 100);
+        CANVAS c(200, 100);
         float m[6] = {float(s), 0, 0, float(s), 100, 50};
         ASSERT_TRUE(_gdiplus_drawtext(c.dc, m, &rec, k.just, "HHHH", nullptr, RGB(0, 0, 0)));
         RECT ink = c.ink();
@@ -87,12 +59,12 @@ TEST(Sheencall, TextIsJustifiedAboutItsOriginThroughTheMatrix) {
         EXPECT_LE(ink.bottom, 50 + k.y0 + h * s + 1) << k.just;
     }
     // A quarter turn stands the text up; an overline reaches above the letters.
-    SURF up(100, 200);
+    CANVAS up(100, 200);
     float turn[6] = {0, float(-s), float(s), 0, 50, 150};
     _gdiplus_drawtext(up.dc, turn, &rec, 0, "HHHH", nullptr, RGB(0, 0, 0));
     RECT ink = up.ink();
     EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
-    SURF plain(200, 100), over(200, 100);
+    CANVAS plain(200, 100), over(200, 100);
     float m[6] = {float(s), 0, 0, float(s), 10, 60};
     _gdiplus_drawtext(plain.dc, m, &rec, 0, "HH", nullptr, RGB(0, 0, 0));
     const char attrs[] = {char(0x80), char(0x80), 0};
@@ -119,13 +91,13 @@ TEST(Sheencall, BitmapsFillTheirParallelogram) {
         RGBQUAD pal[2];
     } bi{{40, 4, 2, 1, 1, BI_RGB, 8, 0, 0, 2, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
     const BYTE bits[8] = {0x30, 0, 0, 0, 0x30, 0, 0, 0}; // left half dark (0), right half light (1)
-    SURF c(100, 100);
+    CANVAS c(100, 100);
     POINT corners[4] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}};
     ASSERT_TRUE(_gdiplus_drawbitmap(c.dc, corners, bits, reinterpret_cast<BITMAPINFO*>(&bi), RGB(255, 0, 0)));
     EXPECT_EQ(GetPixel(c.dc, 15, 20), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(c.dc, 45, 20), WHITE);
     // Turned a quarter: the width now runs down.
-    SURF t(100, 100);
+    CANVAS t(100, 100);
     POINT turned[4] = {{50, 10}, {50, 50}, {30, 50}, {30, 10}};
     _gdiplus_drawbitmap(t.dc, turned, bits, reinterpret_cast<BITMAPINFO*>(&bi), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(t.dc, 40, 15), RGB(255, 0, 0));
@@ -139,7 +111,7 @@ TEST(Sheencall, BitmapsFillTheirParallelogram) {
     SetPixel(m, 0, 1, RGB(0, 0, 255));
     SetPixel(m, 1, 1, RGB(0, 0, 255));
     DeleteDC(m);
-    SURF s(100, 100);
+    CANVAS s(100, 100);
     ASSERT_TRUE(_gdiplus_drawhbitmap(s.dc, b, 20, 20, 40, 30));
     EXPECT_EQ(GetPixel(s.dc, 40, 35), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(s.dc, 70, 35), WHITE);

@@ -2,6 +2,7 @@
 // characters, DrawText's formatting, and the stored form of LOGFONT.
 #include <cstring>
 
+#include "platform/tests/gdifixture.h"
 #include "platform/tests/winfixture.h"
 #include "platform/wingdi.h"
 
@@ -18,40 +19,8 @@ HFONT make_font(const char* face, int height, BYTE charset = ANSI_CHARSET, int w
     return CreateFontIndirect(&lf);
 }
 
-struct TEXTCANVAS {
-    HDC dc;
-    HBITMAP bmp;
-    int w, h;
-    TEXTCANVAS(int width, int height) : w(width), h(height) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bmp = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        SelectObject(dc, bmp);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~TEXTCANVAS() {
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-    // The box of the pixels that are not white.
-    RECT ink() const {
-        RECT r{w, h, -1, -1};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (GetPixel(dc, x, y) != WHITE) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r;
-    }
-};
-
 TEST(Text, SystemFaceNamesMapToInstalledFamiliesWithStableMetrics) {
-    TEXTCANVAS c(10, 10);
+    CANVAS c(10, 10);
     struct CASE {
         const char* face;
         BYTE charset;
@@ -97,7 +66,7 @@ TEST(Text, SystemFaceNamesMapToInstalledFamiliesWithStableMetrics) {
 }
 
 TEST(Text, TextCoversWhatItsExtentMeasuresAndFollowsTheAlignment) {
-    TEXTCANVAS c(200, 60);
+    CANVAS c(200, 60);
     HFONT f = make_font("MS Sans Serif", -16);
     SelectObject(c.dc, f);
     SIZE whole{}, one{};
@@ -112,7 +81,7 @@ TEST(Text, TextCoversWhatItsExtentMeasuresAndFollowsTheAlignment) {
     EXPECT_GE(ink.top, 5);
     EXPECT_LE(ink.bottom, 5 + whole.cy);
     // An opaque background fills the text's cell.
-    TEXTCANVAS o(200, 60);
+    CANVAS o(200, 60);
     SelectObject(o.dc, f);
     SetBkColor(o.dc, RED);
     TextOut(o.dc, 0, 0, "W", 1);
@@ -120,7 +89,7 @@ TEST(Text, TextCoversWhatItsExtentMeasuresAndFollowsTheAlignment) {
     EXPECT_EQ(GetPixel(o.dc, one.cx - 1, one.cy - 1), RED);
     EXPECT_EQ(GetPixel(o.dc, one.cx, 0), WHITE);
     // Right and bottom alignment put the text before and above the point.
-    TEXTCANVAS r(200, 60);
+    CANVAS r(200, 60);
     SelectObject(r.dc, f);
     SetBkMode(r.dc, TRANSPARENT);
     SetTextAlign(r.dc, TA_RIGHT | TA_BOTTOM);
@@ -143,7 +112,7 @@ TEST(Text, TextCoversWhatItsExtentMeasuresAndFollowsTheAlignment) {
 }
 
 TEST(Text, OemFontsShowTheDosCharacters) {
-    TEXTCANVAS c(100, 30);
+    CANVAS c(100, 30);
     HFONT t = make_font("Terminal", 12, OEM_CHARSET);
     SelectObject(c.dc, t);
     SetBkMode(c.dc, TRANSPARENT);
@@ -156,7 +125,7 @@ TEST(Text, OemFontsShowTheDosCharacters) {
 }
 
 TEST(Text, EscapementTurnsTheText) {
-    TEXTCANVAS c(80, 200);
+    CANVAS c(80, 200);
     LOGFONT lf{};
     lf.lfHeight = -14;
     lf.lfEscapement = 900;
@@ -173,7 +142,7 @@ TEST(Text, EscapementTurnsTheText) {
 }
 
 TEST(Text, DrawTextMeasuresAlignsWrapsAndMarksMnemonics) {
-    TEXTCANVAS c(200, 100);
+    CANVAS c(200, 100);
     HFONT f = make_font("MS Sans Serif", -12);
     SelectObject(c.dc, f);
     SetBkMode(c.dc, TRANSPARENT);
@@ -207,7 +176,7 @@ TEST(Text, DrawTextMeasuresAlignsWrapsAndMarksMnemonics) {
     // Long paths lose their middle.
     RECT path{0, 0, 60, 20};
     char p[] = "C:\\aaaaaaaa\\bbbbbbbbbb\\cccccccc\\file.lyt";
-    TEXTCANVAS e(60, 20);
+    CANVAS e(60, 20);
     SelectObject(e.dc, f);
     SetBkMode(e.dc, TRANSPARENT);
     DrawText(e.dc, p, -1, &path, DT_SINGLELINE | DT_PATH_ELLIPSIS);
@@ -218,7 +187,7 @@ TEST(Text, DrawTextMeasuresAlignsWrapsAndMarksMnemonics) {
 }
 
 TEST(Text, ExtTextOutFillsAndClipsItsRectangle) {
-    TEXTCANVAS c(100, 40);
+    CANVAS c(100, 40);
     HFONT f = make_font("Arial", -20);
     SelectObject(c.dc, f);
     SetBkColor(c.dc, RED);
@@ -228,7 +197,7 @@ TEST(Text, ExtTextOutFillsAndClipsItsRectangle) {
     EXPECT_EQ(c.ink().left, 10) << "nothing outside the rectangle";
     EXPECT_EQ(c.ink().right, 30);
     // Given advances place each character.
-    TEXTCANVAS d(200, 40);
+    CANVAS d(200, 40);
     SelectObject(d.dc, f);
     SetBkMode(d.dc, TRANSPARENT);
     const INT dx[] = {50, 50};
