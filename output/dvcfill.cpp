@@ -12,7 +12,7 @@
 
 namespace {
 
-const DVCGRAPHICS* installed_graphics = platform_dvc_graphics();
+const DVCGRAPHICS* installed_graphics = nullptr;
 
 // An edge in scan coordinates: s along the scan direction, t along the scan lines.
 struct SCANEDGE {
@@ -210,7 +210,9 @@ HDC DVC::open_raster(const BOX& area, int32_t& w, int32_t& h) {
     const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
     const int64_t width = (static_cast<int64_t>(area.x2) - area.x1) / sx + 1;
     const int64_t height = (static_cast<int64_t>(area.y2) - area.y1) / sy + 1;
-    if (area.is_empty() || width > INT32_MAX - 1 || height > INT32_MAX - 1) return nullptr;
+    if (installed_graphics == nullptr || installed_graphics->raster_begin == nullptr || area.is_empty() ||
+        width > INT32_MAX - 1 || height > INT32_MAX - 1)
+        return nullptr;
     w = static_cast<int32_t>(width);
     h = static_cast<int32_t>(height);
     return installed_graphics->raster_begin(w + 1, h + 1);

@@ -1,9 +1,10 @@
 #pragma once
 // What the drawing core needs of the platform's graphics to put font text and bitmaps onto
 // devices that only draw lines: measuring text, a raster to render into, drawing text and
-// bitmaps into it and reading its pixels back. By default these are the graphics wrapper's and
-// the platform's memory bitmaps; a test may put others in their place. With none installed,
-// font text measures and draws as vector text, and bitmaps and rasters are skipped.
+// bitmaps into it and reading its pixels back. The program installs the platform's
+// (platform_dvc_graphics) when it starts the graphics wrapper, once its Qt application exists;
+// a test may put others in their place. With none installed (batch runs and tests without a
+// display), font text measures and draws as vector text, and bitmaps and rasters are skipped.
 #include <cstdint>
 
 #include "core/point.h"
@@ -40,7 +41,7 @@ struct DVCGRAPHICS {
     COLORREF (*get_pixel)(HDC context, int x, int y) = nullptr;
 };
 
-// The graphics in use (the platform's unless replaced), or null. The caller keeps what it
+// The graphics in use, or null. The caller keeps what it
 // installs alive; set_dvc_graphics answers the graphics replaced.
 const DVCGRAPHICS* dvc_graphics();
 const DVCGRAPHICS* set_dvc_graphics(const DVCGRAPHICS* graphics);

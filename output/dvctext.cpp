@@ -265,13 +265,31 @@ void DVC::text_overline(POINT p, int rot, int mir, int32_t height, int32_t width
 void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attributes,
                     const TEXTSTYLE& style, int just, int32_t colour) {
     const DVCGRAPHICS* g = dvc_graphics();
-    if (g == nullptr || g->raster_begin == nullptr || g->raster_end == nullptr || g->draw_text == nullptr ||
-        g->get_pixel == nullptr) {
-        // Without the platform's graphics the text is drawn in the stroke font, justified the
-        // same way, so that it is at least there and of the right size.
+    const bool rasterise = g != nullptr && g->raster_begin != nullptr && g->raster_end != nullptr &&
+                           g->draw_text != nullptr && g->get_pixel != nullptr;
+    // The text's box at its world position, grown by half the height, on the device.
+    BOX area;
+    int32_t w = 0, h = 0;
+    HDC raster_context = nullptr;
+    if (rasterise) {
+        POINT world;
+        unmap_point(world, p.x, p.y);
+        BOX extent;
+        text_extent(extent, style, just, str);
+        extent.transform(TRANSFORM{world.x, world.y, static_cast<int16_t>(rot), static_cast<int16_t>(mir)});
+        extent.inflate(style.height / 2);
+        POINT a, b;
+        map_point(a, extent.x1, extent.y1);
+        map_point(b, extent.x2, extent.y2);
+        area = BOX::from_corners(a, b);
+        raster_context = open_raster(area, w, h);
+    }
+    if (raster_context == nullptr) {
+        // Without the platform's graphics (or a raster from them) the text is drawn in the
+        // stroke font, justified the same way, so that it is there and of the right size.
         POINT offset;
-        const int64_t w = static_cast<int64_t>(str != nullptr ? std::strlen(str) : 0) * style.width;
-        justify(style.height, clamp32(w), just, offset);
+        const int64_t advance = static_cast<int64_t>(str != nullptr ? std::strlen(str) : 0) * style.width;
+        justify(style.height, clamp32(advance), just, offset);
         offset.mirror(mir);
         offset.rotate(rot);
         POINT d;
@@ -280,20 +298,6 @@ void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attr
                     mir, style.height, style.width, style.height / 10, str, attributes, colour);
         return;
     }
-    // The text's box at its world position, grown by half the height, on the device.
-    POINT world;
-    unmap_point(world, p.x, p.y);
-    BOX extent;
-    text_extent(extent, style, just, str);
-    extent.transform(TRANSFORM{world.x, world.y, static_cast<int16_t>(rot), static_cast<int16_t>(mir)});
-    extent.inflate(style.height / 2);
-    POINT a, b;
-    map_point(a, extent.x1, extent.y1);
-    map_point(b, extent.x2, extent.y2);
-    const BOX area = BOX::from_corners(a, b);
-    int32_t w, h;
-    HDC raster_context = open_raster(area, w, h);
-    if (raster_context == nullptr) return;
     const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
 
     const double l = (style.height / 100) * 0.925;

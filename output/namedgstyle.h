@@ -15,7 +15,7 @@ struct NAMEDGSTYLE : NAMEDSTYLE<GSTYLE> {
     using NAMEDSTYLE<GSTYLE>::NAMEDSTYLE;
 
     // Clears the table and fills it from count entries (-1: up to the first with an empty
-    // name): static entries go in as they are, the others as copies. The number taken.
+    // name): static entries go in as they are, the others as copies. Answers the table's count.
     static int fill_table(GSTYLETABLE& table, NAMEDGSTYLE* entries, int count);
     // Reads a table: a 16-bit count, then per entry its name, flags and style. An entry whose
     // name is in the table already overwrites that entry's style and keeps its place. 1 when

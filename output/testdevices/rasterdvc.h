@@ -9,6 +9,7 @@
 //   EXPECT_EQ(dvc.ascii(), "...#...\n...");
 //
 // The mapping can be changed with the usual set-up operations (set_rotation, set_origin).
+// Link the target output_testdevices.
 #include <cstdint>
 #include <string>
 #include <vector>

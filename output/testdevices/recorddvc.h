@@ -1,7 +1,9 @@
 #pragma once
-// A device for tests that writes down every call: each virtual operation it receives and each
-// primitive (pixel, thin line, wide line) the defaults reduce them to, one text line per call,
-// plus the primitives as records for geometric checks.
+// A device for tests that writes down every call: each virtual operation it receives (all but
+// the queries map_point, map_size, visible_area, justify, hdc, is_screen and is_plotter, which
+// answer as the defaults do) and each primitive (pixel, thin line, wide line) the defaults
+// reduce them to, one text line per call, plus the primitives as records for geometric checks.
+// Link the target output_testdevices.
 //
 //   RECORDDVC dvc;                     // 1:1, world units are device units, y up
 //   dvc.draw_circle(0, 0, 100, style, 0x01000000 | 0xFF);
