@@ -13,8 +13,3 @@ DRILLTOOL* DRILLTOOLLIST::find_or_add(const char* key, int32_t size) {
     insert(tool->text, tool);
     return tool;
 }
-
-int draw_drill_symbol(const DRILLTOOL& tool, POINT, DVC&, int32_t) {
-    // No tool carries a symbol until drill plot symbols are made.
-    return tool.symbol != nullptr ? 0 : 0;
-}

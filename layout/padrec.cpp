@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "core/ptrarray.h"
+#include "core/stream.h"
+#include "layout/closeststate.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
 #include "layout/layoutobject.h"
+#include "layout/nettable.h"
 #include "layout/padstyle.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
@@ -173,7 +176,9 @@ int PADREC::hover_text(POINT pointer, int32_t distance, char* buffer, int size) 
         int32_t w = extent.x2 - extent.x1, h = extent.y2 - extent.y1;
         distance = (w < h ? w : h) / 2;
     }
-    if (POINT::distance(centre(), pointer) > distance) return 0;
+    CLOSESTSTATE closest{pointer, pointer};
+    int found = 0;
+    if (!closest_try_point(centre(), found, closest, distance)) return 0;
     if (is_owned() && owner != nullptr) return owner->describe_pin(this, nullptr, 0, buffer, size);
     const PADSTYLE* s = style_object();
     std::snprintf(buffer, static_cast<size_t>(size), "Net - %s, Style - %s", net_text(net),
@@ -209,5 +214,55 @@ int PADREC::set_tagged(int tag) {
     else
         flags &= ~PAD_TAGGED;
     mark_redraw();
+    return 1;
+}
+
+namespace {
+// File flag bits and the pad flags they stand for.
+constexpr struct {
+    uint8_t bit;
+    uint32_t flag;
+} record_flags[] = {{0x1, PAD_OWNED}, {0x2, PAD_COPPER}, {0x4, 0x1000}, {0x8, 0x2000}};
+} // namespace
+
+int PADREC::write_record(STREAM& stream) const {
+    uint8_t bits = 0;
+    for (const auto& f : record_flags)
+        if (flags & f.flag) bits |= f.bit;
+    int ok = stream_write_int32(stream, static_cast<int32_t>(layers.value));
+    ok &= stream_write_int16(stream, static_cast<int16_t>(style));
+    ok &= stream.putc(bits) == 0;
+    ok &= stream_write_int32(stream, x) & stream_write_int32(stream, y);
+    ok &= stream_write_int16(stream, static_cast<int16_t>(rotation)) &
+          stream_write_int16(stream, static_cast<int16_t>(mirror));
+    ok &= stream_write_int32(stream, net != nullptr ? 1 : 0);
+    if (net != nullptr) ok &= stream_write_string(net, stream);
+    return ok;
+}
+
+int PADREC::read_record(STREAM& stream, int32_t unit_factor) {
+    int32_t layer_value = 0, px = 0, py = 0, has_net = 0;
+    int16_t style_index = 0, rot = 0, mir = 0;
+    if (!stream_read_int32(stream, &layer_value) || !stream_read_int16(stream, &style_index)) return 0;
+    const int bits = stream.getc();
+    if (bits < 0 || !stream_read_int32(stream, &px) || !stream_read_int32(stream, &py) ||
+        !stream_read_int16(stream, &rot) || !stream_read_int16(stream, &mir) ||
+        !stream_read_int32(stream, &has_net))
+        return 0;
+    layers = LAYERSET(static_cast<uint32_t>(layer_value));
+    style = static_cast<uint16_t>(style_index);
+    for (const auto& f : record_flags)
+        if (bits & f.bit) flags |= f.flag;
+    if (unit_factor < 1) unit_factor = 1;
+    TRANSFORM t{static_cast<int32_t>(static_cast<int64_t>(px) * unit_factor),
+                static_cast<int32_t>(static_cast<int64_t>(py) * unit_factor),
+                static_cast<int16_t>(unit_factor > 1 ? rot * 10 : rot), mir};
+    set_placement(t);
+    net = nullptr;
+    if (has_net != 0) {
+        char name[256];
+        stream_read_string(name, stream);
+        net = net_table.intern(name);
+    }
     return 1;
 }

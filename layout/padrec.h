@@ -14,6 +14,7 @@ class DVC;
 class LAYOUTOBJECT;
 class PADSTYLE;
 class PTRARRAY;
+class STREAM;
 
 // An object attached to a pad or track (a zone, or a component grouping pins of one name),
 // newest first.
@@ -99,6 +100,16 @@ struct PADREC {
     // attached object other than the caller continues the trace.
     void trace_visit(LAYOUTOBJECT* zone, PTRARRAY& found_pads, PTRARRAY& found_tracks);
     void tell_zones_tagged();
+
+    // The pad record of layout files, field by field: int32 layer set, int16 style index, a
+    // flags byte (bit 0 owned, bits 1-3 the flags 0x800, 0x1000, 0x2000), the placement (int32
+    // x, y, int16 rotation, mirror), int32 1 and the net's name when it has one, else int32 0.
+    // 1 when everything was written.
+    int write_record(STREAM& stream) const;
+    // Reads that form into the record (the style index as stored; the caller remaps it). Every
+    // coordinate is multiplied by the unit factor; a factor above 1 also gives rotations in
+    // degrees. A net name the net table lacks is added to it. 0 when the stream ended early.
+    int read_record(STREAM& stream, int32_t unit_factor);
 
     bool is_deleted() const { return (flags & PAD_DELETED) != 0; }
     bool is_owned() const { return (flags & PAD_OWNED) != 0; }

@@ -5,6 +5,7 @@
 
 #include "core/ptrarray.h"
 #include "core/segment.h"
+#include "layout/closeststate.h"
 #include "layout/copperstore.h"
 #include "layout/layoutobject.h"
 #include "layout/route.h"
@@ -111,10 +112,11 @@ int TRACK::hover_text(POINT pointer, int32_t distance, char* buffer, int size) c
     area.inflate(distance);
     if (!area.contains(pointer)) return 0;
     const POINT* v = vertices();
-    bool near = false;
-    for (int32_t i = 0; i < segments && !near; ++i)
-        near = SEGMENT{v[i], v[i + 1]}.distance_to(pointer) <= distance;
-    if (!near) return 0;
+    CLOSESTSTATE closest{pointer, pointer};
+    int found = 0;
+    for (int32_t i = 0; i < segments; ++i)
+        closest_on_segment(SEGMENT{v[i], v[i + 1]}, found, closest, distance);
+    if (!found) return 0;
     const TRACESTYLE* s = style_object();
     std::snprintf(buffer, static_cast<size_t>(size), "Net - %s, Style - %s", net_text(net),
                   s != nullptr ? s->name() : "<NONE>");

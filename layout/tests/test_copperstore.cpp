@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/memstream.h"
 #include "layout/tests/design_fixture.h"
 
 using COPPER = DESIGN;
@@ -246,4 +247,48 @@ TEST_F(COPPER, ViasAtAPointAreDeletedAndMarked) {
     EXPECT_FALSE(t->flags & TRACK_START_BOUND);
     EXPECT_EQ(t->start_radius, 0);
     EXPECT_FALSE(t->flags & TRACK_VISITED);
+}
+
+TEST_F(COPPER, PadRecordsTravelFieldByField) {
+    PADREC* pin = free_pad(-123456, 654321, 1, LAYERSET(15u), net_table.intern("CLK=FAST"));
+    pin->flags |= PAD_OWNED | PAD_COPPER | 0x2000 | PAD_TAGGED;
+    pin->rotation = 2700;
+    pin->mirror = 1;
+    MEMSTREAM out;
+    ASSERT_EQ(pin->write_record(out), 1);
+    EXPECT_EQ(out.size(), 4 + 2 + 1 + 12 + 4 + 1 + 8);
+    EXPECT_EQ(out.data()[6], 0x1 | 0x2 | 0x8); // owned, copper, 0x2000; the tag is not stored
+
+    out.rewind();
+    PADREC back{};
+    ASSERT_EQ(back.read_record(out, 1), 1);
+    EXPECT_EQ(back.layers, LAYERSET(15u));
+    EXPECT_EQ(back.style, 1);
+    EXPECT_EQ(back.centre(), (POINT{-123456, 654321}));
+    EXPECT_EQ(back.rotation, 2700);
+    EXPECT_EQ(back.mirror, 1);
+    EXPECT_EQ(back.net, pin->net); // the same interned string
+    EXPECT_EQ(back.flags, PAD_OWNED | PAD_COPPER | 0x2000u);
+
+    // Older units: coordinates scaled, rotations in degrees; a new net name is made.
+    MEMSTREAM old;
+    PADREC source{};
+    source.layers = LAYERSET(0u);
+    source.x = 10;
+    source.rotation = 90;
+    source.net = "NEWNET";
+    source.write_record(old);
+    old.rewind();
+    PADREC scaled{};
+    ASSERT_EQ(scaled.read_record(old, 2540), 1);
+    EXPECT_EQ(scaled.x, 25400);
+    EXPECT_EQ(scaled.rotation, 900);
+    EXPECT_TRUE(net_table.contains(scaled.net));
+    EXPECT_STREQ(scaled.net, "NEWNET");
+
+    MEMSTREAM cut;
+    cut.write(out.data(), 10);
+    cut.rewind();
+    PADREC short_record{};
+    EXPECT_EQ(short_record.read_record(cut, 1), 0);
 }
