@@ -13,3 +13,10 @@ DRILLTOOL* DRILLTOOLLIST::find_or_add(const char* key, int32_t size) {
     insert(tool->text, tool);
     return tool;
 }
+
+int draw_drill_symbol(const DRILLTOOL& tool, POINT, DVC&, int32_t) {
+    // Drawing a symbol is the symbol graphics' own operation (SYMBOL::draw); until it exists
+    // no tool's symbol is drawn and the drill plot shows the tool's circle.
+    (void)tool;
+    return 0;
+}
