@@ -344,6 +344,10 @@ int LAYOUTOBJECT::update_pin(int32_t index, const PADREC* records) {
 
 void LAYOUTOBJECT::release_pins(PADREC* first, int32_t count) {
     if (first == nullptr || count <= 0) return;
+    // An object attached to its own pins (a component grouping pins of one name) leaves them:
+    // the next refresh tells the attached objects of deleted pads, and this one is going.
+    for (int32_t i = 0; i < count; ++i)
+        first[i].detach_zone(this);
     connection_list.remove_for_pads(first, count);
     copper_store.release_pins(first, count);
 }

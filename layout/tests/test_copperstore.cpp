@@ -74,7 +74,9 @@ TEST_F(COPPER, RefreshOfAReleasedPinNeedsNoOwner) {
     part->add_pins({{0, 0}}, 0, LAYERSET_ALL_COPPER);
     PADREC* pin = part->pin(0);
     pin->mark_redraw();
-    delete part; // releases the pin: deleted, owner gone
+    pin->attach_zone(part); // as a component groups pins of one name
+    delete part;            // releases the pin: deleted, owner gone, no attachment left
+    EXPECT_EQ(pin->attachments, nullptr);
     EXPECT_TRUE(pin->is_deleted());
     EXPECT_EQ(pin->owner, nullptr);
     BOX erase, draw;
