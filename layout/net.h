@@ -30,7 +30,8 @@ constexpr int NET_NAME_MAX = 255;
 // entered into any table. Never null.
 NET net_new_string(const char* name);
 // Empties the net table and frees every net string; the reserved names are made anew by the
-// next create_reserved_nets. Only the design clear may call it.
+// next create_reserved_nets. Only the design clear may call it, after it has emptied the
+// objects, the copper store, the netlist parts, the connections and the dirty-net set.
 void nets_clear();
 // How many strings the store holds (for tests).
 int32_t net_store_count();
