@@ -127,7 +127,11 @@ int32_t STYLETABLE::read_section(STREAM& stream, std::vector<int32_t>* index_map
         char first[2], keyword[21];
         split_csv(line, first, keyword);
         STYLE* style = make_style(style_keyword_code(keyword), name);
-        if (style == nullptr) continue; // no memory: the line is skipped
+        if (style == nullptr) {
+            // No memory: the line is skipped, but it keeps its place in the map.
+            if (index_map != nullptr) index_map->push_back(0);
+            continue;
+        }
         if (!accepts(style)) {
             // A style of the other kind: its continuation lines are read and dropped with it,
             // and it keeps its place in the map.
