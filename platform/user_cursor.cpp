@@ -158,7 +158,7 @@ HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
     // The program's cursors come from its resources; a missing one gives no cursor.
     std::vector<BYTE> group = winimpl::resource_data(inst, name, MAKEINTRESOURCE(12));
     if (group.empty()) return nullptr;
-    int id = LookupIconIdFromDirectoryEx(group.data(), FALSE, 32, 32, 0);
+    int id = lookup_icon_id(group.data(), group.size(), FALSE, 32, 32, 0);
     if (id <= 0) return nullptr;
     std::vector<BYTE> bits = winimpl::resource_data(inst, MAKEINTRESOURCE(id), MAKEINTRESOURCE(1));
     if (bits.empty()) return nullptr;
@@ -207,7 +207,7 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
     }
     std::vector<BYTE> group = winimpl::resource_data(inst, name, MAKEINTRESOURCE(14));
     if (group.empty()) return nullptr;
-    int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, 32, 32, 0);
+    int id = lookup_icon_id(group.data(), group.size(), TRUE, 32, 32, 0);
     if (id <= 0) return nullptr;
     std::vector<BYTE> bits = winimpl::resource_data(inst, MAKEINTRESOURCE(id), MAKEINTRESOURCE(3));
     if (bits.empty()) return nullptr;
@@ -232,10 +232,15 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD, i
     return add_icon(c);
 }
 
-int LookupIconIdFromDirectoryEx(const BYTE* dir, BOOL icon, int cx, int cy, UINT) {
-    if (!dir) return 0;
+int LookupIconIdFromDirectoryEx(const BYTE* dir, BOOL icon, int cx, int cy, UINT flags) {
+    // Win32 gives no size: the directory is taken to hold as many entries as it says (64 at most).
+    return lookup_icon_id(dir, 6 + 14 * 64, icon, cx, cy, flags);
+}
+
+int lookup_icon_id(const BYTE* dir, size_t size, BOOL icon, int cx, int cy, UINT) {
+    if (!dir || size < 6) return 0;
     WORD type = WORD(dir[2] | (dir[3] << 8)), count = WORD(dir[4] | (dir[5] << 8));
-    if (type != (icon ? 1 : 2) || count == 0 || count > 64) return 0;
+    if (type != (icon ? 1 : 2) || count == 0 || count > 64 || 6 + size_t(count) * 14 > size) return 0;
     int best = 0;
     long bestScore = -1;
     for (int i = 0; i < count; ++i) {

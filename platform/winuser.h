@@ -643,6 +643,8 @@ HICON CreateIconIndirect(ICONINFO* info);
 HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx, int cy,
                                UINT flags);
 int LookupIconIdFromDirectoryEx(const BYTE* dir, BOOL icon, int cx, int cy, UINT flags);
+// The same for a directory of size bytes: entries beyond them are refused.
+int lookup_icon_id(const BYTE* dir, size_t size, BOOL icon, int cx, int cy, UINT flags);
 BOOL DestroyIcon(HICON icon);
 BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
