@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 2:
     case 3:
-        if (HICON i = CreateIconFromResourceEx(p, DWORD(n), data[0] % 5 == 2, 0x00030000, 32, 32, 0)) DestroyIcon(i);
+        if (HICON i = CreateIconFromResourceEx(p, DWORD(n), data[0] % 5 == 2, 0x00030000, 32, 32, 0))
+            DestroyIcon(i);
         lookup_icon_id(p, n, data[0] % 5 == 2, 32, 32, 0);
         break;
     case 4:

@@ -654,3 +654,45 @@ TEST_F(WinTest, PaintingIsClippedToTheUpdateRegion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Gdi, FramesFocusRectanglesAndInversionsUndoThemselves) {
+    CANVAS c(30, 30);
+    c.gradient();
+    std::vector<COLORREF> before = c.pixels();
+    RECT r{3, 4, 25, 20};
+    DrawFocusRect(c.dc, &r);
+    EXPECT_NE(c.pixels(), before);
+    EXPECT_EQ(c.at(5, 10), before[size_t(10 * 30 + 5)]) << "only the dotted frame changes";
+    DrawFocusRect(c.dc, &r);
+    EXPECT_EQ(c.pixels(), before);
+    InvertRect(c.dc, &r);
+    InvertRect(c.dc, &r);
+    EXPECT_EQ(c.pixels(), before);
+    CANVAS f(30, 30);
+    FrameRect(f.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(f.count(RGB(0, 0, 0), RECT{0, 0, 30, 30}), 2 * 22 + 2 * 14);
+    EXPECT_EQ(f.at(24, 19), RGB(0, 0, 0));
+    EXPECT_EQ(f.at(10, 10), RGB(255, 255, 255));
+}
+
+TEST(Gdi, TabbedTextReachesTheTabStops) {
+    CANVAS c(300, 30);
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT f = CreateFontIndirect(&lf);
+    SelectObject(c.dc, f);
+    const INT stops[] = {100, 200};
+    DWORD ext = GetTabbedTextExtent(c.dc, "a\tb\tc", 5, 2, stops);
+    SIZE cw;
+    GetTextExtentPoint32(c.dc, "c", 1, &cw);
+    EXPECT_EQ(LOWORD(ext), 200 + cw.cx);
+    SetBkMode(c.dc, TRANSPARENT);
+    TabbedTextOut(c.dc, 0, 0, "\tx", 2, 2, stops, 0);
+    EXPECT_GE(c.ink().left, 100);
+    DeleteObject(f);
+}
+
+} // namespace

@@ -310,3 +310,34 @@ TEST_F(WinTest, ActivationAndFocusMessages) {
 }
 
 } // namespace
+
+namespace {
+
+// Key names as key_name_text asks for them: the scan code of the virtual key, the extended bit
+// telling the grey keys from the keypad's.
+TEST(Keys, NamesAndScanCodesOfVirtualKeys) {
+    struct CASE {
+        int vk;
+        bool extended;
+        const char* name;
+    };
+    for (CASE k :
+         {CASE{'A', false, "A"}, CASE{VK_F1 + 11, false, "F12"}, CASE{VK_LEFT, true, "Left"},
+          CASE{VK_NUMPAD0 + 4, false, "Num 4"}, CASE{VK_PRIOR, true, "Page Up"},
+          CASE{VK_NUMPAD0 + 9, false, "Num 9"}, CASE{VK_DELETE, true, "Delete"},
+          CASE{VK_DECIMAL, false, "Num Del"}, CASE{VK_RETURN, true, "Num Enter"},
+          CASE{VK_MULTIPLY, false, "Num *"}, CASE{VK_OEM_1, false, ";"}, CASE{VK_ESCAPE, false, "Esc"}}) {
+        UINT scan = MapVirtualKey(UINT(k.vk), MAPVK_VK_TO_VSC);
+        ASSERT_NE(scan, 0u) << k.name;
+        char buf[32];
+        GetKeyNameText(LONG((scan << 16) | (k.extended ? 1u << 24 : 0)), buf, sizeof buf);
+        EXPECT_STREQ(buf, k.name);
+    }
+    EXPECT_EQ(MapVirtualKey(0x4B, MAPVK_VSC_TO_VK), UINT(VK_NUMPAD0 + 4)) << "without the bit: the keypad";
+    EXPECT_EQ(MapVirtualKey(VK_OEM_2, MAPVK_VK_TO_CHAR), UINT('/'));
+    char none[8] = "x";
+    EXPECT_EQ(GetKeyNameText(0, none, sizeof none), 0);
+    EXPECT_STREQ(none, "");
+}
+
+} // namespace
