@@ -119,6 +119,7 @@ void PLOTDVC::plot(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
             output_file_printf(";:P1,H EC1 v7 EM254,255,0\n");
         }
         position_known_ = false;
+        pen_down_ = false;
         // The language homes the pen and has no known flag: no line may start from where
         // the last page ended.
         if (dialect_ == AUAD) position_ = {INT32_MIN, INT32_MIN};
@@ -142,14 +143,20 @@ void PLOTDVC::plot(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
         break;
     case OP_MOVE:
     case OP_DRAW: {
+        // A draw that does not move the lowered pen adds nothing.
+        if (op == OP_DRAW && pen_down_ && position_known_ && position_ == POINT{a, b}) break;
         static const char* const text[2][3] = {{"PU %d,%d;", "MA %d,%d\n", "AU %d,%d\n"},
                                                {"PD %d,%d;", "DA %d,%d\n", "AD %d,%d\n"}};
         output_file_printf(text[op == OP_DRAW][hpgl ? 0 : dialect_ == MADACA ? 1 : 2], a, b);
         position_ = {a, b};
         position_known_ = true;
+        pen_down_ = op == OP_DRAW;
         break;
     }
     case OP_LINE: {
+        // A line of no length: the pen's width already covers its point from the shapes
+        // around it, and plotters take a draw that does not move as an error.
+        if (a == c && b == d) break;
         const bool there = position_ == POINT{a, b} && (position_known_ || dialect_ == AUAD);
         if (!there) plot(OP_MOVE, a, b);
         plot(OP_DRAW, c, d);
@@ -161,6 +168,7 @@ void PLOTDVC::plot(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
         else if (dialect_ == MADACA)
             output_file_printf("CA %d,%d,%d,0,3600\n", a, b, c);
         position_known_ = false;
+        pen_down_ = false;
         break;
     default:
         break;
@@ -221,6 +229,8 @@ void PLOTDVC::circle_rule(POINT c, int32_t r) {
         plot(OP_CIRCLE, c.x, c.y, r);
         return;
     }
+    // Chords of a circle of no size have no length.
+    if (r == 0) return;
     const std::vector<POINT> walk = circle_walk(r);
     const int64_t every = std::max<int64_t>(1, static_cast<int64_t>(r) * segmentation_ / 500);
     auto at = [&](size_t i) {
@@ -286,14 +296,18 @@ void PLOTDVC::pad_rect(POINT p, int32_t size_x, int32_t size_y, int32_t corner_x
     int32_t kx = std::max(0, corner_x), ky = std::max(0, corner_y);
     const int32_t la = hole_x > 0 ? hole_x / 2 + pen_ : 0, lb = hole_y > 0 ? hole_y / 2 + pen_ : 0;
     const auto cut_step = static_cast<int32_t>(std::trunc(pen_ * (2 - std::sqrt(2.0))));
-    for (;;) {
+    for (bool outer = true;; outer = false) {
         const int64_t ax = a, by = b;
-        const int64_t corners[8][2] = {{-ax, by - ky}, {-ax + kx, by}, {ax - kx, by},   {ax, by - ky},
+        const int64_t corners[8][2] = {{-ax, by - ky}, {-ax + kx, by}, {ax - kx, by},  {ax, by - ky},
                                        {ax, -by + ky}, {ax - kx, -by}, {-ax + kx, -by}, {-ax, -by + ky}};
-        auto at = [&](int i) { return POINT{clamp32(p.x + corners[i][0]), clamp32(p.y + corners[i][1])}; };
-        plot(OP_MOVE, at(0).x, at(0).y);
-        for (int i = 1; i <= 8; ++i)
-            plot(OP_DRAW, at(i % 8).x, at(i % 8).y);
+        auto at = [&](int i) { return POINT{clamp32(p.x + corners[i % 8][0]), clamp32(p.y + corners[i % 8][1])}; };
+        // An outline shrunk to a point adds nothing to the ones around it; only a pad no
+        // wider than the pen is that one point.
+        if (outer || a > 0 || b > 0) {
+            plot(OP_MOVE, at(0).x, at(0).y);
+            for (int i = 1; i <= 8; ++i)
+                if (!(at(i) == at(i - 1)) || (outer && a == 0 && b == 0 && i == 1)) plot(OP_DRAW, at(i).x, at(i).y);
+        }
         if (a <= la && b <= lb) break;
         if (a > la) a = std::max(la, a - pen_);
         if (b > lb) b = std::max(lb, b - pen_);

@@ -88,4 +88,5 @@ private:
     int32_t current_pen_ = -1;
     POINT position_{0, 0};
     bool position_known_ = false;
+    bool pen_down_ = false;
 };

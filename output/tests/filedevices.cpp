@@ -349,7 +349,7 @@ int64_t dark_pixels(const QImage& image, int x1, int y1, int x2, int y2) {
 }
 
 void expect_sample_coverage(const QImage& image, int dpi, int left, int bottom,
-                            const std::vector<SAMPLEITEM>& items, bool photoplot,
+                            const std::vector<SAMPLEITEM>& items, AREAS areas,
                             const std::vector<std::string>& absent) {
     ASSERT_FALSE(image.isNull());
     const double px = static_cast<double>(dpi) / INCH;
@@ -367,7 +367,9 @@ void expect_sample_coverage(const QImage& image, int dpi, int left, int bottom,
             continue;
         }
         EXPECT_GT(n, 0) << item.name << " drew nothing";
-        const double area = photoplot ? item.photo_area : item.picture_area;
+        const double area = areas == AREAS::PHOTOPLOT ? item.photo_area
+                            : areas == AREAS::PICTURE ? item.picture_area
+                                                      : -1;
         if (area > 0) {
             const double expected = area * dpi * dpi;
             EXPECT_NEAR(static_cast<double>(n), expected, 0.06 * expected) << item.name;

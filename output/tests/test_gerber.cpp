@@ -93,7 +93,7 @@ TEST(Gerber, SampleInAnArchiveEntryRendersAsDrawnInGerbv) {
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.width(), 4000);
     ASSERT_EQ(image.height(), 2000);
-    expect_sample_coverage(image, 1000, 0, 1999, items, true);
+    expect_sample_coverage(image, 1000, 0, 1999, items, AREAS::PHOTOPLOT);
 }
 
 TEST(Gerber, Rs274dWritesTheSameCommandsWithoutHeaderAndDefinitions) {
