@@ -72,7 +72,9 @@ void DXDVC::close_polyline() {
     open_layer_ = -1;
 }
 
-void DXDVC::segment(const SEGMENT& s, int32_t width, int32_t layer) {
+void DXDVC::segment(const SEGMENT& s, int32_t width, int32_t colour) {
+    // Some decompositions pass the colour word with its flags; the layer is the colour.
+    const int32_t layer = masked(colour);
     if (open_layer_ != -1 && (layer != open_layer_ || width != open_width_ || !(s.a == open_end_)))
         close_polyline();
     if (open_layer_ == -1) {
@@ -112,7 +114,7 @@ void DXDVC::circle(int32_t cx, int32_t cy, int32_t rx, int32_t ry, const GSTYLE&
     }
     // The layer its outline would have as lines: the call's colour when it carries one.
     close_polyline();
-    output_file_printf("0\nCIRCLE\n8\n%d\n10\n%2.6f\n20\n%2.6f\n40\n%2.6f\n", pen_colour(style, colour),
+    output_file_printf("0\nCIRCLE\n8\n%d\n10\n%2.6f\n20\n%2.6f\n40\n%2.6f\n", masked(pen_colour(style, colour)),
                        inches(cx), inches(cy), inches(std::abs(static_cast<double>(rx))));
 }
 
@@ -124,7 +126,7 @@ void DXDVC::hole(POINT p, int32_t size) {
 
 void DXDVC::pad_round(POINT p, int32_t size_x, int32_t size_y, int32_t hole_x, int32_t, int32_t colour) {
     close_polyline();
-    output_file_printf("0\nINSERT\n8\n%d\n2\nEPAD\n", colour);
+    output_file_printf("0\nINSERT\n8\n%d\n2\nEPAD\n", masked(colour));
     output_file_printf("10\n%2.6f\n20\n%2.6f\n", inches(p.x), inches(p.y));
     output_file_printf("41\n%2.6f\n42\n%2.6f\n", inches(size_x), inches(size_y));
     if (hole_x > 0) hole(p, hole_x);
@@ -161,14 +163,15 @@ void DXDVC::pad_shape(const TRANSFORM& t, int32_t width, int32_t height, int32_t
     page_direction(t.rotation, width, w, degrees);
     page_direction(t.rotation + 900, height, h, up);
     close_polyline();
-    output_file_printf("0\nINSERT\n8\n%d\n2\nRPAD\n", colour);
+    output_file_printf("0\nINSERT\n8\n%d\n2\nRPAD\n", masked(colour));
     output_file_printf("10\n%2.6f\n20\n%2.6f\n", inches(p.x), inches(p.y));
     output_file_printf("41\n%2.6f\n42\n%2.6f\n", inches(w), inches(h));
     output_file_printf("50\n%2.6f\n", degrees);
     if (hole_x >= 1) hole(p, hole_x);
 }
 
-void DXDVC::pad_polygon(POINT p, const POLYGON& polygon, int32_t hole_x, int32_t, int32_t colour) {
+void DXDVC::pad_polygon(POINT p, const POLYGON& polygon, int32_t hole_x, int32_t, int32_t word) {
+    const int32_t colour = masked(word);
     close_polyline();
     output_file_printf("0\nPOLYLINE\n8\n%d\n", colour);
     output_file_printf("66\n1\n70\n1\n40\n0\n41\n0\n");

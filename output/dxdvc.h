@@ -34,7 +34,7 @@ public:
 
 private:
     // One line segment of the polyline chain.
-    void segment(const SEGMENT& s, int32_t width, int32_t layer);
+    void segment(const SEGMENT& s, int32_t width, int32_t colour);
     void close_polyline();
     void vertex(int32_t layer, POINT p);
     void hole(POINT p, int32_t hole);
