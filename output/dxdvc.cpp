@@ -114,8 +114,9 @@ void DXDVC::circle(int32_t cx, int32_t cy, int32_t rx, int32_t ry, const GSTYLE&
     }
     // The layer its outline would have as lines: the call's colour when it carries one.
     close_polyline();
-    output_file_printf("0\nCIRCLE\n8\n%d\n10\n%2.6f\n20\n%2.6f\n40\n%2.6f\n", masked(pen_colour(style, colour)),
-                       inches(cx), inches(cy), inches(std::abs(static_cast<double>(rx))));
+    output_file_printf("0\nCIRCLE\n8\n%d\n10\n%2.6f\n20\n%2.6f\n40\n%2.6f\n",
+                       masked(pen_colour(style, colour)), inches(cx), inches(cy),
+                       inches(std::abs(static_cast<double>(rx))));
 }
 
 // The hole's circle: its radius is half the hole.

@@ -298,15 +298,18 @@ void PLOTDVC::pad_rect(POINT p, int32_t size_x, int32_t size_y, int32_t corner_x
     const auto cut_step = static_cast<int32_t>(std::trunc(pen_ * (2 - std::sqrt(2.0))));
     for (bool outer = true;; outer = false) {
         const int64_t ax = a, by = b;
-        const int64_t corners[8][2] = {{-ax, by - ky}, {-ax + kx, by}, {ax - kx, by},  {ax, by - ky},
+        const int64_t corners[8][2] = {{-ax, by - ky}, {-ax + kx, by}, {ax - kx, by},   {ax, by - ky},
                                        {ax, -by + ky}, {ax - kx, -by}, {-ax + kx, -by}, {-ax, -by + ky}};
-        auto at = [&](int i) { return POINT{clamp32(p.x + corners[i % 8][0]), clamp32(p.y + corners[i % 8][1])}; };
+        auto at = [&](int i) {
+            return POINT{clamp32(p.x + corners[i % 8][0]), clamp32(p.y + corners[i % 8][1])};
+        };
         // An outline shrunk to a point adds nothing to the ones around it; only a pad no
         // wider than the pen is that one point.
         if (outer || a > 0 || b > 0) {
             plot(OP_MOVE, at(0).x, at(0).y);
             for (int i = 1; i <= 8; ++i)
-                if (!(at(i) == at(i - 1)) || (outer && a == 0 && b == 0 && i == 1)) plot(OP_DRAW, at(i).x, at(i).y);
+                if (!(at(i) == at(i - 1)) || (outer && a == 0 && b == 0 && i == 1))
+                    plot(OP_DRAW, at(i).x, at(i).y);
         }
         if (a <= la && b <= lb) break;
         if (a > la) a = std::max(la, a - pen_);

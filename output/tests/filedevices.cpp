@@ -371,8 +371,12 @@ void expect_sample_coverage(const QImage& image, int dpi, int left, int bottom,
                             : areas == AREAS::PICTURE ? item.picture_area
                                                       : -1;
         if (area > 0) {
+            // A PostScript renderer paints every pixel a shape touches: a stroke ten pixels
+            // wide comes out up to a pixel wider all along.
             const double expected = area * dpi * dpi;
-            EXPECT_NEAR(static_cast<double>(n), expected, 0.06 * expected) << item.name;
+            const double over = areas == AREAS::PICTURE ? 0.15 : 0.06;
+            EXPECT_GE(static_cast<double>(n), expected * 0.94) << item.name;
+            EXPECT_LE(static_cast<double>(n), expected * (1 + over)) << item.name;
         }
     }
     EXPECT_EQ(dark_pixels(image, 0, 0, image.width() - 1, image.height() - 1), inside)

@@ -73,7 +73,8 @@ std::string system_python();
 // Dark pixels in the image within a box of pixels (x1, y1 top left, inclusive).
 int64_t dark_pixels(const QImage& image, int x1, int y1, int x2, int y2);
 // Checks a rendering of the sample: every item has ink in its cell (within 6% of its
-// photoplot or picture area where it has one and those are asked for), the absent ones none, and there is none
+// photoplot or picture area where it has one and those are asked for; up to 15% more in a
+// picture), the absent ones none, and there is none
 // outside the cells. The image shows the sample area at dpi dots per inch, its lower left
 // corner at pixel (left, bottom).
 enum class AREAS { NONE, PHOTOPLOT, PICTURE };

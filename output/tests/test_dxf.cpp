@@ -46,7 +46,9 @@ struct DXFREAD {
             if (l.rfind(kind + " ", 0) == 0) out.push_back(l.substr(kind.size() + 1));
         return out;
     }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 };
 
 DXFREAD ezdxf_read(const std::string& text, const std::string& name) {
@@ -104,11 +106,16 @@ TEST(Dxf, SampleReadsBackWithItsBlocksAndEntities) {
             EXPECT_EQ(e.rfind("255 ", 0), 0u) << kind << " " << e;
     const auto inserts = read.of("INSERT");
     ASSERT_EQ(inserts.size(), 5u);
-    EXPECT_EQ(inserts[0], "255 EPAD " + centre_of(item_named(items, "round pad")) + " 0.060000 0.060000 0.000000");
-    EXPECT_EQ(inserts[1], "255 EPAD " + centre_of(item_named(items, "elliptic pad")) + " 0.080000 0.040000 0.000000");
-    EXPECT_EQ(inserts[2], "255 RPAD " + centre_of(item_named(items, "rect pad")) + " 0.080000 0.040000 0.000000");
-    EXPECT_EQ(inserts[3], "255 RPAD " + centre_of(item_named(items, "square pad")) + " 0.060000 0.060000 0.000000");
-    EXPECT_EQ(inserts[4], "255 RPAD " + centre_of(item_named(items, "rotated pad")) + " 0.080000 0.040000 45.000000");
+    EXPECT_EQ(inserts[0],
+              "255 EPAD " + centre_of(item_named(items, "round pad")) + " 0.060000 0.060000 0.000000");
+    EXPECT_EQ(inserts[1],
+              "255 EPAD " + centre_of(item_named(items, "elliptic pad")) + " 0.080000 0.040000 0.000000");
+    EXPECT_EQ(inserts[2],
+              "255 RPAD " + centre_of(item_named(items, "rect pad")) + " 0.080000 0.040000 0.000000");
+    EXPECT_EQ(inserts[3],
+              "255 RPAD " + centre_of(item_named(items, "square pad")) + " 0.060000 0.060000 0.000000");
+    EXPECT_EQ(inserts[4],
+              "255 RPAD " + centre_of(item_named(items, "rotated pad")) + " 0.080000 0.040000 45.000000");
     // The circle and the three holes, each hole of half its size as radius.
     const auto circles = read.of("CIRCLE");
     ASSERT_EQ(circles.size(), 4u);
@@ -151,7 +158,7 @@ TEST(Dxf, TouchingLinesOfOneLayerAndWidthChainIntoOnePolyline) {
         d.draw_line(INCH, 0, INCH, INCH, p, 7);
         d.draw_line(INCH, INCH, 0, INCH, p, 7);
         d.draw_line(0, INCH, 0, 0, p, 7);
-        d.draw_line(0, 0, INCH, INCH, p, 5 | DVC_COLOUR_PEN); // another layer
+        d.draw_line(0, 0, INCH, INCH, p, 5 | DVC_COLOUR_PEN);       // another layer
         d.draw_line(INCH, INCH, 2 * INCH, INCH, pen(20 * THOU), 7); // another width
     });
     const DXFREAD read = ezdxf_read(text, "chain.dxf");
@@ -176,7 +183,7 @@ TEST(Dxf, PadsWithoutHolesHaveNoHoleCircle) {
 TEST(Dxf, CircleLayerIsTheColourTheCallDrawsWith) {
     const std::string text = dxf_of("circles.dxf", [](DVC& d) {
         d.draw_circle(0, 0, INCH / 4, pen(0, 4), 9 | DVC_COLOUR_PEN); // the call's colour
-        d.draw_circle(INCH, 0, INCH / 4, pen(0, 4), 9);                // the style's
+        d.draw_circle(INCH, 0, INCH / 4, pen(0, 4), 9);               // the style's
     });
     EXPECT_EQ(ezdxf_read(text, "circles.dxf").of("CIRCLE"),
               (std::vector<std::string>{"9 0.000000 0.000000 0.250000", "4 1.000000 0.000000 0.250000"}));
@@ -230,7 +237,8 @@ TEST(Dxf, PadsAndTextTurnWithARotatedPage) {
 TEST(Dxf, AMissingPrologueIsReportedAndTheDrawingStillWritten) {
     REPORTS reports;
     const std::string empty = scratch_folder("no prologue");
-    const std::string text = dxf_of("bare.dxf", [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, 50 * THOU, 0, 3); }, empty);
+    const std::string text = dxf_of(
+        "bare.dxf", [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, 50 * THOU, 0, 3); }, empty);
     ASSERT_EQ(reports.texts().size(), 1u);
     EXPECT_EQ(reports.texts()[0], "Prologue file DXDVC.DXF not found!");
     EXPECT_EQ(text.rfind("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nINSERT\r\n", 0), 0u) << text;
@@ -239,9 +247,12 @@ TEST(Dxf, AMissingPrologueIsReportedAndTheDrawingStillWritten) {
 TEST(Dxf, APrologueWithCrLfLinesKeepsOneCrLfALine) {
     const std::string folder = scratch_folder("crlf prologue");
     write_file(folder + "/dxdvc.dxf", "999\r\nwritten elsewhere\r\n0\nSECTION\r\n2\r\nHEADER\r\n0\r\nENDSEC");
-    const std::string text = dxf_of("crlf.dxf", [](DVC&) {}, folder);
-    EXPECT_EQ(text.rfind("999\r\nwritten elsewhere\r\n0\r\nSECTION\r\n2\r\nHEADER\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n", 0),
-              0u)
+    const std::string text = dxf_of(
+        "crlf.dxf", [](DVC&) {}, folder);
+    EXPECT_EQ(
+        text.rfind(
+            "999\r\nwritten elsewhere\r\n0\r\nSECTION\r\n2\r\nHEADER\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n", 0),
+        0u)
         << text;
     EXPECT_EQ(text.find("\r\r"), std::string::npos);
 }

@@ -47,7 +47,6 @@ GSTYLE pen(int32_t width) {
     return s;
 }
 
-
 // hp2xx draws a circle command as its own chords, and for radii below about 200 units it
 // warns about one of them having no length. That warning, once per such circle, is the only
 // one allowed; the chord form of the sample must render without any.
@@ -97,8 +96,8 @@ TEST(Plotter, SampleInHpglRendersInHp2xxAsDrawn) {
         EXPECT_EQ(circles > 0, segmentation == 0);
         // The page at 250 dots per inch, true size, with hp2xx's frame of 2 pixels.
         const std::string png = artifact(name + "_hpgl.png");
-        const TOOLRUN run = run_tool({"hp2xx", "-m", "png", "-t", "-x", "0", "-X", "4064", "-y", "0", "-Y", "2032",
-                                      "-d", "250", "-p", "2", "-f", png, file},
+        const TOOLRUN run = run_tool({"hp2xx", "-m", "png", "-t", "-x", "0", "-X", "4064", "-y", "0", "-Y",
+                                      "2032", "-d", "250", "-p", "2", "-f", png, file},
                                      scratch_folder("hp2xx"));
         expect_hp2xx_clean(run, circles);
         const QImage image(QString::fromStdString(png));
@@ -109,10 +108,12 @@ TEST(Plotter, SampleInHpglRendersInHp2xxAsDrawn) {
 
 TEST(Plotter, AnEmptyHpglPageIsOneLine) {
     PLOTDVC plot(PLOTDVC::HPGL, 8 * THOU, 50, 0, INCH);
-    EXPECT_EQ(plot_of(plot, "e.hgl", [](DVC&) {}, BOX::raw(0, 0, INCH, INCH)),
+    EXPECT_EQ(plot_of(
+                  plot, "e.hgl", [](DVC&) {}, BOX::raw(0, 0, INCH, INCH)),
               "IN;IW 0,0,1016,1016;PU 0,0;VS 50;PU 0,0;SP 0;");
     PLOTDVC centred(PLOTDVC::HPGL_CENTRED, 8 * THOU, -1, 0, INCH);
-    EXPECT_EQ(plot_of(centred, "c.hgl", [](DVC&) {}, BOX::raw(0, 0, INCH, INCH)),
+    EXPECT_EQ(plot_of(
+                  centred, "c.hgl", [](DVC&) {}, BOX::raw(0, 0, INCH, INCH)),
               "IN;IW -508,-508,508,508;PU 0,0;PU 0,0;SP 0;");
 }
 
@@ -131,8 +132,9 @@ TEST(Plotter, JoinedLinesMoveOnceAndDraw) {
 TEST(Plotter, AuAdCirclesAreChords) {
     PLOTDVC plot(PLOTDVC::AUAD, 8 * THOU, -1, 0, INCH);
     EXPECT_EQ(plot.segmentation(), 50);
-    const std::string text = plot_of(plot, "c.plt", [](DVC& d) { d.draw_circle(0, 0, INCH, pen(0), 1); },
-                                     BOX::raw(-2 * INCH, -2 * INCH, 2 * INCH, 2 * INCH));
+    const std::string text = plot_of(
+        plot, "c.plt", [](DVC& d) { d.draw_circle(0, 0, INCH, pen(0), 1); },
+        BOX::raw(-2 * INCH, -2 * INCH, 2 * INCH, 2 * INCH));
     const std::vector<std::string> lines = crlf_lines(text);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], ";:P1,H EC1 v7 EM254,255,0");
@@ -143,9 +145,12 @@ TEST(Plotter, AuAdCirclesAreChords) {
     int moves = 0, draws = 0;
     for (size_t i = 2; i + 1 < lines.size(); ++i) {
         int x, y;
-        if (std::sscanf(lines[i].c_str(), "AU %d,%d", &x, &y) == 2) ++moves;
-        else if (std::sscanf(lines[i].c_str(), "AD %d,%d", &x, &y) == 2) ++draws;
-        else ADD_FAILURE() << lines[i];
+        if (std::sscanf(lines[i].c_str(), "AU %d,%d", &x, &y) == 2)
+            ++moves;
+        else if (std::sscanf(lines[i].c_str(), "AD %d,%d", &x, &y) == 2)
+            ++draws;
+        else
+            ADD_FAILURE() << lines[i];
         EXPECT_NEAR(std::hypot(x - 2000, y - 2000), 1000, 1.5) << lines[i];
     }
     EXPECT_EQ(moves, 1);
@@ -163,7 +168,10 @@ TEST(Plotter, RoundPadsAreRingsClearOfTheHole) {
     const auto circles = [&](int32_t size, int32_t hole) {
         std::vector<std::string> out;
         const std::string text = plot_of(
-            plot, "r.hgl", [&](DVC& d) { d.pad_round({0, 0}, size, size, hole, hole, 1); },
+            plot, "r.hgl",
+            [&](DVC& d) {
+                d.pad_round({0, 0}, size, size, hole, hole, 1);
+            },
             BOX::raw(0, 0, INCH, INCH));
         for (const std::string& c : hpgl_commands(text))
             if (c.rfind(" CI", 0) == 0) out.push_back(c);
@@ -182,7 +190,10 @@ TEST(Plotter, RectangularPadsNestInwardsAndEnd) {
     ASSERT_EQ(plot.pen(), 5); // 20 thou at 254 units an inch
     const auto outlines = [&](int32_t w, int32_t h, int32_t hole) {
         const std::string text = plot_of(
-            plot, "p.plt", [&](DVC& d) { d.pad_rect({100, 100}, w, h, 0, 0, hole, hole, 1); },
+            plot, "p.plt",
+            [&](DVC& d) {
+                d.pad_rect({100, 100}, w, h, 0, 0, hole, hole, 1);
+            },
             BOX::raw(0, 0, INCH, INCH));
         int n = 0;
         for (const std::string& line : crlf_lines(text))
@@ -193,8 +204,8 @@ TEST(Plotter, RectangularPadsNestInwardsAndEnd) {
     EXPECT_EQ(outlines(45, 25, 0), 4);
     // With a hole down to its half width and the pen, 10 both ways: 20, 15, 10 across.
     EXPECT_EQ(outlines(45, 25, 10), 3);
-    EXPECT_EQ(outlines(12, 12, 8), 1);  // no larger than hole and pen: one outline
-    EXPECT_EQ(outlines(3, 3, 0), 1);    // narrower than the pen
+    EXPECT_EQ(outlines(12, 12, 8), 1); // no larger than hole and pen: one outline
+    EXPECT_EQ(outlines(3, 3, 0), 1);   // narrower than the pen
 }
 
 TEST(Plotter, MadacaAndAuadMatchTheReviewedFiles) {
