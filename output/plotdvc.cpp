@@ -266,9 +266,6 @@ void PLOTDVC::circle(int32_t cx, int32_t cy, int32_t rx, int32_t ry, const GSTYL
         return;
     }
     circle_rule({cx, cy}, rx);
-    if (wants_fill(style, colour))
-        ellipse_fill({cx, cy}, clamp32(2 * static_cast<int64_t>(rx)), clamp32(2 * static_cast<int64_t>(ry)),
-                     pen_colour(style, colour));
 }
 
 // ---- Pads ----

@@ -258,9 +258,27 @@ std::string artifact(const std::string& name) {
     return (folder / name).string();
 }
 
+namespace {
+
+// The scratch folders of this test process, removed when it ends.
+struct SCRATCHROOT {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quor-output-" + std::to_string(getpid()));
+    ~SCRATCHROOT() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const SCRATCHROOT& scratch_root() {
+    static const SCRATCHROOT root;
+    return root;
+}
+
+} // namespace
+
 std::string scratch_folder(const std::string& name) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quor-output-" + std::to_string(getpid())) / name;
+    const std::filesystem::path folder = scratch_root().path / name;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
