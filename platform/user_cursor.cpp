@@ -386,7 +386,7 @@ BOOL SetCursorPos(int x, int y) {
     st.cursorPosKnown = true;
     // Win32 reports the move as a mouse move at the new place: the display does so where it moves a
     // real pointer, the layer itself where there is none.
-    if (have_gui() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (!platform_is_headless())
         QCursor::setPos(x, y);
     else
         platform_test::inject_mouse(WM_MOUSEMOVE, POINT{x, y});

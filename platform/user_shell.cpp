@@ -113,7 +113,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* d) {
     if (message == NIM_ADD) {
         // Without a notification area on a real display the icon cannot be added: say so, so that
         // the caller does not hide a window the user could not bring back. Headless it is recorded.
-        bool headless = !have_gui() || QGuiApplication::platformName() == QLatin1String("offscreen");
+        bool headless = platform_is_headless();
         if (!headless && !QSystemTrayIcon::isSystemTrayAvailable()) return FALSE;
         v.push_back(TRAYREC{{d->hWnd, d->uID, 0, {}}, nullptr});
         it = v.end() - 1;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWidget>
 #include <cstring>
@@ -65,6 +66,12 @@ TEST_F(WinTest, TrayIconsAreRecordedAndTheirClicksPosted) {
     nid.uFlags = NIF_MESSAGE | NIF_TIP | NIF_ICON;
     nid.uCallbackMessage = 0x50E;
     std::strcpy(nid.szTip, "QUOR");
+    if (!platform_is_headless() && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        // A desktop without a notification area: the icon is refused, so nobody hides a window
+        // the user could not bring back.
+        EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &nid));
+        return;
+    }
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid));
     EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &nid)) << "once per window and id";
     auto icons = platform_test::tray_icons();
