@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/msgbox.h"
 #include "platform/winobj.h"
 
 namespace {
@@ -154,7 +155,9 @@ BCASTCHANNEL*& program_channel() {
 } // namespace
 
 void bcast_start() {
-    if (program_channel() || !QCoreApplication::instance()) return;
+    // A headless run (tests among them) keeps to itself: it neither hears nor disturbs the user's
+    // running copies.
+    if (program_channel() || !QCoreApplication::instance() || platform_is_headless()) return;
     program_channel() = new BCASTCHANNEL(BCASTCHANNEL::user_folder(),
                                          QStringLiteral("b-%1.sock").arg(QCoreApplication::applicationPid()));
     program_channel()->setParent(QCoreApplication::instance());

@@ -34,6 +34,6 @@ private:
     QLocalServer* server_ = nullptr;
 };
 
-// The program's channel, started with its first top-level window.
+// The program's channel, started with its first top-level window (not when headless).
 void bcast_start();
 void bcast_send(UINT msg, WPARAM wp);
