@@ -23,6 +23,7 @@
 #include "output/gstyle.h"
 #include "output/outputfile.h"
 #include "output/textstyle.h"
+#include "platform/wingdi.h"
 
 extern char** environ;
 
@@ -85,7 +86,16 @@ const ITEMSPEC specs[] = {
     {"arrow", -1, -1},
     {"hatched zone", -1, -1},
     {"filled area", 0.3 * 0.2, -1},
+    {"bitmap", 0.3 * 0.2, -1},
 };
+
+// A monochrome bitmap of 4 by 2 pixels, all dark: drawn, it covers its whole rectangle.
+struct MONOBITMAP {
+    BITMAPINFOHEADER header;
+    RGBQUAD palette[2];
+};
+const MONOBITMAP dark_bitmap{{40, 4, 2, 1, 1, BI_RGB, 8, 0, 0, 2, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+const BYTE dark_bits[8] = {};
 
 } // namespace
 
@@ -222,6 +232,16 @@ std::vector<SAMPLEITEM> draw_sample(DVC& d, int32_t colour) {
     d.draw_area(hatched, nullptr, 50 * THOU, 10 * THOU, c);
     ++k;
     d.fill_world_box(BOX::from_corners(at(k, 100, 150), at(k, 400, 350)), c);
+    ++k;
+    BITMAPPLACEMENT picture;
+    const POINT bp = at(k, 100, 150);
+    picture.placement = {bp.x, bp.y, 0, 0};
+    picture.width = 300 * THOU;
+    picture.height = 200 * THOU;
+    picture.bits = dark_bits;
+    picture.info = reinterpret_cast<const BITMAPINFO*>(&dark_bitmap);
+    picture.colour = c;
+    d.draw_bitmap(picture);
     ++k;
     return sample_items();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,59 @@ TEST(Plotter, SampleInHpglRendersInHp2xxAsDrawn) {
         const QImage image(QString::fromStdString(png));
         ASSERT_EQ(image.width(), 1004);
         expect_sample_coverage(image, 250, 2, 501, items, AREAS::NONE);
+    }
+}
+
+TEST(Plotter, EveryDialectWritesOnlyItsCommandsInsideThePage) {
+    struct DIALECT {
+        int16_t code;
+        const char* name;
+        std::regex command; // one command with its numbers in groups
+        char separator;
+    };
+    const DIALECT dialects[] = {
+        {PLOTDVC::HPGL_CENTRED, "centred.hgl",
+         std::regex(
+             R"((?:IN|VS (\d+)|SP (\d+)|IW (-?\d+),(-?\d+),(-?\d+),(-?\d+)|P[UD] (-?\d+),(-?\d+)| CI (\d+)))"),
+         ';'},
+        {PLOTDVC::MADACA, "sample.plt",
+         std::regex(
+             R"((?:HO|VS(\d+)|SP (-?\d+)|IW (-?\d+),(-?\d+),(-?\d+),(-?\d+)|[MD]A (-?\d+),(-?\d+)|CA (-?\d+),(-?\d+),(\d+),0,3600)\r)"),
+         '\n'},
+        {PLOTDVC::AUAD, "sample.aua",
+         std::regex(R"((?:;:P1,H EC1 v7 EM254,255,0|v(\d+);P1|P1|H P0|A[UD] (-?\d+),(-?\d+))\r)"), '\n'},
+    };
+    for (const DIALECT& dialect : dialects) {
+        SCOPED_TRACE(dialect.name);
+        PLOTDVC plot(dialect.code, 8 * THOU, 40, 0, INCH);
+        const std::string text = plot_of(plot, dialect.name, [](DVC& d) { draw_sample(d, 1); });
+        write_file(artifact(std::string("sample_") + dialect.name), text);
+        // The page in device units: the sample area about its centre when centred, else
+        // from the lower left corner.
+        const int32_t w = 4 * plot.plotter_resolution(), h = 2 * plot.plotter_resolution();
+        const BOX page = dialect.code == PLOTDVC::HPGL_CENTRED ? BOX::raw(-w / 2, -h / 2, w / 2, h / 2)
+                                                               : BOX::raw(0, 0, w, h);
+        size_t start = 0, commands = 0;
+        while (start < text.size()) {
+            const size_t end = std::min(text.find(dialect.separator, start), text.size());
+            const std::string command = text.substr(start, end - start);
+            start = end + 1;
+            std::smatch m;
+            if (!std::regex_match(command, m, dialect.command)) {
+                ADD_FAILURE() << "\"" << command << "\"";
+                continue;
+            }
+            ++commands;
+            // Every position within the page (circles by their centres).
+            for (size_t g = 1; g + 1 < m.size(); ++g)
+                if (m[g].matched && m[g + 1].matched && command.find(',') != std::string::npos &&
+                    command.find("IW") == std::string::npos) {
+                    const int x = std::stoi(m[g]), y = std::stoi(m[g + 1]);
+                    EXPECT_TRUE(x >= page.x1 && x <= page.x2 && y >= page.y1 && y <= page.y2) << command;
+                    break;
+                }
+        }
+        EXPECT_GT(commands, 1000u);
     }
 }
 
