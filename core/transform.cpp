@@ -1,5 +1,7 @@
 #include "core/transform.h"
 
+#include "core/exactmath.h"
+
 namespace {
 int16_t remainder_3600(int rotation) {
     // The remainder takes the sign of the dividend, as the stored rotations expect.
@@ -67,6 +69,16 @@ void TRANSFORM::normalise() {
 
 int TRANSFORM::is_quarter_turn() const {
     return rotation == 900 || rotation == -900 || rotation == 2700 || rotation == -2700;
+}
+
+void TRANSFORM::scale(int32_t numerator, int32_t denominator) {
+    if (denominator < 1) return;
+    x = clamp32(static_cast<WIDE>(x) * numerator / denominator);
+    y = clamp32(static_cast<WIDE>(y) * numerator / denominator);
+    if (numerator > 1 && denominator == 1)
+        rotation = remainder_3600(rotation * 10);
+    else if (numerator == 1 && denominator > 1)
+        rotation = static_cast<int16_t>(rotation / 10);
 }
 
 void transform_four_points(const TRANSFORM& t, POINT* points) {

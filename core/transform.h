@@ -27,6 +27,11 @@ struct TRANSFORM {
     void normalise();
     // 1 when the rotation is a quarter turn either way (|rotation| 900 or 2700).
     int is_quarter_turn() const;
+    // Converts old units: the offset becomes numerator * offset / denominator, computed in
+    // 64 bits and kept within 32 bits. Old units stored whole degrees, so the rotation is
+    // multiplied by 10 when numerator > 1 and denominator == 1 and divided by 10 when
+    // numerator == 1 and denominator > 1 (modulo 3600). A denominator below 1 changes nothing.
+    void scale(int32_t numerator, int32_t denominator);
 
     POINT offset() const { return {x, y}; }
 };

@@ -1,6 +1,7 @@
 #include "layout/drilltool.h"
 
 #include "core/strfuncs.h"
+#include "layout/symbol.h"
 
 DRILLTOOL* DRILLTOOLLIST::find_or_add(const char* key, int32_t size) {
     char text[12];
@@ -14,9 +15,8 @@ DRILLTOOL* DRILLTOOLLIST::find_or_add(const char* key, int32_t size) {
     return tool;
 }
 
-int draw_drill_symbol(const DRILLTOOL& tool, POINT, DVC&, int32_t) {
-    // Drawing a symbol is the symbol graphics' own operation (SYMBOL::draw); until it exists
-    // no tool's symbol is drawn and the drill plot shows the tool's circle.
-    (void)tool;
-    return 0;
+int draw_drill_symbol(const DRILLTOOL& tool, POINT at, DVC& device, int32_t colour) {
+    if (tool.symbol == nullptr) return 0;
+    tool.symbol->draw(TRANSFORM{at.x, at.y, 0, 0}, device, colour);
+    return 1;
 }

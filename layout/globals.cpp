@@ -1,17 +1,26 @@
 // The global collections of the layout database, defined in one place so that they are made in
 // this order and destroyed in the reverse one: objects first (their destructors release pins
-// into the copper store and the ratsnest), the net strings last.
+// into the copper store and the ratsnest), the net strings last. Graphics follow named styles and
+// symbol definitions, which therefore outlive every object.
 #include <memory>
 #include <vector>
 
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/designstyles.h"
+#include "layout/libcache.h"
+#include "layout/libset.h"
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
+#include "layout/symbol.h"
 
 std::vector<std::unique_ptr<char[]>> net_store_strings;
+GSTYLETABLE graphic_styles;
+TEXTSTYLETABLE text_styles;
+LIBSET symbol_libraries(100, 0);
+LIBCACHE symbol_cache(100, SYMBOL::create, &symbol_libraries);
 STYLETABLE pad_styles(STYLETABLE::PAD_STYLES);
 STYLETABLE trace_styles(STYLETABLE::TRACE_STYLES);
 STRATEGYTABLE strategy_table;

@@ -1,5 +1,6 @@
 #include "layout/libcache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -138,7 +139,17 @@ LIBITEM* LIBCACHE::get(const char* name, LIBRARY* library, int reload, LIBITEM**
     else if (set_)
         set_->find_entry(name, &entry, &from);
     if (!entry || !from) return nullptr;
-    LIBITEM* item = load(name, *from, *entry);
+    if (loading_.size() >= MAX_NESTED_LOADS || std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+        return nullptr;
+    loading_.emplace_back(name);
+    LIBITEM* item = nullptr;
+    try {
+        item = load(name, *from, *entry);
+    } catch (...) {
+        loading_.pop_back();
+        throw;
+    }
+    loading_.pop_back();
     if (!item) return nullptr;
     const int32_t same = SORTEDARRAY::index_of(item->name());
     if (same >= 0) {

@@ -4,6 +4,8 @@
 // stay in the order they were added, ahead of the sorted run, and clearing keeps them. The
 // cache owns its items; the layout file carries them.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/sortedarray.h"
 
@@ -20,6 +22,8 @@ using LIBITEMCREATOR = LIBITEM* (*)(const char* name);
 
 class LIBCACHE : public SORTEDARRAY {
 public:
+    static constexpr size_t MAX_NESTED_LOADS = 32;
+
     LIBCACHE(int32_t grow_step, LIBITEMCREATOR creator, LIBSET* set);
     ~LIBCACHE() override;
 
@@ -33,7 +37,9 @@ public:
 
     // The cached item of the name, else (and always with reload) the part read from the
     // library, or from the newest entry over the set; null when there is none or it cannot
-    // be read. A reload replaces an item of that name in the cache without destroying it:
+    // be read. A part asked for while it is being loaded (a part that holds itself, directly
+    // or through others) and a part nested more than MAX_NESTED_LOADS deep are not loaded, so
+    // that a damaged library cannot make loading recurse without end. A reload replaces an item of that name in the cache without destroying it:
     // it goes to *replaced when given (the caller redirects its users and then deletes it),
     // else the cache keeps it alive until the cache itself goes, so that nothing that still
     // points at it is left dangling.
@@ -73,4 +79,5 @@ private:
     LIBITEMCREATOR creator_;
     LIBSET* set_;
     PTRARRAY retired_; // items replaced by a reload that nobody took
+    std::vector<std::string> loading_; // names being loaded, outermost first
 };

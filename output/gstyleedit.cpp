@@ -111,3 +111,7 @@ void GSTYLEEDIT::draw_sample(DVC& dvc) const {
     else
         dvc.draw_line(-2540000, -h, 2540000, h, working_, 0);
 }
+
+int edit_graphic_style(GSTYLE&, const char*, GSTYLETABLE*, int, int) {
+    return 0;
+}

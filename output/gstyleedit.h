@@ -61,3 +61,10 @@ private:
     int area_;
     uint16_t remembered_flags_;
 };
+
+// Runs the graphic-style form on the style ("sm_edit_gsa" for area styles, "sm_edit_gsp" for
+// line styles, else "gstyle_edit"), titled and bound to the named table; full selects the
+// full layout. 1 when the form was confirmed (the style then holds the edited values). The
+// forms come with the forms toolkit: until it is there no form is shown and the style is
+// left as it is.
+int edit_graphic_style(GSTYLE& style, const char* title, GSTYLETABLE* table, int area, int full);

@@ -129,6 +129,31 @@ TEST(Transform, MirrorNormaliseAndQuarterTurns) {
     EXPECT_EQ(bezier[3], (POINT{10, 14}));
 }
 
+// Scaling converts old units: whole degrees become tenths with the thou factor, and offsets
+// far beyond 32 bits are kept at its limits instead of wrapping.
+TEST(Transform, ScaleOldUnits) {
+    struct CASE {
+        TRANSFORM t;
+        int32_t a, b;
+        TRANSFORM want;
+    };
+    const CASE cases[] = {
+        {{10, -20, 90, 1}, 2540, 1, {25400, -50800, 900, 1}},
+        {{10, -20, 90, 1}, 1, 1, {10, -20, 90, 1}},
+        {{25400, 7, 900, 0}, 1, 2540, {10, 0, 90, 0}},
+        {{10, 10, 359, 0}, 25400, 1, {254000, 254000, 3590, 0}},
+        {{10, 10, 400, 0}, 100, 1, {1000, 1000, 400, 0}}, // 4000 is kept modulo 3600
+        {{2000000, -2000000, 0, 0}, 2540, 1, {2147483647, -2147483647 - 1, 0, 0}},
+        {{1000, 1000, 0, 0}, 3, 2, {1500, 1500, 0, 0}},
+        {{5, 5, 5, 0}, 7, 0, {5, 5, 5, 0}},
+    };
+    for (const CASE& c : cases) {
+        TRANSFORM t = c.t;
+        t.scale(c.a, c.b);
+        EXPECT_EQ(t, c.want) << c.a << "/" << c.b << " from " << c.t.x << "," << c.t.rotation;
+    }
+}
+
 TEST(Box, EmptyBoxRules) {
     BOX empty;
     EXPECT_EQ(empty, BOX::raw(1, 1, -1, -1));

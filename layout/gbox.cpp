@@ -1,0 +1,207 @@
+#include "layout/gbox.h"
+
+#include <algorithm>
+
+#include "core/exactmath.h"
+#include "core/ptrarray.h"
+#include "core/recordbuf.h"
+#include "layout/edithandle.h"
+#include "layout/path.h"
+#include "layout/regionreader.h"
+#include "output/dvc.h"
+#include "output/recordfields.h"
+
+GBOX::GBOX() : GOBJECT(BOX_KIND, SIZE) {}
+
+GBOX::GBOX(const BOX& box, const char* style_name) : GOBJECT(BOX_KIND, SIZE, style_name) {
+    set_box(box);
+}
+
+void GBOX::set_box(const BOX& box) {
+    placement = {box.x1, box.y1, 0, 0};
+    width = box.x2 - box.x1;
+    height = box.y2 - box.y1;
+    object_size = SIZE;
+}
+
+GOBJECT* GBOX::clone(int) const {
+    return new GBOX(*this);
+}
+
+void GBOX::corners(const TRANSFORM& t, POINT* out) const {
+    TRANSFORM placed = placement;
+    placed.compose(t);
+    out[0] = {0, 0};
+    out[1] = {width, 0};
+    out[2] = {width, height};
+    out[3] = {0, height};
+    for (int i = 0; i < 4; ++i)
+        out[i].transform(placed);
+}
+
+BOX& GBOX::bounds(BOX& out) const {
+    POINT c[4];
+    corners({0, 0, 0, 0}, c);
+    out = BOX();
+    for (const POINT& p : c)
+        out.extend(p);
+    return widened(out);
+}
+
+int GBOX::hit_test(POINT p, int32_t& best) const {
+    POINT c[4];
+    corners({0, 0, 0, 0}, c);
+    int32_t d = SEGMENT{c[3], c[0]}.distance_to(p);
+    for (int i = 0; i < 3; ++i)
+        d = std::min(d, SEGMENT{c[i], c[i + 1]}.distance_to(p));
+    if (best < d) return 0;
+    best = d;
+    return 1;
+}
+
+int GBOX::get_handles(PTRARRAY& handles) const {
+    const int32_t w = width, h = height;
+    const struct {
+        POINT at;
+        int32_t cursor;
+    } spots[8] = {{{0, 0}, CURSOR_SIZENESW},     {{w, 0}, CURSOR_SIZENWSE},     {{w, h}, CURSOR_SIZENESW},
+                  {{0, h}, CURSOR_SIZENWSE},     {{w / 2, 0}, CURSOR_SIZENS},   {{w / 2, h}, CURSOR_SIZENS},
+                  {{0, h / 2}, CURSOR_SIZEWE},   {{w, h / 2}, CURSOR_SIZEWE}};
+    for (int i = 0; i < 8; ++i) {
+        POINT p = spots[i].at;
+        p.transform(placement);
+        add_handle(handles, i, p, edithandle_end_colour, spots[i].cursor);
+    }
+    return 1;
+}
+
+int GBOX::move_handle(const EDITHANDLE& handle) {
+    if (handle.index < 0 || handle.index > 7) return 0;
+    POINT p = handle.position;
+    p.unplace(placement.offset(), placement.rotation, placement.mirror_flags);
+    int32_t left = 0, bottom = 0, right = width, top = height;
+    switch (handle.index) {
+    case 0:
+        left = p.x;
+        bottom = p.y;
+        break;
+    case 1:
+        right = p.x;
+        bottom = p.y;
+        break;
+    case 2:
+        right = p.x;
+        top = p.y;
+        break;
+    case 3:
+        left = p.x;
+        top = p.y;
+        break;
+    case 4:
+        bottom = p.y;
+        break;
+    case 5:
+        top = p.y;
+        break;
+    case 6:
+        left = p.x;
+        break;
+    default:
+        right = p.x;
+        break;
+    }
+    POINT origin{left, bottom};
+    origin.transform(placement);
+    placement.x = origin.x;
+    placement.y = origin.y;
+    width = right - left;
+    height = top - bottom;
+    return 1;
+}
+
+void GBOX::transform(const TRANSFORM& t) {
+    placement.compose(t);
+}
+
+void GBOX::draw(const TRANSFORM& t, DVC& device, int32_t colour) const {
+    POINT c[4];
+    corners(t, c);
+    TRANSFORM placed = placement;
+    placed.compose(t);
+    if (placed.rotation % 900 == 0)
+        device.draw_box(BOX::from_corners(c[0], c[2]), style, colour);
+    else
+        device.draw_polygon(c, 4, style, colour);
+}
+
+int GBOX::edit_style() {
+    return run_style_form("Box", 1);
+}
+
+int GBOX::add_to_path(PATH& path, const TRANSFORM& t, int) const {
+    if (path.count() != 0) return 0;
+    POINT c[4];
+    corners(t, c);
+    for (const POINT& p : c)
+        path.append_point(p);
+    path.close();
+    return 1;
+}
+
+void GBOX::read_binary(RECORDBUF& reader) {
+    const int32_t remaining = reader.remaining();
+    if (remaining >= 10 && reader.data()[reader.position() + 9] == 0) {
+        // The oldest layout files hold the two corners.
+        int32_t length = 0;
+        const uint8_t* r = take_record(reader, &length);
+        if (length < 32) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged box record: %d bytes.", length);
+        set_box(BOX(get_le32(r + 16), get_le32(r + 20), get_le32(r + 24), get_le32(r + 28)));
+        return;
+    }
+    GOBJECT::read_binary(reader);
+}
+
+void GBOX::read_legacy(RECORDBUF& reader) {
+    int32_t length = 0;
+    const uint8_t* r = take_legacy_record(reader, &length);
+    if (length < 18) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged box record: %d bytes.", length);
+    const auto value = [&](int offset) { return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset))); };
+    set_box(BOX(value(10), -value(12), value(14), -value(16)));
+}
+
+void GBOX::scale(int32_t numerator, int32_t denominator) {
+    if (denominator < 1) return;
+    placement.scale(numerator, denominator);
+    width = clamp32(static_cast<WIDE>(width) * numerator / denominator);
+    height = clamp32(static_cast<WIDE>(height) * numerator / denominator);
+}
+
+int GBOX::read_text(REGIONREADER& file) {
+    if (file.version() >= 300) return GOBJECT::read_text(file);
+    // Older region files: a value passed over, then the two corners.
+    int32_t v[5];
+    for (int32_t& x : v)
+        if (!file.read_int(x)) return 0;
+    set_box(BOX(v[1], v[2], v[3], v[4]));
+    return 1;
+}
+
+void GBOX::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+
+int32_t GBOX::body_values(int32_t* out) const {
+    out[0] = placement.x;
+    out[1] = placement.y;
+    out[2] = static_cast<int32_t>(static_cast<uint16_t>(placement.rotation) |
+                                  static_cast<uint32_t>(static_cast<uint16_t>(placement.mirror_flags)) << 16);
+    out[3] = width;
+    out[4] = height;
+    return 5;
+}
+
+void GBOX::set_body_values(const int32_t* v, int32_t n) {
+    const auto packed = static_cast<uint32_t>(value_at(v, n, 2));
+    placement = {value_at(v, n, 0), value_at(v, n, 1), static_cast<int16_t>(packed & 0xFFFF),
+                 static_cast<int16_t>(packed >> 16)};
+    width = value_at(v, n, 3);
+    height = value_at(v, n, 4);
+}
