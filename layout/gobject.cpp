@@ -151,15 +151,17 @@ void GOBJECT::read_binary(RECORDBUF& reader) {
             values[i] = get_le32(body + 4 * i);
         object_size = size;
     } else {
-        // Older layout files: the body from offset 16, the style as made. Its size counts
-        // 4 bytes more than follow offset 16; those stay 0.
-        const int32_t size = length + 24;
-        if (size > capacity)
-            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged graphic record: object size %d.", size);
-        n = (length - 12) / 4;
-        for (int32_t i = 0; i < n && 16 + 4 * i + 4 <= length; ++i)
+        // Older layout files: graphics had no style then, so their object size (at offset
+        // 4) counts 24 bytes less; the body follows from offset 16 and must lie inside the
+        // record.
+        const int32_t old_size = get_le32(r + 4);
+        if (old_size < 12 || old_size > capacity - 24 || old_size - 12 > length - 16)
+            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged graphic record: object size %d in %d bytes.", old_size,
+                             length);
+        n = (old_size - 12) / 4;
+        for (int32_t i = 0; i < n; ++i)
             values[i] = get_le32(r + 16 + 4 * i);
-        object_size = size;
+        object_size = old_size + 24;
     }
     set_body_values(values, n);
 }
