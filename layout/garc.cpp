@@ -18,9 +18,12 @@ void GARC::read_legacy(RECORDBUF& reader) {
     int32_t length = 0;
     const uint8_t* r = take_legacy_record(reader, &length);
     if (length < 26) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged arc record: %d bytes.", length);
-    const auto value = [&](int offset) { return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset))); };
+    const auto value = [&](int offset) {
+        return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset)));
+    };
     // Y values change sign, the y radius with them (which keeps the quadrant the right way up).
-    set_arc(ARCDESC{value(10), -value(12), value(14), -value(16), value(18), -value(20), value(22), -value(24)});
+    set_arc(
+        ARCDESC{value(10), -value(12), value(14), -value(16), value(18), -value(20), value(22), -value(24)});
 }
 
 int GARC::read_text(REGIONREADER& file) {

@@ -41,8 +41,8 @@ int GBEZIER::hit_test(POINT p, int32_t& best) const {
 
 int GBEZIER::get_handles(PTRARRAY& handles) const {
     for (int i = 0; i < 4; ++i)
-        add_handle(handles, i, curve.p[i], i == 0 || i == 3 ? edithandle_end_colour : edithandle_control_colour,
-                   CURSOR_SIZEALL);
+        add_handle(handles, i, curve.p[i],
+                   i == 0 || i == 3 ? edithandle_end_colour : edithandle_control_colour, CURSOR_SIZEALL);
     return 1;
 }
 

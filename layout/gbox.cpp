@@ -64,9 +64,9 @@ int GBOX::get_handles(PTRARRAY& handles) const {
     const struct {
         POINT at;
         int32_t cursor;
-    } spots[8] = {{{0, 0}, CURSOR_SIZENESW},     {{w, 0}, CURSOR_SIZENWSE},     {{w, h}, CURSOR_SIZENESW},
-                  {{0, h}, CURSOR_SIZENWSE},     {{w / 2, 0}, CURSOR_SIZENS},   {{w / 2, h}, CURSOR_SIZENS},
-                  {{0, h / 2}, CURSOR_SIZEWE},   {{w, h / 2}, CURSOR_SIZEWE}};
+    } spots[8] = {{{0, 0}, CURSOR_SIZENESW},   {{w, 0}, CURSOR_SIZENWSE},   {{w, h}, CURSOR_SIZENESW},
+                  {{0, h}, CURSOR_SIZENWSE},   {{w / 2, 0}, CURSOR_SIZENS}, {{w / 2, h}, CURSOR_SIZENS},
+                  {{0, h / 2}, CURSOR_SIZEWE}, {{w, h / 2}, CURSOR_SIZEWE}};
     for (int i = 0; i < 8; ++i) {
         POINT p = spots[i].at;
         p.transform(placement);
@@ -165,7 +165,9 @@ void GBOX::read_legacy(RECORDBUF& reader) {
     int32_t length = 0;
     const uint8_t* r = take_legacy_record(reader, &length);
     if (length < 18) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged box record: %d bytes.", length);
-    const auto value = [&](int offset) { return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset))); };
+    const auto value = [&](int offset) {
+        return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset)));
+    };
     set_box(BOX(value(10), -value(12), value(14), -value(16)));
 }
 

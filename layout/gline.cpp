@@ -7,7 +7,8 @@
 
 GLINE::GLINE() : GOBJECT(LINE, SIZE) {}
 
-GLINE::GLINE(const SEGMENT& segment, const char* style_name) : GOBJECT(LINE, SIZE, style_name), line(segment) {}
+GLINE::GLINE(const SEGMENT& segment, const char* style_name)
+    : GOBJECT(LINE, SIZE, style_name), line(segment) {}
 
 GOBJECT* GLINE::clone(int) const {
     return new GLINE(*this);

@@ -32,7 +32,8 @@ GOBJECT::GOBJECT(uint16_t kind_code, int32_t size) : object_size(size), kind(kin
 }
 
 GOBJECT::GOBJECT(uint16_t kind_code, int32_t size, const char* style_name) : GOBJECT(kind_code, size) {
-    NAMEDGSTYLE* entry = style_name != nullptr && *style_name ? graphic_styles.find_name(style_name) : nullptr;
+    NAMEDGSTYLE* entry =
+        style_name != nullptr && *style_name ? graphic_styles.find_name(style_name) : nullptr;
     if (entry != nullptr) style.from_packed(entry);
 }
 
@@ -156,8 +157,8 @@ void GOBJECT::read_binary(RECORDBUF& reader) {
         // record.
         const int32_t old_size = get_le32(r + 4);
         if (old_size < 12 || old_size > capacity - 24 || old_size - 12 > length - 16)
-            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged graphic record: object size %d in %d bytes.", old_size,
-                             length);
+            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged graphic record: object size %d in %d bytes.",
+                             old_size, length);
         n = (old_size - 12) / 4;
         for (int32_t i = 0; i < n; ++i)
             values[i] = get_le32(r + 16 + 4 * i);

@@ -46,8 +46,12 @@ public:
     // The inherit mask (with the attach bit) of a graphic made without a style.
     static constexpr uint16_t NO_STYLE_FLAGS = 0x7F80;
     // Messages: no handle editing, no style form, a symbol not found, the style form's title.
-    enum : int { MSG_NO_HANDLE_EDIT = 57600, MSG_NO_STYLE_FORM = 57601, MSG_SYMBOL_MISSING = 57602,
-                 MSG_STYLE_TITLE = 57728 };
+    enum : int {
+        MSG_NO_HANDLE_EDIT = 57600,
+        MSG_NO_STYLE_FORM = 57601,
+        MSG_SYMBOL_MISSING = 57602,
+        MSG_STYLE_TITLE = 57728
+    };
 
     // The object size of a freshly made graphic of the kind, which is also the most its
     // records may fill; 0 for a kind outside the table.
@@ -86,13 +90,13 @@ public:
     virtual void collect_used(STRINGLIST& symbols, PTRARRAY& styles) const; // 17
     // Appends the record. Readers take the record at the read position; a record that does
     // not hold what it claims raises RECORDBUF::DAMAGED.
-    virtual void write_binary(RECORDBUF& buffer) const; // 18
-    virtual void read_binary(RECORDBUF& reader);        // 19
-    virtual void read_legacy(RECORDBUF& reader);        // 20
+    virtual void write_binary(RECORDBUF& buffer) const;         // 18
+    virtual void read_binary(RECORDBUF& reader);                // 19
+    virtual void read_legacy(RECORDBUF& reader);                // 20
     virtual void scale(int32_t numerator, int32_t denominator); // 21
     // The rest of a region-file record after its keyword: 1 when taken, 0 when refused (a
     // count beyond what the class holds, a missing or damaged value).
-    virtual int read_text(REGIONREADER& file);        // 22
+    virtual int read_text(REGIONREADER& file);         // 22
     virtual void write_text(REGIONWRITER& file) const; // 23
     // The design-check and routing shapes of the graphic placed by the transform.
     virtual void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t,

@@ -112,8 +112,8 @@ GOBJECT* read_gobject_text(REGIONREADER& file) {
     char word[16];
     if (!file.read_word(word, sizeof word)) return nullptr;
     const int32_t line = file.line();
-    static const char* const words[] = {"LINE", "BOX",  "CIRCLE", "BEZIER", "ARC",
-                                        "POLYLINE", "PATH", "TEXT", "SYMBOL", "MARKER"};
+    static const char* const words[] = {"LINE",     "BOX",  "CIRCLE", "BEZIER", "ARC",
+                                        "POLYLINE", "PATH", "TEXT",   "SYMBOL", "MARKER"};
     int which = -1;
     for (int i = 0; i < 10 && which < 0; ++i)
         if (equal_nocase(word, words[i])) which = i;

@@ -10,7 +10,8 @@
 
 GPATH::GPATH() : GOBJECT(PATH_KIND, SIZE) {}
 
-GPATH::GPATH(const PATH& outline, const char* style_name) : GOBJECT(PATH_KIND, SIZE, style_name), path(outline) {}
+GPATH::GPATH(const PATH& outline, const char* style_name)
+    : GOBJECT(PATH_KIND, SIZE, style_name), path(outline) {}
 
 GOBJECT* GPATH::clone(int) const {
     return new GPATH(*this);

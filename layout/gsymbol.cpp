@@ -155,7 +155,8 @@ void GSYMBOL::write_binary(RECORDBUF& buffer) const {
 void GSYMBOL::read_binary(RECORDBUF& reader) {
     int32_t length = 0;
     const uint8_t* r = take_record(reader, &length);
-    if (length < RECORD_SIZE) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged symbol record: %d bytes.", length);
+    if (length < RECORD_SIZE)
+        ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged symbol record: %d bytes.", length);
     kind = r[8] == MARKER ? MARKER : SYMBOL_INSTANCE;
     placement = {get_le32(r + 16), get_le32(r + 20), static_cast<int16_t>(get_le16(r + 24)),
                  static_cast<int16_t>(get_le16(r + 26))};
@@ -178,7 +179,9 @@ void GSYMBOL::read_legacy(RECORDBUF& reader) {
     int32_t length = 0;
     const uint8_t* r = take_legacy_record(reader, &length);
     if (length < 38) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged symbol record: %d bytes.", length);
-    const auto value = [&](int offset) { return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset))); };
+    const auto value = [&](int offset) {
+        return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset)));
+    };
     // As for old texts: Y and the angle change sign, the angle stays in whole degrees.
     placement = {value(10), -value(12), static_cast<int16_t>(-value(14)), static_cast<int16_t>(value(16))};
     char wanted[NAME_FIELD] = {};
@@ -226,7 +229,8 @@ int GSYMBOL::read_text(REGIONREADER& file) {
 
 void GSYMBOL::write_text(REGIONWRITER& file) const {
     if (kind == MARKER) {
-        file.printf("MARKER %d %d %d %d ", placement.x, placement.y, placement.rotation, placement.mirror_flags);
+        file.printf("MARKER %d %d %d %d ", placement.x, placement.y, placement.rotation,
+                    placement.mirror_flags);
         file.write_quoted(name());
         file.printf("\n");
         return;

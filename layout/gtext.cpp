@@ -130,7 +130,8 @@ void GTEXT::finish_form(int was_new) {
         defaults.width = width;
         std::memcpy(defaults.font, font, sizeof font);
     }
-    if (object_size != 0 || text[0] != '\0') object_size = FIXED_SIZE + static_cast<int32_t>(std::strlen(text));
+    if (object_size != 0 || text[0] != '\0')
+        object_size = FIXED_SIZE + static_cast<int32_t>(std::strlen(text));
 }
 
 int GTEXT::edit_style() {
@@ -203,7 +204,9 @@ void GTEXT::read_legacy(RECORDBUF& reader) {
     int32_t length = 0;
     const uint8_t* r = take_legacy_record(reader, &length);
     if (length < 24) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged text record: %d bytes.", length);
-    const auto value = [&](int offset) { return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset))); };
+    const auto value = [&](int offset) {
+        return static_cast<int32_t>(static_cast<int16_t>(get_le16(r + offset)));
+    };
     // Y values and angles change sign; the angles stay in the whole degrees of the old
     // units, which the symbol's scaling turns into tenths.
     placement = {value(10), -value(12), static_cast<int16_t>(-value(14)), static_cast<int16_t>(value(16))};
@@ -243,8 +246,8 @@ int GTEXT::read_text(REGIONREADER& file) {
 }
 
 void GTEXT::write_text(REGIONWRITER& file) const {
-    file.printf("TEXT %d %d %d %d %d %d %d ", placement.x, placement.y, placement.rotation, placement.mirror_flags,
-                height, width, justification);
+    file.printf("TEXT %d %d %d %d %d %d %d ", placement.x, placement.y, placement.rotation,
+                placement.mirror_flags, height, width, justification);
     file.write_quoted(text);
     file.printf("\n");
 }

@@ -101,7 +101,8 @@ int LABEL::read_binary(STREAM& stream) {
         buffer[length] = '\0';
         set_text(buffer);
         int f = 0, r = 0;
-        if (!read_transform(stream, placement) || (f = stream.getc()) < 0 || (r = stream.getc()) < 0) return 0;
+        if (!read_transform(stream, placement) || (f = stream.getc()) < 0 || (r = stream.getc()) < 0)
+            return 0;
         flags = static_cast<uint8_t>(f);
         reserved = static_cast<uint8_t>(r);
         return style.read(stream, &text_styles);
@@ -123,8 +124,9 @@ int LABEL::read_binary(STREAM& stream) {
 }
 
 int LABEL::write_binary(STREAM& stream) const {
-    return stream.putc(RECORD_MARK) == 0 && stream_write_string(text, stream) && write_transform(stream, placement) &&
-           stream.putc(flags) == 0 && stream.putc(reserved) == 0 && style.write(stream);
+    return stream.putc(RECORD_MARK) == 0 && stream_write_string(text, stream) &&
+           write_transform(stream, placement) && stream.putc(flags) == 0 && stream.putc(reserved) == 0 &&
+           style.write(stream);
 }
 
 int LABEL::read_text(REGIONREADER& reader) {

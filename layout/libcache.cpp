@@ -139,7 +139,8 @@ LIBITEM* LIBCACHE::get(const char* name, LIBRARY* library, int reload, LIBITEM**
     else if (set_)
         set_->find_entry(name, &entry, &from);
     if (!entry || !from) return nullptr;
-    if (loading_.size() >= MAX_NESTED_LOADS || std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+    if (loading_.size() >= MAX_NESTED_LOADS ||
+        std::find(loading_.begin(), loading_.end(), name) != loading_.end())
         return nullptr;
     loading_.emplace_back(name);
     LIBITEM* item = nullptr;

@@ -39,9 +39,9 @@ public:
     // library, or from the newest entry over the set; null when there is none or it cannot
     // be read. A part asked for while it is being loaded (a part that holds itself, directly
     // or through others) and a part nested more than MAX_NESTED_LOADS deep are not loaded, so
-    // that a damaged library cannot make loading recurse without end. A reload replaces an item of that name in the cache without destroying it:
-    // it goes to *replaced when given (the caller redirects its users and then deletes it),
-    // else the cache keeps it alive until the cache itself goes, so that nothing that still
+    // that a damaged library cannot make loading recurse without end. A reload replaces an item of that name
+    // in the cache without destroying it: it goes to *replaced when given (the caller redirects its users and
+    // then deletes it), else the cache keeps it alive until the cache itself goes, so that nothing that still
     // points at it is left dangling.
     LIBITEM* get(const char* name, LIBRARY* library, int reload, LIBITEM** replaced = nullptr);
     // Reads the part from the library into a temporary item and lets it draw itself at the
@@ -78,6 +78,6 @@ private:
 
     LIBITEMCREATOR creator_;
     LIBSET* set_;
-    PTRARRAY retired_; // items replaced by a reload that nobody took
+    PTRARRAY retired_;                 // items replaced by a reload that nobody took
     std::vector<std::string> loading_; // names being loaded, outermost first
 };

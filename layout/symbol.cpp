@@ -165,7 +165,8 @@ void SYMBOL::read(RECORDBUF& reader) {
         body.take(4);
         const int32_t count = static_cast<uint16_t>(body.take_int16());
         if (count > body.remaining() / 4)
-            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged symbol: %d members in %d bytes.", count, body.remaining());
+            ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged symbol: %d members in %d bytes.", count,
+                             body.remaining());
         for (int32_t i = 0; i < count; ++i) {
             std::unique_ptr<GOBJECT> g(read_legacy_gobject(body));
             if (g == nullptr) continue;

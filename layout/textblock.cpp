@@ -57,7 +57,8 @@ void shift(BOX& box, int32_t dy) {
 }
 } // namespace
 
-TEXTBLOCK::TEXTBLOCK(const char* text, const TEXTSTYLE& style) : PROPERTYTEXT(nullptr), label(nullptr, style) {
+TEXTBLOCK::TEXTBLOCK(const char* text, const TEXTSTYLE& style)
+    : PROPERTYTEXT(nullptr), label(nullptr, style) {
     set(text);
 }
 
@@ -109,7 +110,8 @@ BOX TEXTBLOCK::extent(int placeholder) const {
         offset += label.style.height;
         measured = true;
     }
-    if (!measured && placeholder && any_hidden(lines)) text_extent(all, label.style, label.flags, PLACEHOLDER);
+    if (!measured && placeholder && any_hidden(lines))
+        text_extent(all, label.style, label.flags, PLACEHOLDER);
     all.transform(label.placement);
     return all;
 }
@@ -191,7 +193,8 @@ int TEXTBLOCK::read_binary(STREAM& stream, int32_t inline_limit) {
     std::string characters;
     while (static_cast<int32_t>(characters.size()) < n) {
         char piece[4096];
-        const int want = static_cast<int>(std::min<int64_t>(sizeof piece, n - static_cast<int64_t>(characters.size())));
+        const int want =
+            static_cast<int>(std::min<int64_t>(sizeof piece, n - static_cast<int64_t>(characters.size())));
         if (stream.read(piece, want) != want) return 0;
         characters.append(piece, static_cast<size_t>(want));
     }

@@ -202,8 +202,9 @@ TEST_F(GraphicsGeometry, DrawingCalls) {
     const std::vector<std::string> turned = drawn(box, {0, 0, 300, 0});
     ASSERT_EQ(turned.size(), 1u);
     EXPECT_EQ(turned[0].rfind("polygon 4: 0,0 87,50 ", 0), 0u) << turned[0];
-    EXPECT_EQ(drawn(*polyline({{0, 0}, {10, 0}, {10, 10}})),
-              (std::vector<std::string>{"line 0,0 10,0 w0 pen0 c1000055", "line 10,0 10,10 w0 pen0 c1000055"}));
+    EXPECT_EQ(
+        drawn(*polyline({{0, 0}, {10, 0}, {10, 10}})),
+        (std::vector<std::string>{"line 0,0 10,0 w0 pen0 c1000055", "line 10,0 10,10 w0 pen0 c1000055"}));
     EXPECT_EQ(drawn(GCIRCLE(1, 2, 3, nullptr), {10, 0, 0, 1}),
               (std::vector<std::string>{"circle 9,2 3,3 w0 pen0 c1000055"}));
 }
@@ -231,7 +232,7 @@ TEST_F(GraphicsGeometry, AddingToAPath) {
 
     PATH chain;
     EXPECT_EQ(line({0, 0}, {10, 0})->add_to_path(chain, identity, 0), 1);
-    EXPECT_EQ(line({20, 0}, {10, 0})->add_to_path(chain, identity, 0), 1); // joined by its end
+    EXPECT_EQ(line({20, 0}, {10, 0})->add_to_path(chain, identity, 0), 1);  // joined by its end
     EXPECT_EQ(line({50, 50}, {60, 0})->add_to_path(chain, identity, 0), 0); // touches neither end
     EXPECT_EQ(chain.points[chain.count() - 1], (POINT{20, 0}));
     EXPECT_EQ(polyline({{20, 0}, {20, 20}, {0, 0}})->add_to_path(chain, identity, 0), 1);

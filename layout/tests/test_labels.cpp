@@ -71,7 +71,7 @@ TEST(Labels, TextsMeasureAndDraw) {
     LABEL l("R12345678901234567890123456789012345", vector_style);
     EXPECT_EQ(std::string(l.text).size(), 30u);
     l.set_text("$$5");
-    l.flags = 0; // left, bottom
+    l.flags = 0;                                // left, bottom
     EXPECT_EQ(l.bounds(), BOX(0, 0, 120, 100)); // "$$" is one dollar sign
     l.set_placement({1000, 0, 900, 0}, 0);
     EXPECT_EQ(l.bounds(), BOX(900, 0, 1000, 120));
