@@ -19,8 +19,8 @@ GBOX::GBOX(const BOX& box, const char* style_name) : GOBJECT(BOX_KIND, SIZE, sty
 
 void GBOX::set_box(const BOX& box) {
     placement = {box.x1, box.y1, 0, 0};
-    width = box.x2 - box.x1;
-    height = box.y2 - box.y1;
+    width = clamp32(static_cast<int64_t>(box.x2) - box.x1);
+    height = clamp32(static_cast<int64_t>(box.y2) - box.y1);
     object_size = SIZE;
 }
 

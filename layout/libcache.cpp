@@ -212,7 +212,12 @@ LIBITEM* LIBCACHE::add_unique(LIBITEM* item) {
         if (next >= 0) {
             ++next;
         } else {
-            const std::string first = numbered(base, 1);
+            // The cached item takes "#1", or the first free number when that is in use: an
+            // item already of that name would otherwise be lost from the cache.
+            long first_n = 1;
+            while (SORTEDARRAY::index_of(numbered(base, first_n).c_str()) >= 0)
+                ++first_n;
+            const std::string first = numbered(base, first_n);
             if (same_index < pinned()) {
                 same->set_name(first.c_str()); // a fixed item keeps its place
             } else {
@@ -220,7 +225,7 @@ LIBITEM* LIBCACHE::add_unique(LIBITEM* item) {
                 same->set_name(first.c_str());
                 SORTEDARRAY::insert(same->name(), same);
             }
-            next = 2;
+            next = first_n + 1;
         }
         // Never onto a name in use: that item would be lost from the cache.
         while (SORTEDARRAY::index_of(numbered(base, next).c_str()) >= 0)

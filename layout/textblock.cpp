@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exactmath.h"
 #include "core/stream.h"
 #include "core/textcursor.h"
 #include "output/dvc.h"
@@ -50,10 +51,11 @@ bool any_hidden(const std::vector<BLOCKLINE>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const BLOCKLINE& l) { return l.hidden; });
 }
 
-void shift(BOX& box, int32_t dy) {
+// Offsets of many tall lines may pass the 32-bit range; boxes stop at its ends.
+void shift(BOX& box, int64_t dy) {
     if (box.is_empty()) return;
-    box.y1 += dy;
-    box.y2 += dy;
+    box.y1 = clamp32(box.y1 + dy);
+    box.y2 = clamp32(box.y2 + dy);
 }
 } // namespace
 
@@ -99,7 +101,7 @@ BOX TEXTBLOCK::extent(int placeholder) const {
     if (empty()) return all;
     const std::vector<BLOCKLINE> lines = lines_of(text());
     const bool top = (label.flags & 0x0C) == JUST_TOP;
-    int32_t offset = 0;
+    int64_t offset = 0;
     bool measured = false;
     for (const BLOCKLINE& line : lines) {
         if (!line.measured()) continue;
@@ -132,8 +134,8 @@ void TEXTBLOCK::draw(DVC& device, int mode, int32_t colour) const {
     }
     const std::vector<BLOCKLINE> lines = lines_of(text());
     const bool top = (label.flags & 0x0C) == JUST_TOP;
-    const auto draw_line = [&](const char* shown, int32_t dy) {
-        POINT at{0, dy};
+    const auto draw_line = [&](const char* shown, int64_t dy) {
+        POINT at{0, clamp32(dy)};
         at.transform(label.placement);
         TEXTPLACEMENT tp;
         tp.x = at.x;
@@ -147,7 +149,7 @@ void TEXTBLOCK::draw(DVC& device, int mode, int32_t colour) const {
         device.draw_text(tp);
     };
     bool drawn = false;
-    int32_t offset = 0;
+    int64_t offset = 0;
     if (top) {
         for (const BLOCKLINE& line : lines) {
             if (!line.measured()) continue;

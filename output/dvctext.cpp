@@ -171,23 +171,24 @@ int DVC::text_box(const TEXTSTYLE& style, int just, const char* text, POINT& off
 
 void DVC::justify(int32_t height, int32_t width, int just, POINT& offset) {
     switch (just & 0x03) {
+    // Sizes from a damaged file may be the most negative value, whose negation overflows.
     case JUST_RIGHT:
-        offset.x = -width;
+        offset.x = clamp32(-static_cast<int64_t>(width));
         break;
     case JUST_CENTRE:
     case JUST_CENTRE | JUST_RIGHT:
-        offset.x = -width / 2;
+        offset.x = clamp32(-static_cast<int64_t>(width) / 2);
         break;
     default:
         offset.x = 0;
     }
     switch (just & 0x0C) {
     case JUST_TOP:
-        offset.y = -height;
+        offset.y = clamp32(-static_cast<int64_t>(height));
         break;
     case JUST_MIDDLE:
     case JUST_MIDDLE | JUST_TOP:
-        offset.y = (-height) / 2;
+        offset.y = clamp32(-static_cast<int64_t>(height) / 2);
         break;
     default:
         offset.y = 0;

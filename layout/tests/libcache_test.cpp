@@ -148,6 +148,21 @@ TEST(LibraryCache, AddUniqueNumbersDifferentPartsOfOneName) {
     EXPECT_EQ(cache.count(), 4);
 }
 
+// The cached part to be numbered takes the first free number: a part already called "#1"
+// keeps its place in the cache.
+TEST(LibraryCache, AddUniqueNeverNumbersOntoANameInUse) {
+    LIBCACHE cache(50, TESTITEM::create, nullptr);
+    cache.add(new TESTITEM("R1", "a"));
+    cache.add(new TESTITEM("R1#1", "b"));
+    cache.add(new TESTITEM("R1#x", "c"));
+    EXPECT_EQ(body(cache.add_unique(new TESTITEM("R1", "d"))), "d");
+    EXPECT_EQ(names_of(cache), (std::vector<std::string>{"R1", "R1#1", "R1#2", "R1#3"}));
+    std::vector<std::string> bodies;
+    for (int32_t i = 0; i < cache.count(); ++i)
+        bodies.push_back(body(cache.at(i)));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST(LibraryCache, AddUniqueKeepsNumberedNamesWithin19Characters) {
     LIBCACHE cache(50, TESTITEM::create, nullptr);
     const char* long_name = "ABCDEFGHIJKLMNOPQRS"; // 19 characters
