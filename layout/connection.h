@@ -44,13 +44,25 @@ public:
     // The cached strategy, else that of end B's net, then end A's, cached.
     STRATEGY* strategy();
 
-    // The ratsnest's own operations.
-    int is_shown(int display_mode) const;
-    int was_shown(int display_mode) const;
+    // The ratsnest's own operations. Display modes: 0 tagged lines only, 1 by strategy (a
+    // strategy that hides its ratsnest shows only tagged lines), 2 all.
+    int is_shown(int display_mode);
+    // The same test on the kind last displayed.
+    int was_shown(int display_mode);
+    // Open or tagged, and the point no further from the line than the distance, which then
+    // becomes the point's distance.
     int closer_than(POINT p, int32_t& distance) const;
+    // "Net - %s, Strategy - %s" when a point of the line lies within the tolerance.
     int hover_text(POINT p, int32_t tolerance, char* buffer, int size);
+    // After an edit: what must be erased and drawn, collected into the boxes (erased at once
+    // with a view, which sets the redraw flag).
     void refresh(BOX& erase, BOX& draw, int& redraw, int ratsnest_on, DVC* view);
+    // Colour mode 0 colours by kind; any other mode is that colour table entry (2 draws every
+    // line). With only_shown the shown lines are drawn as well as those waiting to be.
     void draw(DVC& view, int colour_mode, int ratsnest_on, int only_shown);
+    // The distance of the ends, rounded (the ratsnest's measure).
+    int32_t length() const;
+    uint32_t shown_kind() const { return (state >> CONNECTION_SHOWN_SHIFT) & CONNECTION_KIND_MASK; }
 
     PADREC* end_a;
     PADREC* end_b;

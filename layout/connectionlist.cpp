@@ -1,9 +1,28 @@
 #include "layout/connectionlist.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/disjointset.h"
+#include "core/slist.h"
+#include "layout/copperstore.h"
+#include "layout/forcevector.h"
+#include "layout/layoutobject.h"
+#include "layout/msgtext.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
 #include "layout/padrec.h"
+#include "layout/ratsnest.h"
+
+int32_t ratsnest_colour = 0x80FFFF;
+int32_t force_vector_colour = 0xFF80FF;
+
+int32_t colour_table_entry(int entry) {
+    // The fixed colours belong to the draw modes 1-5 and 13-15; any layer answers them.
+    if (!((entry >= 1 && entry <= 5) || (entry >= 13 && entry <= 15))) return -1;
+    return LAYERSET(static_cast<uint32_t>(LAYER_TOP_COPPER)).colour(entry);
+}
 
 namespace {
 bool in_run(const PADREC* pad, const PADREC* run, int32_t count) {
@@ -25,8 +44,7 @@ void CONNECTIONLIST::add(CONNECTION* connection) {
 void CONNECTIONLIST::clear() {
     connections_.delete_all();
     clear_dirty();
-    delete spare_;
-    spare_ = nullptr;
+    clear_groups();
     while (live_.count() > 0)
         live_.remove_at(live_.count() - 1);
 }
@@ -61,4 +79,305 @@ void CONNECTIONLIST::remove_for_pads(const PADREC* pads, int32_t count) {
 void CONNECTIONLIST::untag_all() {
     for (int32_t i = 0; i < connections_.count(); ++i)
         connections_[i]->untag();
+}
+
+void CONNECTIONLIST::remove_deleted_ends() {
+    for (int32_t i = connections_.count() - 1; i >= 0; --i) {
+        CONNECTION* c = connections_[i];
+        if ((c->end_a == nullptr || !c->end_a->is_deleted()) && (c->end_b == nullptr || !c->end_b->is_deleted()))
+            continue;
+        connections_.remove_at(i);
+        live_.remove(c);
+        delete c;
+    }
+}
+
+// ---- Grouping ----
+
+std::vector<PADREC*> CONNECTIONLIST::group(int32_t g) const {
+    if (g < 0 || g >= group_count()) return {};
+    return std::vector<PADREC*>(pins_.begin() + group_start_[static_cast<size_t>(g)],
+                                pins_.begin() + group_start_[static_cast<size_t>(g) + 1]);
+}
+
+int32_t CONNECTIONLIST::group_of(const PADREC* pad) const {
+    auto it = group_index_.find(pad);
+    return it != group_index_.end() ? it->second : -1;
+}
+
+void CONNECTIONLIST::clear_groups() {
+    for (PADREC* p : pins_)
+        p->group = -1;
+    pins_.clear();
+    group_start_.assign(1, 0);
+    group_index_.clear();
+    group_pins_ = 0;
+}
+
+void CONNECTIONLIST::add_group(const std::vector<PADREC*>& pins, bool copper) {
+    const int32_t g = group_count();
+    for (PADREC* p : pins) {
+        p->group = g;
+        if (copper)
+            p->flags |= PAD_COPPER;
+        else
+            p->flags &= ~PAD_COPPER;
+        group_index_[p] = g;
+        pins_.push_back(p);
+    }
+    group_start_.push_back(static_cast<int32_t>(pins_.size()));
+    group_pins_ = static_cast<int32_t>(pins_.size());
+}
+
+int32_t CONNECTIONLIST::group_net_pins(NET net) {
+    clear_groups();
+    SLIST list;
+    object_list.pins_on_net(net, list);
+    std::vector<PADREC*> collected;
+    void* payload = nullptr;
+    while (ptr_slist_pop(list, &payload))
+        collected.push_back(static_cast<PADREC*>(payload));
+    for (PADREC* p : collected)
+        p->group = -1;
+    // Groups as the traces find them; the tracer reaches some ends from one side only (a track
+    // end lying on a pin without being bound to it), so a trace may reach pins of an earlier
+    // group: such groups are one copper island and are merged below.
+    std::vector<std::vector<PADREC*>> found;
+    std::vector<char> copper;
+    std::unordered_map<const PADREC*, int32_t> found_in;
+    std::vector<std::pair<int32_t, int32_t>> joined;
+    copper_store.set_trace_scope(net, 0);
+    for (PADREC* start : collected) {
+        if (found_in.count(start) != 0) continue;
+        PTRARRAY pads, tracks;
+        copper_store.trace_from_pad(start, pads, tracks);
+        const auto g = static_cast<int32_t>(found.size());
+        found.emplace_back();
+        copper.push_back(tracks.count() > 0);
+        for (int32_t i = 0; i < pads.count(); ++i) {
+            auto* q = static_cast<PADREC*>(pads.at(i));
+            if (!q->is_owned()) continue;
+            auto [it, fresh] = found_in.emplace(q, g);
+            if (fresh)
+                found.back().push_back(q);
+            else if (it->second != g)
+                joined.emplace_back(it->second, g);
+        }
+    }
+    copper_store.clear_trace_scope();
+    const auto n = static_cast<int32_t>(found.size());
+    DISJOINTSET sets(n, 1);
+    for (const auto& [a, b] : joined)
+        sets.join(a, b);
+    // Each island in the place of its first group.
+    std::unordered_map<int32_t, size_t> island_of;
+    std::vector<std::vector<PADREC*>> islands;
+    std::vector<char> island_copper;
+    for (int32_t g = 0; g < n; ++g) {
+        auto [it, fresh] = island_of.emplace(sets.label(g), islands.size());
+        if (fresh) {
+            islands.emplace_back();
+            island_copper.push_back(0);
+        }
+        auto& island = islands[it->second];
+        island.insert(island.end(), found[static_cast<size_t>(g)].begin(), found[static_cast<size_t>(g)].end());
+        island_copper[it->second] |= static_cast<char>(copper[static_cast<size_t>(g)] || !fresh);
+    }
+    for (size_t i = 0; i < islands.size(); ++i)
+        add_group(islands[i], island_copper[i] != 0);
+    return group_count();
+}
+
+void CONNECTIONLIST::collect_live(NET net) {
+    while (live_.count() > 0)
+        live_.remove_at(live_.count() - 1);
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (!c->is_gone() && ((c->end_a != nullptr && c->end_a->net == net) || (c->end_b != nullptr && c->end_b->net == net)))
+            live_.insert(c, -1);
+    }
+}
+
+void CONNECTIONLIST::drop_longer(const PADREC* pin, NET rebuilding, PTRARRAY* out_dropped) {
+    NET net = pin->net;
+    if (net == nullptr || net == net_nc() || net == net_void()) return;
+    bool dropped = false;
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (c->is_gone() || c->end_a == nullptr || c->end_b == nullptr) continue;
+        const int32_t d = c->length();
+        const bool near_a = c->end_a->net == net && ratsnest_distance(c->end_a->centre(), pin->centre()) < d;
+        const bool near_b = c->end_b->net == net && ratsnest_distance(c->end_b->centre(), pin->centre()) < d;
+        if (!near_a && !near_b) continue;
+        c->mark_done();
+        live_.remove(c);
+        if (out_dropped != nullptr) out_dropped->insert(c, -1);
+        dropped = true;
+    }
+    // Connections of another net were taken: that net must be joined up again too.
+    if (dropped && net != rebuilding) mark_net_dirty(net);
+}
+
+void CONNECTIONLIST::add_minimum_connections(PTRARRAY* out_new) {
+    const int32_t groups = group_count();
+    if (groups < 2) return;
+    DISJOINTSET sets(groups, 1);
+    for (int32_t i = 0; i < live_.count(); ++i) {
+        auto* c = static_cast<CONNECTION*>(live_.at(i));
+        if (c->is_gone()) continue;
+        const int32_t ga = group_of(c->end_a), gb = group_of(c->end_b);
+        if (ga >= 0 && gb >= 0) sets.join(ga, gb);
+    }
+    std::vector<RATSNESTPIN> pins;
+    pins.reserve(pins_.size());
+    for (size_t g = 0; g + 1 < group_start_.size(); ++g)
+        for (int32_t k = group_start_[g]; k < group_start_[g + 1]; ++k)
+            pins.push_back({pins_[static_cast<size_t>(k)]->centre(), static_cast<int32_t>(g)});
+    for (const RATSNESTPAIR& p : ratsnest_pairs(pins, sets)) {
+        auto* c = new CONNECTION(pins_[static_cast<size_t>(p.a)], pins_[static_cast<size_t>(p.b)]);
+        if (out_new != nullptr)
+            out_new->insert(c, -1);
+        else
+            add(c);
+    }
+}
+
+// ---- Rebuilding ----
+
+void CONNECTIONLIST::rebuild_all() {
+    connections_.delete_all();
+    while (live_.count() > 0)
+        live_.remove_at(live_.count() - 1);
+    for (int32_t i = 0; i < net_table.count(); ++i) {
+        NET net = net_table.net_at(i);
+        if (net == net_nc() || net == net_void()) continue;
+        group_net_pins(net);
+        add_minimum_connections(nullptr);
+        clear_groups();
+    }
+}
+
+void CONNECTIONLIST::rebuild_net(NET net, PTRARRAY* out_new, PTRARRAY* out_dropped) {
+    if (net == nullptr || net == net_nc() || net == net_void()) return;
+    group_net_pins(net);
+    while (live_.count() > 0)
+        live_.remove_at(live_.count() - 1);
+    std::vector<PADREC*> review;
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (c->is_gone() || c->end_a == nullptr || c->end_b == nullptr) continue;
+        if (c->end_a->net != net && c->end_b->net != net) continue;
+        const int32_t ga = group_of(c->end_a), gb = group_of(c->end_b);
+        if (ga >= 0 && ga == gb) {
+            c->mark_done();
+        } else {
+            bool queued = false;
+            for (PADREC* end : {c->end_a, c->end_b})
+                if ((end->flags & PAD_NET_CHANGED) || end->net != net) {
+                    if (std::find(review.begin(), review.end(), end) == review.end()) review.push_back(end);
+                    queued = true;
+                }
+            if (queued) c->mark_done();
+        }
+        if (c->is_gone()) {
+            if (out_dropped != nullptr) out_dropped->insert(c, -1);
+        } else {
+            live_.insert(c, -1);
+        }
+    }
+    for (const PADREC* pin : review)
+        drop_longer(pin, net, out_dropped);
+    add_minimum_connections(out_new);
+    clear_groups();
+}
+
+void CONNECTIONLIST::connect_pins(PADREC* run, int32_t count, PTRARRAY* out_new, PTRARRAY* out_dropped,
+                                  int drop) {
+    if (run == nullptr || count <= 0) return;
+    for (int32_t i = 0; i < count; ++i)
+        run[i].group = -1;
+    for (int32_t t = 0; t < net_table.count(); ++t) {
+        NET net = net_table.net_at(t);
+        if (net == net_nc()) continue;
+        bool grouped = false;
+        for (int32_t i = 0; i < count; ++i) {
+            PADREC* pin = &run[i];
+            if (pin->net != net) continue;
+            if (!grouped) {
+                group_net_pins(net);
+                collect_live(net);
+                grouped = true;
+            }
+            if (group_of(pin) < 0) add_group({pin}, (pin->flags & PAD_COPPER) != 0);
+            if (drop) drop_longer(pin, net, out_dropped);
+        }
+        if (!grouped) continue;
+        add_minimum_connections(out_new);
+        clear_groups();
+    }
+}
+
+// ---- Editing ----
+
+void CONNECTIONLIST::delete_tagged() {
+    bool named = false;
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (c->is_gone() || c->kind() != CONNECTION_TAGGED) continue;
+        if (c->has_unnamed_end())
+            split_net_at_connection(c);
+        else
+            named = true;
+    }
+    if (named) error_text_by_id(8961, "");
+}
+
+CONNECTION* CONNECTIONLIST::hit_test(POINT p, int32_t distance) const {
+    CONNECTION* best = nullptr;
+    for (int32_t i = 0; i < connections_.count(); ++i)
+        if (connections_[i]->closer_than(p, distance)) best = connections_[i];
+    return best;
+}
+
+// ---- After every change ----
+
+void CONNECTIONLIST::update(BOX& erase, BOX& draw, int& redraw, DVC* view, int ratsnest_on, int force_vectors) {
+    // A rebuild may take connections of another net, which is then rebuilt in the same pass.
+    while (dirty_.count() > 0) {
+        std::vector<NET> nets;
+        for (int32_t i = 0; i < dirty_.count(); ++i)
+            nets.push_back(dirty_net(i));
+        clear_dirty();
+        for (NET net : nets)
+            rebuild_net(net, nullptr, nullptr);
+    }
+    for (int32_t i = connections_.count() - 1; i >= 0; --i) {
+        CONNECTION* c = connections_[i];
+        c->refresh(erase, draw, redraw, ratsnest_on, view);
+        if (!c->is_gone()) continue;
+        connections_.remove_at(i);
+        live_.remove(c);
+        delete c;
+    }
+    std::vector<FORCEVECTOR*> vectors;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+        FORCEVECTOR* fv = nullptr;
+        if (!o->get_force_vector(fv) || fv == nullptr) continue;
+        fv->reset(*o);
+        vectors.push_back(fv);
+    }
+    if (!force_vectors) return;
+    auto pull = [](PADREC* from, const PADREC* towards) {
+        FORCEVECTOR* fv = nullptr;
+        if (from->is_owned() && from->owner != nullptr && from->owner->get_force_vector(fv) && fv != nullptr)
+            fv->add_pull(*towards);
+    };
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (c->end_a == nullptr || c->end_b == nullptr || c->end_a->owner == c->end_b->owner) continue;
+        pull(c->end_a, c->end_b);
+        pull(c->end_b, c->end_a);
+    }
+    for (FORCEVECTOR* fv : vectors)
+        fv->update(erase, draw, redraw, view);
 }

@@ -313,6 +313,7 @@ template <class T> void drop_deleted(PTRARRAY& list) {
 void COPPERSTORE::release_free_chunks() {
     // Nothing may keep pointing into the chunks about to go.
     free_attachments(1);
+    connection_list.remove_deleted_ends();
     drop_deleted<PADREC>(flagged_pads);
     drop_deleted<TRACK>(flagged_tracks);
     drop_deleted<PADREC>(scope_pads_);

@@ -63,29 +63,44 @@ public:
     ROUTE(const ROUTE&) = delete;
     ROUTE& operator=(const ROUTE&) = delete;
 
+    // Mode, end link, every vertex and segment and the net list of the other route.
     void copy_from(const ROUTE& other);
+    void copy(const ROUTE& other) { copy_from(other); }
+    // Frees every vertex and segment; the extent is reset unless kept.
     void clear(int keep);
 
     // A point equal to the last (first) vertex answers that vertex; else a new vertex joined by
     // a new segment of the layer and style.
     ROUTEVERTEX* append_vertex(int32_t x, int32_t y, int32_t layer, int32_t style, TRACK* source);
     ROUTEVERTEX* prepend_vertex(int32_t x, int32_t y, int32_t layer, int32_t style, TRACK* source);
+    // At a point equal to either end of the cursor's segment that vertex, else a new vertex
+    // splitting the segment; it becomes current and a break. Null without a segment.
     ROUTEVERTEX* split_segment(ROUTECURSOR& cursor, int32_t x, int32_t y);
+    // The current vertex becomes a via of the style on the layers.
     void set_via(LAYERSET via_layers, int32_t via_style);
+    // The end vertex records the pad; with a pad it becomes a via of the pad's style and layers
+    // and the pad's net joins the nets; with null it is neither via nor bound.
     void set_start_pad(PADREC* pad);
     void set_end_pad(PADREC* pad);
     void set_start_properties(int32_t bound, int32_t end_radius, uint8_t end_link);
     void set_end_properties(int32_t bound, int32_t end_radius, uint8_t end_link);
     // which 0: the first vertex, else the last.
     void mark_end(int which, uint16_t marks);
+    // Null counts an item without a net.
     void add_net(NET net);
     NET single_net() const;
     int32_t vertex_count() const;
     int32_t length() const;
+    // Vertices and via shapes, grown by half the widest trace plus 1; kept in extent.
     BOX& compute_extent();
     int contains_track(const TRACK* track) const;
+    // 5 at the segment's start vertex (layers meet, same position), 6 at its end vertex, 7 within
+    // 2 units of the segment on one of the layers, else 0. A cursor without a segment tests its
+    // vertex alone.
     int hit_test_segment(const ROUTECURSOR& cursor, LAYERSET layers, POINT p) const;
+    // The first answer of hit_test_segment over the cursor positions.
     int hit_test(LAYERSET layers, POINT p) const;
+    // The route's own tidy: zero-length segments and needless vertices out. 1 when it changed.
     int simplify();
 
     // The editor's moves.
@@ -94,9 +109,17 @@ public:
     // Moves the vertices from first to last and re-joins the segments beside the section.
     void transform_section(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t, int stretch);
 
+    // The ends brought onto the pads' centres (the end segment cut at the pad's edge), then
+    // commit (not forced).
     int commit_between_pads(PADREC* start_pad, PADREC* end_pad, int quiet);
-    // Writes the route into the copper store; whether the copper was written.
+    // Writes the route into the copper store, merged with the copper it touches, on the one net
+    // that copper has; refused (with a message unless quiet) when it touches more nets or
+    // "{NC}", unless forced. Whether the copper was written.
     int commit(int force, int quiet);
+
+    // Ordered by name, so that the first net is the same whatever the order of touching.
+    NET net_at(int32_t index) const { return static_cast<NET>(nets.at(index)); }
+    int has_net(NET net) const { return net != nullptr && nets.index_of(net) >= 0; }
 
     ROUTEVERTEX* first = nullptr;
     ROUTEVERTEX* last = nullptr;
@@ -112,4 +135,20 @@ public:
     int32_t keep_extent = 0;
     int32_t changed = 0;
     int32_t refused = 0;
+
+private:
+    // Unlinks and frees a vertex with its outgoing (or incoming) segment; the other segment then
+    // joins the two neighbours.
+    void remove_vertex(ROUTEVERTEX* v, int with_incoming);
+    // The vertex's position copied into the ends of its segments.
+    static void sync_segments(ROUTEVERTEX* v);
+};
+
+// Messages of route commits.
+enum : int {
+    MSG_ROUTE_NC = 6913,
+    MSG_ROUTE_TWO_NETS = 6914,
+    MSG_ROUTE_MANY_NETS = 6915,
+    MSG_ROUTE_NECK_FAILED = 6917,
+    MSG_ROUTE_NET_GIVEN = 6918,
 };
