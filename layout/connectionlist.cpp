@@ -84,7 +84,8 @@ void CONNECTIONLIST::untag_all() {
 void CONNECTIONLIST::remove_deleted_ends() {
     for (int32_t i = connections_.count() - 1; i >= 0; --i) {
         CONNECTION* c = connections_[i];
-        if ((c->end_a == nullptr || !c->end_a->is_deleted()) && (c->end_b == nullptr || !c->end_b->is_deleted()))
+        if ((c->end_a == nullptr || !c->end_a->is_deleted()) &&
+            (c->end_b == nullptr || !c->end_b->is_deleted()))
             continue;
         connections_.remove_at(i);
         live_.remove(c);
@@ -180,7 +181,8 @@ int32_t CONNECTIONLIST::group_net_pins(NET net) {
             island_copper.push_back(0);
         }
         auto& island = islands[it->second];
-        island.insert(island.end(), found[static_cast<size_t>(g)].begin(), found[static_cast<size_t>(g)].end());
+        island.insert(island.end(), found[static_cast<size_t>(g)].begin(),
+                      found[static_cast<size_t>(g)].end());
         island_copper[it->second] |= static_cast<char>(copper[static_cast<size_t>(g)] || !fresh);
     }
     for (size_t i = 0; i < islands.size(); ++i)
@@ -193,7 +195,8 @@ void CONNECTIONLIST::collect_live(NET net) {
         live_.remove_at(live_.count() - 1);
     for (int32_t i = 0; i < connections_.count(); ++i) {
         CONNECTION* c = connections_[i];
-        if (!c->is_gone() && ((c->end_a != nullptr && c->end_a->net == net) || (c->end_b != nullptr && c->end_b->net == net)))
+        if (!c->is_gone() &&
+            ((c->end_a != nullptr && c->end_a->net == net) || (c->end_b != nullptr && c->end_b->net == net)))
             live_.insert(c, -1);
     }
 }
@@ -341,7 +344,8 @@ CONNECTION* CONNECTIONLIST::hit_test(POINT p, int32_t distance) const {
 
 // ---- After every change ----
 
-void CONNECTIONLIST::update(BOX& erase, BOX& draw, int& redraw, DVC* view, int ratsnest_on, int force_vectors) {
+void CONNECTIONLIST::update(BOX& erase, BOX& draw, int& redraw, DVC* view, int ratsnest_on,
+                            int force_vectors) {
     // A rebuild may take connections of another net, which is then rebuilt in the same pass.
     while (dirty_.count() > 0) {
         std::vector<NET> nets;

@@ -57,7 +57,8 @@ void COPPERSTORE::route_from_chain(TRACK* track, int tagged_only, ROUTE& route) 
             const int self_ends = (from->first() == from->last()) ? 2 : 1;
             if (e.pad != nullptr && e.pad->is_owned()) return;
             if (others != 1 || e.ends != self_ends + 1 || next->segments < 1) return;
-            if ((tagged_only && !next->is_tagged()) || route.contains_track(next) || next->layer >= COPPER_STORES)
+            if ((tagged_only && !next->is_tagged()) || route.contains_track(next) ||
+                next->layer >= COPPER_STORES)
                 return;
             // The search told at which vertex the next track was reached: it runs on from there.
             next->flags = next_from_start ? next->flags | TRACK_FROM_START : next->flags & ~TRACK_FROM_START;

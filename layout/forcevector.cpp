@@ -90,7 +90,8 @@ void FORCEVECTOR::draw(DVC& view) {
 void FORCEVECTOR::draw_line(DVC& view, int colour_index) {
     if (colour_index < 0 || colour_index > 6 || drawn_from == drawn_to) return;
     const int32_t colour = colour_index == 0 ? force_vector_colour : colour_table_entry(colour_index);
-    view.draw_arrow(drawn_from.x, drawn_from.y, drawn_to.x, drawn_to.y, ARROW_HALF_WIDTH, ARROW_LENGTH, colour);
+    view.draw_arrow(drawn_from.x, drawn_from.y, drawn_to.x, drawn_to.y, ARROW_HALF_WIDTH, ARROW_LENGTH,
+                    colour);
 }
 
 BOX FORCEVECTOR::extent() const {

@@ -13,7 +13,9 @@ namespace {
 // in group order, so the pin with the lower place is the one in the lower group.
 struct KEY {
     int32_t d, ga, gb, a, b;
-    bool operator<(const KEY& o) const { return std::tie(d, ga, gb, a, b) < std::tie(o.d, o.ga, o.gb, o.a, o.b); }
+    bool operator<(const KEY& o) const {
+        return std::tie(d, ga, gb, a, b) < std::tie(o.d, o.ga, o.gb, o.a, o.b);
+    }
 };
 
 KEY key_of(const std::vector<RATSNESTPIN>& pins, int32_t d, int32_t p, int32_t q) {
@@ -138,6 +140,7 @@ std::vector<RATSNESTPAIR> ratsnest_pairs_grown(const std::vector<RATSNESTPIN>& p
 }
 
 std::vector<RATSNESTPAIR> ratsnest_pairs(const std::vector<RATSNESTPIN>& pins, DISJOINTSET& sets) {
-    if (ratsnest_candidate_count(pins, sets) <= RATSNEST_CANDIDATE_LIMIT) return ratsnest_pairs_sorted(pins, sets);
+    if (ratsnest_candidate_count(pins, sets) <= RATSNEST_CANDIDATE_LIMIT)
+        return ratsnest_pairs_sorted(pins, sets);
     return ratsnest_pairs_grown(pins, sets);
 }

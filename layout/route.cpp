@@ -279,7 +279,8 @@ BOX& ROUTE::compute_extent() {
             if (const PADSTYLE* style = pad_styles.pad(v->via_style))
                 box.unite(style->bounds(TRANSFORM{v->x, v->y, 0, 0}));
         if (v->out != nullptr)
-            if (const TRACESTYLE* style = trace_styles.trace(v->out->style)) widest = std::max(widest, style->width);
+            if (const TRACESTYLE* style = trace_styles.trace(v->out->style))
+                widest = std::max(widest, style->width);
     }
     box.inflate(widest / 2 + 1);
     extent = box;
@@ -289,7 +290,9 @@ BOX& ROUTE::compute_extent() {
 int ROUTE::hit_test_segment(const ROUTECURSOR& cursor, LAYERSET layers, POINT p) const {
     const ROUTEVERTEX* v = cursor.vertex;
     if (v == nullptr) return 0;
-    auto at = [&](const ROUTEVERTEX* w) { return w->x == p.x && w->y == p.y && w->layers.intersects(layers); };
+    auto at = [&](const ROUTEVERTEX* w) {
+        return w->x == p.x && w->y == p.y && w->layers.intersects(layers);
+    };
     const ROUTESEGMENT* s = cursor.segment;
     if (s == nullptr) return at(v) ? 5 : 0;
     const ROUTEVERTEX* a = v->out == s ? v : v->prev;
@@ -379,8 +382,8 @@ int ROUTE::simplify() {
                 remove_vertex(v, 1);
                 return true;
             }
-            if (v->bound || v->end_marks || v->in == nullptr || v->out == nullptr || v->in->layer != v->out->layer ||
-                v->in->style != v->out->style)
+            if (v->bound || v->end_marks || v->in == nullptr || v->out == nullptr ||
+                v->in->layer != v->out->layer || v->in->style != v->out->style)
                 continue;
             const SEGMENT in{{v->in->x1, v->in->y1}, {v->in->x2, v->in->y2}};
             const SEGMENT out{{v->out->x1, v->out->y1}, {v->out->x2, v->out->y2}};

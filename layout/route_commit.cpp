@@ -95,7 +95,8 @@ void write_route(ROUTE& route, NET net, std::vector<WRITTEN>* singles, const std
                 if (singles != nullptr) singles->push_back(w);
                 if (against != nullptr)
                     for (const WRITTEN& o : *against)
-                        if (o.layer == w.layer && ((o.a == w.a && o.b == w.b) || (o.a == w.b && o.b == w.a))) {
+                        if (o.layer == w.layer &&
+                            ((o.a == w.a && o.b == w.b) || (o.a == w.b && o.b == w.a))) {
                             t->flags = (t->flags | TRACK_DELETED) & ~(TRACK_CHANGED | TRACK_REDRAW);
                             break;
                         }
@@ -174,7 +175,8 @@ int ROUTE::commit(int force, int quiet) {
                         v->pad = p;
                     }
                 } else if (v->out != nullptr && p->layers.has_layer(v->out->layer) &&
-                           segment_of(*v->out).distance_to(p->centre()) <= 2 && !(v->next->x == p->x && v->next->y == p->y)) {
+                           segment_of(*v->out).distance_to(p->centre()) <= 2 &&
+                           !(v->next->x == p->x && v->next->y == p->y)) {
                     touched = true;
                     ROUTECURSOR c{v, v->out};
                     ROUTEVERTEX* at = split_segment(c, p->x, p->y);
@@ -218,7 +220,8 @@ int ROUTE::commit(int force, int quiet) {
                                 ROUTEVERTEX* before = v->next;
                                 ROUTECURSOR c{v, v->out};
                                 ROUTEVERTEX* cut = split_segment(c, at.x, at.y);
-                                if (cut != nullptr && cut != v && cut != before && t->start_link == t->end_link)
+                                if (cut != nullptr && cut != v && cut != before &&
+                                    t->start_link == t->end_link)
                                     cut->end_link = t->start_link;
                                 if (at != t->first() && at != t->last()) partial = true;
                             } else if (r == 2) {
@@ -298,8 +301,8 @@ int ROUTE::commit(int force, int quiet) {
             if (m1->out != nullptr && m1 != m2) {
                 ROUTESEGMENT& middle = *m1->out;
                 middle.style = neck;
-                const CLEARSEG necked(ITEM_TRACK, strategy, middle.layer, middle.x1, middle.y1, middle.x2, middle.y2,
-                                      trace_width(neck));
+                const CLEARSEG necked(ITEM_TRACK, strategy, middle.layer, middle.x1, middle.y1, middle.x2,
+                                      middle.y2, trace_width(neck));
                 if (drc_check_item(necked, net, nullptr)) failed = true;
             } else {
                 failed = true;
@@ -339,11 +342,13 @@ int ROUTE::commit(int force, int quiet) {
                 t->flags |= TRACK_FROM_START;
                 copper_store.track_to_route(t, 1, 1, *r);
                 r->work_bits = t->flags & TRACK_WORK_BITS;
-                t->flags = (t->flags | TRACK_DELETED | TRACK_CHANGED | TRACK_ERASE) & ~(TRACK_REMERGE | TRACK_FROM_START);
+                t->flags = (t->flags | TRACK_DELETED | TRACK_CHANGED | TRACK_ERASE) &
+                           ~(TRACK_REMERGE | TRACK_FROM_START);
                 for (ROUTEVERTEX* v = first; v != nullptr; v = v->next)
                     for (ROUTEVERTEX* w = r->first; w != nullptr; w = w->next) {
                         ROUTECURSOR c{w, w->out};
-                        if (w->out == nullptr || r->hit_test_segment(c, v->layers, {v->x, v->y}) != 7) continue;
+                        if (w->out == nullptr || r->hit_test_segment(c, v->layers, {v->x, v->y}) != 7)
+                            continue;
                         r->split_segment(c, v->x, v->y);
                         break;
                     }

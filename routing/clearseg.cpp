@@ -28,8 +28,8 @@ double segment_to_segment(const SEGMENT& s, const SEGMENT& t) {
 }
 } // namespace
 
-CLEARSEG::CLEARSEG(int item_kind, const STRATEGY* net_strategy, int on_layer, int32_t x1, int32_t y1, int32_t x2,
-                   int32_t y2, int32_t track_width)
+CLEARSEG::CLEARSEG(int item_kind, const STRATEGY* net_strategy, int on_layer, int32_t x1, int32_t y1,
+                   int32_t x2, int32_t y2, int32_t track_width)
     : CLEARSHAPE(item_kind, net_strategy, on_layer), segment{{x1, y1}, {x2, y2}}, width(track_width) {
     extent = segment.bounds();
     extent.inflate(width / 2 + largest_clearance());

@@ -10,8 +10,8 @@ class PTRARRAY;
 class CLEARSEG : public CLEARSHAPE {
 public:
     // The extent is the box of the two points grown by half the width and the largest clearance.
-    CLEARSEG(int item_kind, const STRATEGY* strategy, int layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-             int32_t width);
+    CLEARSEG(int item_kind, const STRATEGY* strategy, int layer, int32_t x1, int32_t y1, int32_t x2,
+             int32_t y2, int32_t width);
 
     double distance_to_box(const BOX& box) const override;
     double distance_to_track(const SEGMENT& s, int32_t width) const override;

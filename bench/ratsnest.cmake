@@ -1,0 +1,1 @@
+quor_add_benchmark(bench_ratsnest layout routing output core platform)
