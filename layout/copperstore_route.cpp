@@ -116,7 +116,7 @@ void COPPERSTORE::remove_route_copper(ROUTE& route, int mark) {
         if (mark) s->source_track = nullptr;
     }
     for (ROUTEVERTEX* v = route.first; v != nullptr; v = v->next) {
-        PADREC* via = v->pad;
+        PADREC* via = v->pad != nullptr ? v->pad : pad_at_point(v->layers, {v->x, v->y});
         if (via == nullptr || via->is_owned() || via->is_deleted()) continue;
         if (!remove_via_if_unjoined(via) || !mark) continue;
         via->flags |= PAD_MARKED;

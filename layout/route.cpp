@@ -419,14 +419,7 @@ void ROUTE::transform(const TRANSFORM& t) {
         v->x = p.x;
         v->y = p.y;
         sync_segments(v);
-        if (v->via) v->layers.transform(t);
     }
-    for (ROUTEVERTEX* v = first; v != nullptr; v = v->next)
-        if (v->out != nullptr) {
-            LAYERSET l(static_cast<uint32_t>(v->out->layer));
-            l.transform(t);
-            if (!l.is_mask()) v->out->layer = static_cast<int32_t>(l.value);
-        }
     changed = 1;
 }
 

@@ -136,6 +136,7 @@ private:
 } // namespace
 
 int ROUTE::commit(int force, int quiet) {
+    if (first == nullptr) return 0; // nothing to write
     // 1. The entry net; the copper touched decides the net unless the route's nets are preset.
     NET entry = nets.count() > 0 ? net_at(0) : nullptr;
     refused = 1;

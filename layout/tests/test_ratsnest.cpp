@@ -472,3 +472,13 @@ TEST_F(RATSNEST, ForceVectorsPullTowardsConnectedPins) {
     EXPECT_EQ(mover->force.count, 0);
     EXPECT_EQ(mover->force.drawn_to, POINT({1000000, 0}));
 }
+
+TEST_F(RATSNEST, ConnectionsLeaveBeforeTheirPadsAreReleased) {
+    PART* o = part({{0, 0}, {1000, 0}}, a_);
+    part({{0, 9000}}, a_);
+    connection_list.rebuild_all();
+    ASSERT_EQ(live().size(), 2u);
+    copper_store.release_pins(o->pin(0), 2);
+    copper_store.release_free_chunks(); // the run's chunk goes: nothing may point into it
+    EXPECT_EQ(connection_list.count(), 0);
+}
