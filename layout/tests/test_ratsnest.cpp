@@ -474,11 +474,12 @@ TEST_F(RATSNEST, ForceVectorsPullTowardsConnectedPins) {
 }
 
 TEST_F(RATSNEST, ConnectionsLeaveBeforeTheirPadsAreReleased) {
-    PART* o = part({{0, 0}, {1000, 0}}, a_);
-    part({{0, 9000}}, a_);
-    connection_list.rebuild_all();
-    ASSERT_EQ(live().size(), 2u);
-    copper_store.release_pins(o->pin(0), 2);
-    copper_store.release_free_chunks(); // the run's chunk goes: nothing may point into it
-    EXPECT_EQ(connection_list.count(), 0);
+    PADREC* p = free_pad(0, 0);
+    PADREC* q = free_pad(1000, 0);
+    connection_list.add(new CONNECTION(p, q));
+    connection_list.add(new CONNECTION(q, free_pad(0, 9000)));
+    p->flags |= PAD_DELETED;
+    copper_store.release_free_chunks(); // p's chunk goes: nothing may point into it
+    ASSERT_EQ(connection_list.count(), 1);
+    EXPECT_EQ(connection_list.at(0)->end_a, q);
 }
