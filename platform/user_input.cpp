@@ -439,6 +439,32 @@ HWND deepest_at(HWND hwnd, QPoint screen) {
     return hwnd;
 }
 
+// The window below one that let a point through (HTTRANSPARENT): a lower sibling there, else the
+// parent.
+HWND beneath(HWND hwnd, QPoint screen) {
+    WINOBJ* w = window_raw(hwnd);
+    if (!w || !w->isChild()) return nullptr;
+    WINOBJ* p = window_raw(w->parent);
+    if (!p) return nullptr;
+    QPoint origin = client_origin_on_screen(*p);
+    bool below = false;
+    for (HWND c : p->children) {
+        if (c == hwnd) {
+            below = true;
+            continue;
+        }
+        if (!below) continue;
+        WINOBJ* cw = window_raw(c);
+        if (!cw || !(cw->style & WS_VISIBLE)) continue;
+        QRect r(origin + QPoint(cw->rect.left, cw->rect.top),
+                QSize(cw->rect.right - cw->rect.left, cw->rect.bottom - cw->rect.top));
+        if (!r.contains(screen)) continue;
+        if (cw->style & WS_DISABLED) return w->parent;
+        return deepest_at(c, screen);
+    }
+    return w->parent;
+}
+
 HWND top_level_at(QPoint screen) {
     for (HWND h : top_level_windows()) {
         WINOBJ* w = window_raw(h);
@@ -516,6 +542,14 @@ void convert(RAWEVENT& e) {
             }
             target = deepest_at(top, e.screen);
             hit = send(target, WM_NCHITTEST, 0, MAKELPARAM(WORD(e.screen.x()), WORD(e.screen.y())));
+            // Windows that let the pointer through (statics, group boxes) pass it to the one below.
+            for (int guard = 0; hit == HTTRANSPARENT && guard < 64; ++guard) {
+                HWND below = beneath(target, e.screen);
+                if (!below) break;
+                target = below;
+                hit = send(target, WM_NCHITTEST, 0, MAKELPARAM(WORD(e.screen.x()), WORD(e.screen.y())));
+            }
+            if (hit == HTTRANSPARENT) hit = HTNOWHERE;
             if (!IsWindow(target)) {
                 e.dropped = true;
                 return;
@@ -587,6 +621,8 @@ bool mouse_in_filter(UINT first, UINT last) {
 
 namespace winimpl {
 
+bool mouse_hook_drops(const MSG& m, LRESULT hit);
+
 // Takes the first input message the filter admits; with remove, performs what Win32 does on taking
 // it: WM_MOUSEACTIVATE (a click may only activate), WM_SETCURSOR, the key state as of the message.
 bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
@@ -621,6 +657,8 @@ bool take_input(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         if (e.kind == RAWEVENT::ButtonDown) set_key(st.keySync, button_vk[e.button], true);
         if (e.kind == RAWEVENT::ButtonUp) set_key(st.keySync, button_vk[e.button], false);
         if (e.dropped) continue;
+        // A WH_MOUSE hook may drop a pointer message before anything is done with it.
+        if (!isKey && !e.setCursorOnly && mouse_hook_drops(e.msg, e.hit)) continue;
         UINT mouseMsg = e.msg.message;
         if (!isKey && e.kind != RAWEVENT::Wheel) {
             if (e.setCursorOnly) {

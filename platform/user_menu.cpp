@@ -383,7 +383,7 @@ void bar_changed(HMENU h) {
     }
 }
 
-void add_default_system_items(HMENU m, DWORD style) {
+void add_default_system_items(HMENU m, DWORD style, DWORD exStyle) {
     AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
     if (style & WS_THICKFRAME) AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
@@ -391,6 +391,8 @@ void add_default_system_items(HMENU m, DWORD style) {
     if (style & WS_MAXIMIZEBOX) AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(m, MF_SEPARATOR, 0, nullptr);
     AppendMenu(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    // The window system offers no help button: context help is a system-menu command here.
+    if (exStyle & WS_EX_CONTEXTHELP) AppendMenu(m, MF_STRING, SC_CONTEXTHELP, "&What's This?");
 }
 
 // The menu template: items of an option word, an identifier (not for popups) and a UTF-16 text;
@@ -793,7 +795,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     }
     if (!w->sysMenu) {
         w->sysMenu = CreatePopupMenu();
-        add_default_system_items(w->sysMenu, w->style);
+        add_default_system_items(w->sysMenu, w->style, w->exStyle);
     }
     return w->sysMenu;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/bcastchannel.h"
+#include "platform/ctlimpl.h"
 #include "platform/gdiobj.h"
 #include "platform/hostwidget.h"
 #include "platform/userstate.h"
@@ -159,6 +160,14 @@ void lower_top_level(HWND hwnd) {
 }
 
 std::shared_ptr<WNDCLASSOBJ> find_class(LPCSTR name) {
+    // The layer's own classes (controls, dialogues) exist before the program's first look-up.
+    static bool registering = false, registered = false;
+    if (!registered && !registering) {
+        registering = true;
+        ctlimpl::register_system_classes();
+        registered = true;
+        registering = false;
+    }
     if (!name) return nullptr;
     if (IS_INTRESOURCE(name)) {
         auto a = ATOM(reinterpret_cast<uintptr_t>(name));
@@ -439,7 +448,11 @@ void make_widget(WINOBJ& w) {
         parentWidget = o ? o->widget.data() : nullptr;
     }
     QWidget* made = nullptr;
-    if (w.cls->widgetFactory) made = w.cls->widgetFactory(w.handle, parentWidget);
+    if (w.cls->widgetFactory) {
+        made = w.cls->widgetFactory(w.handle, parentWidget);
+        // A factory's widget that shows the backing image is the window's host as well.
+        w.host = dynamic_cast<HOSTWIDGET*>(made);
+    }
     if (!made) {
         Qt::WindowFlags flags = w.isChild() ? Qt::Widget : top_level_flags(w.style, w.exStyle, w.cls->style);
         w.host = new HOSTWIDGET(w.handle, parentWidget, flags);

@@ -12,6 +12,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <map>
+#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/memextent.h"
 
 namespace {
 thread_local DWORD last_error = 0;
@@ -673,6 +676,14 @@ struct alignas(16) GLOBALHEADER {
 };
 constexpr uint32_t global_magic = 0x474C4F42;
 
+// Live blocks by address, so a pointer into one can be bounded (templates passed by pointer).
+std::mutex global_lock;
+// Kept for the whole run: blocks may still be freed by destructors of other statics at exit.
+std::map<const char*, size_t>& global_blocks() {
+    static auto* m = new std::map<const char*, size_t>;
+    return *m;
+}
+
 GLOBALHEADER* header_of(HGLOBAL h) {
     if (!h) return nullptr;
     auto* g = static_cast<GLOBALHEADER*>(h) - 1;
@@ -689,6 +700,10 @@ HGLOBAL GlobalAlloc(UINT flags, size_t n) {
     g->size = n;
     g->magic = global_magic;
     if (flags & GMEM_ZEROINIT) std::memset(g + 1, 0, n);
+    {
+        std::lock_guard<std::mutex> lock(global_lock);
+        global_blocks()[reinterpret_cast<const char*>(g + 1)] = n;
+    }
     return g + 1;
 }
 
@@ -718,8 +733,23 @@ HGLOBAL GlobalFree(HGLOBAL h) {
         return h;
     }
     g->magic = 0;
+    {
+        std::lock_guard<std::mutex> lock(global_lock);
+        global_blocks().erase(reinterpret_cast<const char*>(h));
+    }
     std::free(g);
     return nullptr;
+}
+
+size_t winimpl::global_extent(const void* p) {
+    auto* c = static_cast<const char*>(p);
+    std::lock_guard<std::mutex> lock(global_lock);
+    auto& m = global_blocks();
+    auto it = m.upper_bound(c);
+    if (it == m.begin()) return 0;
+    --it;
+    if (c < it->first || c >= it->first + it->second) return 0;
+    return size_t(it->first + it->second - c);
 }
 
 void GlobalMemoryStatus(MEMORYSTATUS* status) {

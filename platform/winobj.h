@@ -35,6 +35,26 @@ struct WNDCLASSOBJ {
     // Makes the Qt widget of a window of this class inside parentWidget (null for a top-level
     // window); null answer: the default backing-image widget.
     std::function<QWidget*(HWND, QWidget* parentWidget)> widgetFactory;
+    // The window's Qt widget draws its own scroll bars: WS_HSCROLL and WS_VSCROLL take no room of
+    // the non-client area.
+    bool widgetScrollBars = false;
+};
+
+// The state of a window of one of the layer's own classes (controls, dialogues), kept with the
+// window and freed with it.
+struct CTLDATA {
+    virtual ~CTLDATA() = default;
+};
+
+// A window's own scroll bar (SB_HORZ, SB_VERT) or the state of a scroll-bar control.
+struct SCROLLSTATE {
+    int min = 0, max = 100;
+    unsigned page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;
+    unsigned arrows = 0; // ESB_ bits of disabled arrows
+    int pressed = 0;     // the part held down: 0 none, else a hit code of the bar
 };
 
 struct WINPROP {
@@ -81,6 +101,8 @@ struct WINOBJ {
     bool destroying = false;
     bool destroyed = false;
     int inPaint = 0;
+    std::unique_ptr<CTLDATA> ctl; // windows of the layer's classes
+    SCROLLSTATE hscroll, vscroll; // the window's own bars
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     int clientWidth() const { return std::max(0, int(rect.right - rect.left - nc.left - nc.right)); }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/memextent.h"
 #include "platform/winbase.h"
 
 namespace {
@@ -173,6 +174,19 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
         return 0;
     }
     return reinterpret_cast<RESENTRY*>(resource)->size;
+}
+
+size_t winimpl::resource_extent(const void* p) {
+    auto* c = static_cast<const unsigned char*>(p);
+    std::lock_guard<std::mutex> guard(modules_lock);
+    for (RESMODULE* m : modules) {
+        const unsigned char* d = m->data.get();
+        if (c < d || c >= d + m->size) continue;
+        for (const RESENTRY& e : m->entries)
+            if (c >= d + e.offset && c < d + e.offset + e.size) return size_t(d + e.offset + e.size - c);
+        return size_t(d + m->size - c);
+    }
+    return 0;
 }
 
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD n) {

@@ -9,6 +9,8 @@
 #include "core/printfsig.h"
 #include "platform/cp1252.h"
 #include "platform/resfile.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
 
 namespace {
 int compare_nocase(const std::string& a, const std::string& b) {
@@ -54,7 +56,7 @@ bool RESCOMPILER::KEY::operator<(const KEY& o) const {
 
 class RESCOMPILER::LEXER {
 public:
-    enum KIND { END, IDENT, NUMBER, TEXT, BAD };
+    enum KIND { END, IDENT, NUMBER, TEXT, BAR, BAD };
 
     LEXER(const std::string& text, const std::string& file) : text_(text), file_(file) { advance(); }
 
@@ -91,6 +93,9 @@ public:
                 read_text();
                 if (kind_ == TEXT) skip_blank();
             }
+        } else if (c == '|') {
+            kind_ = BAR;
+            ++pos_;
         } else {
             kind_ = BAD;
             problem_ = std::string("unexpected character '") + c + "'";
@@ -436,6 +441,404 @@ void RESCOMPILER::parse_rcdata(LEXER& lx) {
         lx.advance();
 }
 
+namespace {
+struct STYLENAME {
+    const char* name;
+    uint32_t value;
+};
+// The style names a dialogue source may use.
+const STYLENAME style_names[] = {
+    {"WS_OVERLAPPED", WS_OVERLAPPED},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_MINIMIZE", WS_MINIMIZE},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"WS_MAXIMIZE", WS_MAXIMIZE},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME},
+    {"WS_EX_NOPARENTNOTIFY", WS_EX_NOPARENTNOTIFY},
+    {"WS_EX_TOPMOST", WS_EX_TOPMOST},
+    {"WS_EX_ACCEPTFILES", WS_EX_ACCEPTFILES},
+    {"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
+    {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
+    {"WS_EX_WINDOWEDGE", WS_EX_WINDOWEDGE},
+    {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+    {"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP},
+    {"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT},
+    {"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
+    {"DS_ABSALIGN", DS_ABSALIGN},
+    {"DS_SYSMODAL", DS_SYSMODAL},
+    {"DS_3DLOOK", DS_3DLOOK},
+    {"DS_FIXEDSYS", DS_FIXEDSYS},
+    {"DS_NOFAILCREATE", DS_NOFAILCREATE},
+    {"DS_SETFONT", DS_SETFONT},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"DS_NOIDLEMSG", DS_NOIDLEMSG},
+    {"DS_CONTROL", DS_CONTROL},
+    {"DS_CENTER", DS_CENTER},
+    {"DS_CONTEXTHELP", DS_CONTEXTHELP},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"BS_CHECKBOX", BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+    {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+    {"BS_3STATE", BS_3STATE},
+    {"BS_AUTO3STATE", BS_AUTO3STATE},
+    {"BS_GROUPBOX", BS_GROUPBOX},
+    {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+    {"BS_OWNERDRAW", BS_OWNERDRAW},
+    {"BS_LEFTTEXT", BS_LEFTTEXT},
+    {"BS_MULTILINE", BS_MULTILINE},
+    {"BS_NOTIFY", BS_NOTIFY},
+    {"BS_FLAT", BS_FLAT},
+    {"ES_LEFT", ES_LEFT},
+    {"ES_CENTER", ES_CENTER},
+    {"ES_RIGHT", ES_RIGHT},
+    {"ES_MULTILINE", ES_MULTILINE},
+    {"ES_UPPERCASE", ES_UPPERCASE},
+    {"ES_LOWERCASE", ES_LOWERCASE},
+    {"ES_PASSWORD", ES_PASSWORD},
+    {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"ES_NOHIDESEL", ES_NOHIDESEL},
+    {"ES_READONLY", ES_READONLY},
+    {"ES_WANTRETURN", ES_WANTRETURN},
+    {"ES_NUMBER", ES_NUMBER},
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"SS_ICON", SS_ICON},
+    {"SS_BLACKRECT", SS_BLACKRECT},
+    {"SS_GRAYRECT", SS_GRAYRECT},
+    {"SS_WHITERECT", SS_WHITERECT},
+    {"SS_BLACKFRAME", SS_BLACKFRAME},
+    {"SS_GRAYFRAME", SS_GRAYFRAME},
+    {"SS_WHITEFRAME", SS_WHITEFRAME},
+    {"SS_SIMPLE", SS_SIMPLE},
+    {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
+    {"SS_OWNERDRAW", SS_OWNERDRAW},
+    {"SS_BITMAP", SS_BITMAP},
+    {"SS_ETCHEDHORZ", SS_ETCHEDHORZ},
+    {"SS_ETCHEDVERT", SS_ETCHEDVERT},
+    {"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
+    {"SS_NOPREFIX", SS_NOPREFIX},
+    {"SS_NOTIFY", SS_NOTIFY},
+    {"SS_CENTERIMAGE", SS_CENTERIMAGE},
+    {"SS_SUNKEN", SS_SUNKEN},
+    {"SS_ENDELLIPSIS", SS_ENDELLIPSIS},
+    {"SS_PATHELLIPSIS", SS_PATHELLIPSIS},
+    {"LBS_NOTIFY", LBS_NOTIFY},
+    {"LBS_SORT", LBS_SORT},
+    {"LBS_NOREDRAW", LBS_NOREDRAW},
+    {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+    {"LBS_OWNERDRAWFIXED", LBS_OWNERDRAWFIXED},
+    {"LBS_OWNERDRAWVARIABLE", LBS_OWNERDRAWVARIABLE},
+    {"LBS_HASSTRINGS", LBS_HASSTRINGS},
+    {"LBS_USETABSTOPS", LBS_USETABSTOPS},
+    {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT},
+    {"LBS_MULTICOLUMN", LBS_MULTICOLUMN},
+    {"LBS_WANTKEYBOARDINPUT", LBS_WANTKEYBOARDINPUT},
+    {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
+    {"LBS_DISABLENOSCROLL", LBS_DISABLENOSCROLL},
+    {"LBS_NOSEL", LBS_NOSEL},
+    {"LBS_STANDARD", LBS_STANDARD},
+    {"CBS_SIMPLE", CBS_SIMPLE},
+    {"CBS_DROPDOWN", CBS_DROPDOWN},
+    {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+    {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
+    {"CBS_OWNERDRAWVARIABLE", CBS_OWNERDRAWVARIABLE},
+    {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL},
+    {"CBS_SORT", CBS_SORT},
+    {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+    {"CBS_NOINTEGRALHEIGHT", CBS_NOINTEGRALHEIGHT},
+    {"CBS_DISABLENOSCROLL", CBS_DISABLENOSCROLL},
+    {"CBS_UPPERCASE", CBS_UPPERCASE},
+    {"CBS_LOWERCASE", CBS_LOWERCASE},
+    {"SBS_HORZ", SBS_HORZ},
+    {"SBS_VERT", SBS_VERT},
+};
+
+// A dialogue text: each byte one little-endian 16-bit unit of that value, then the 0 unit.
+void put_wide(std::string& out, const std::string& text) {
+    for (char c : text)
+        put16(out, static_cast<unsigned char>(c));
+    put16(out, 0);
+}
+
+// An optional ordinal-or-text field of the template.
+struct FIELD {
+    bool present = false;
+    bool ordinal = false;
+    uint16_t id = 0;
+    std::string text;
+};
+void put_field(std::string& out, const FIELD& f) {
+    if (!f.present) {
+        put16(out, 0);
+    } else if (f.ordinal) {
+        put16(out, 0xFFFF);
+        put16(out, f.id);
+    } else {
+        put_wide(out, f.text);
+    }
+}
+} // namespace
+
+bool RESCOMPILER::parse_number(LEXER& lx, int64_t lo, int64_t hi, int64_t& out, const char* what) {
+    if (lx.kind() != LEXER::NUMBER || lx.number() < lo || lx.number() > hi) {
+        error(lx,
+              std::string(what) + " is expected (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        return false;
+    }
+    out = lx.number();
+    lx.advance();
+    return true;
+}
+
+// style: term { '|' term }, a term being a number, a style name, or "not" and a name or number.
+bool RESCOMPILER::parse_style(LEXER& lx, uint32_t& style) {
+    for (;;) {
+        bool remove = false;
+        if (lx.is_word("not")) {
+            remove = true;
+            lx.advance();
+        }
+        uint32_t v = 0;
+        if (lx.kind() == LEXER::NUMBER) {
+            if (lx.number() < INT32_MIN || lx.number() > 0xFFFFFFFFLL) {
+                error(lx, "a style is a 32-bit number");
+                return false;
+            }
+            v = static_cast<uint32_t>(lx.number() & 0xFFFFFFFF);
+        } else if (lx.kind() == LEXER::IDENT) {
+            bool found = false;
+            for (const STYLENAME& n : style_names)
+                if (lx.word() == n.name) {
+                    v = n.value;
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                error(lx, "unknown style name '" + lx.word() + "'");
+                return false;
+            }
+        } else {
+            error(lx, "a style name or number is expected");
+            return false;
+        }
+        style = remove ? (style & ~v) : (style | v);
+        lx.advance();
+        if (lx.kind() != LEXER::BAR) return true;
+        lx.advance();
+    }
+}
+
+void RESCOMPILER::parse_dialog(LEXER& lx) {
+    KEY key;
+    std::string where = lx.file() + ":" + std::to_string(lx.line());
+    if (!parse_name(lx, key, RT_DIALOG)) return;
+    define(key, where);
+    uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU, exstyle = 0;
+    int64_t rect[4] = {0, 0, 0, 0};
+    std::string caption, face;
+    int64_t points = 0;
+    bool font = false;
+    FIELD menu, cls;
+    std::vector<std::string> items;
+    auto textual = [&](FIELD& f, const char* what) {
+        if (lx.kind() == LEXER::NUMBER && lx.number() >= 1 && lx.number() <= 0xFFFF) {
+            f = FIELD{true, true, static_cast<uint16_t>(lx.number()), {}};
+        } else if (lx.kind() == LEXER::TEXT || lx.kind() == LEXER::IDENT) {
+            f = FIELD{true, false, 0, lx.word()};
+        } else {
+            error(lx, std::string(what) + " is expected");
+            return false;
+        }
+        lx.advance();
+        return true;
+    };
+    bool failed = false;
+    while (!failed && lx.kind() != LEXER::END && !lx.is_word("end")) {
+        if (lx.is_word("style") || lx.is_word("exstyle")) {
+            bool ex = lx.word() == "exstyle";
+            lx.advance();
+            uint32_t v = 0;
+            failed = !parse_style(lx, v);
+            (ex ? exstyle : style) = v;
+        } else if (lx.is_word("rect")) {
+            lx.advance();
+            for (int64_t& r : rect)
+                if (!failed && !parse_number(lx, -32768, 32767, r, "a coordinate in dialogue units"))
+                    failed = true;
+        } else if (lx.is_word("caption")) {
+            lx.advance();
+            if (lx.kind() != LEXER::TEXT) {
+                error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the caption's text is expected");
+                failed = true;
+            } else {
+                caption = lx.word();
+                lx.advance();
+            }
+        } else if (lx.is_word("font")) {
+            lx.advance();
+            if (!parse_number(lx, 1, 0x7FFF, points, "a point size")) {
+                failed = true;
+            } else if (lx.kind() != LEXER::TEXT) {
+                error(lx, "the font's face name is expected");
+                failed = true;
+            } else {
+                face = lx.word();
+                font = true;
+                lx.advance();
+            }
+        } else if (lx.is_word("menu")) {
+            lx.advance();
+            failed = !textual(menu, "a menu name or number");
+        } else if (lx.is_word("class")) {
+            lx.advance();
+            failed = !textual(cls, "a class name or number");
+        } else if (lx.is_word("control")) {
+            lx.advance();
+            int64_t id = 0;
+            if (!parse_number(lx, 0, 0xFFFF, id, "a control id")) {
+                failed = true;
+                break;
+            }
+            FIELD icls;
+            static const char* const ordinals[] = {"BUTTON",  "EDIT",      "STATIC",
+                                                   "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+            if (lx.kind() != LEXER::IDENT) {
+                error(lx,
+                      "a control class is expected (BUTTON, EDIT, STATIC, LISTBOX, SCROLLBAR, COMBOBOX or a "
+                      "class name)");
+                failed = true;
+                break;
+            }
+            icls = FIELD{true, false, 0, lx.word()};
+            for (int i = 0; i < 6; ++i)
+                if (lx.word() == ordinals[i]) icls = FIELD{true, true, static_cast<uint16_t>(0x80 + i), {}};
+            lx.advance();
+            FIELD title;
+            if (lx.kind() == LEXER::NUMBER && lx.number() >= 0 && lx.number() <= 0xFFFF) {
+                title = FIELD{true, true, static_cast<uint16_t>(lx.number()), {}};
+                lx.advance();
+            } else if (lx.kind() == LEXER::TEXT) {
+                title = FIELD{true, false, 0, lx.word()};
+                lx.advance();
+            } else {
+                error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the control's title is expected");
+                failed = true;
+                break;
+            }
+            int64_t r[4];
+            for (int64_t& v : r)
+                if (!failed && !parse_number(lx, -32768, 32767, v, "a coordinate in dialogue units"))
+                    failed = true;
+            if (failed) break;
+            uint32_t istyle = WS_CHILD | WS_VISIBLE, iex = 0;
+            std::string extra;
+            while (!failed && (lx.is_word("style") || lx.is_word("exstyle") || lx.is_word("data"))) {
+                if (lx.is_word("data")) {
+                    lx.advance();
+                    if (lx.kind() != LEXER::NUMBER) {
+                        error(lx, "creation-data bytes are expected after 'data'");
+                        failed = true;
+                    }
+                    while (lx.kind() == LEXER::NUMBER) {
+                        int64_t b = 0;
+                        if (!parse_number(lx, -128, 255, b, "a byte")) {
+                            failed = true;
+                            break;
+                        }
+                        extra.push_back(static_cast<char>(b & 0xFF));
+                    }
+                    continue;
+                }
+                bool ex = lx.word() == "exstyle";
+                lx.advance();
+                uint32_t v = ex ? 0 : (WS_CHILD | WS_VISIBLE);
+                failed = !parse_style(lx, v);
+                if (ex)
+                    iex = v;
+                else
+                    istyle = v | WS_CHILD;
+            }
+            if (failed) break;
+            if (extra.size() > 0xFFFF) {
+                error(lx, "too much creation data");
+                failed = true;
+                break;
+            }
+            if (items.size() >= 0xFFFF) {
+                error(lx, "too many controls");
+                failed = true;
+                break;
+            }
+            std::string item;
+            put32(item, istyle);
+            put32(item, iex);
+            for (int64_t v : r)
+                put16(item, static_cast<uint32_t>(v) & 0xFFFF);
+            put16(item, static_cast<uint32_t>(id));
+            put_field(item, icls);
+            put_field(item, title);
+            put16(item, static_cast<uint32_t>(extra.size()));
+            item += extra;
+            items.push_back(std::move(item));
+        } else {
+            error(lx, lx.kind() == LEXER::BAD
+                          ? lx.problem()
+                          : "style, exstyle, rect, caption, font, menu, class, control or "
+                            "'end' is expected");
+            failed = true;
+        }
+    }
+    if (failed) {
+        while (lx.kind() != LEXER::END && !lx.is_word("end"))
+            lx.advance();
+    }
+    if (!lx.is_word("end")) {
+        error(lx, "'end' is missing");
+        return;
+    }
+    lx.advance();
+    if (failed) return;
+    if (font) style |= DS_SETFONT;
+    std::string out;
+    put32(out, style);
+    put32(out, exstyle);
+    put16(out, static_cast<uint32_t>(items.size()));
+    for (int64_t v : rect)
+        put16(out, static_cast<uint32_t>(v) & 0xFFFF);
+    put_field(out, menu);
+    put_field(out, cls);
+    put_wide(out, caption);
+    if (font) {
+        put16(out, static_cast<uint32_t>(points));
+        put_wide(out, face);
+    }
+    // The items, each on a 4-byte boundary of the template.
+    for (const std::string& item : items) {
+        while (out.size() % 4)
+            out.push_back('\0');
+        out += item;
+    }
+    resources_[key] = out;
+}
+
 bool RESCOMPILER::compile_text(const std::string& text, const std::string& file) {
     size_t before = errors_.size();
     LEXER lx(text, file);
@@ -446,9 +849,12 @@ bool RESCOMPILER::compile_text(const std::string& text, const std::string& file)
         } else if (lx.is_word("rcdata")) {
             lx.advance();
             parse_rcdata(lx);
+        } else if (lx.is_word("dialog")) {
+            lx.advance();
+            parse_dialog(lx);
         } else {
-            error(lx,
-                  lx.kind() == LEXER::BAD ? lx.problem() : "a resource kind (strings, rcdata) is expected");
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem()
+                                              : "a resource kind (strings, rcdata, dialog) is expected");
             lx.advance();
         }
     }

@@ -16,16 +16,33 @@
 //   rcdata NAME               raw bytes, little-endian
 //     byte 1 2  word 0xABCD  dword -1  string "with NUL"  chars "without NUL"
 //   end
+//   dialog NAME               a dialogue template (RT_DIALOG) in the classic DLGTEMPLATE layout
+//     style WS_POPUP | WS_CAPTION | 0x40     the window style: names and numbers joined by '|';
+//                             "not NAME" removes bits (default WS_POPUP | WS_CAPTION | WS_SYSMENU)
+//     exstyle 0               the extended style (default 0)
+//     rect 0 0 200 120        x y cx cy in dialogue units
+//     caption "10,A,Layers"   the title (default empty)
+//     font 8 "MS Sans Serif"  point size and face; adds DS_SETFONT
+//     menu NAME               a menu resource by name or number (optional)
+//     class "NAME"            the window class (optional; default the dialogue class)
+//     control 200 EDIT "\x87=NAME,D" 10 10 100 12 style WS_TABSTOP exstyle 0 data 1 2
+//                             id, class (BUTTON EDIT STATIC LISTBOX SCROLLBAR COMBOBOX as their
+//                             ordinals, or a quoted class name), title (a text, or a number for
+//                             an ordinal), x y cx cy; the style always has WS_CHILD and, unless
+//                             "not WS_VISIBLE", WS_VISIBLE; data gives creation-data bytes
+//   end
+// Every byte of a dialogue text (caption, titles, class and face names) becomes one UTF-16 unit
+// of that value, so the low byte of each unit is the byte as written (\xHH included).
 // NAME is an identifier, a quoted text or a number. Texts are double-quoted with the escapes
 // \n \r \t \\ \" \xHH; adjacent texts are joined, so a long text may continue on the next
 // line. Texts are stored as Windows-1252; a character without a Windows-1252 form is an error,
 // as is a malformed printf conversion in a table entry. Blocks of one string table may be spread
 // over several blocks and files (each id and name once); every other resource is defined once.
 //
-// Later kinds (dialog, menu, bitmap, icon, cursor) are further block keywords with a parse
-// function each beside parse_strings and parse_rcdata, producing the classic binary layouts
-// (DLGTEMPLATE, the menu template) as the data of their resource type; a kind whose data is a
-// file names it: "bitmap SPLASHSCREEN file \"splash.bmp\"".
+// Later kinds (menu, bitmap, icon, cursor) are further block keywords with a parse function each
+// beside parse_strings, parse_rcdata and parse_dialog, producing the classic binary layouts (the
+// menu template) as the data of their resource type; a kind whose data is a file names it:
+// "bitmap SPLASHSCREEN file \"splash.bmp\"".
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,6 +80,9 @@ private:
     bool parse_name(LEXER& lx, KEY& key, uint16_t type);
     void parse_strings(LEXER& lx);
     void parse_rcdata(LEXER& lx);
+    void parse_dialog(LEXER& lx);
+    bool parse_style(LEXER& lx, uint32_t& style);
+    bool parse_number(LEXER& lx, int64_t lo, int64_t hi, int64_t& out, const char* what);
     bool define(const KEY& key, const std::string& where);
     void error(const LEXER& lx, const std::string& message);
 

@@ -75,6 +75,29 @@ TEST(ResourceCompiler, RawDataIsLittleEndian) {
     FreeLibrary(m);
 }
 
+TEST(ResourceCompiler, DialogTemplatesHaveTheClassicLayoutAndKeepTitlesAsWritten) {
+    HMODULE m = build("dialog D\n"
+                      "  style WS_POPUP\n"
+                      "  rect 1 2 30 40\n"
+                      "  caption \"A\"\n"
+                      "  font 8 \"F\"\n"
+                      "  control 5 BUTTON \"\\x87x\" 3 4 10 12 style WS_TABSTOP data 9\n"
+                      "  control 6 SysListView32 7 0 0 1 1 style not WS_VISIBLE\n"
+                      "end\n");
+    ASSERT_NE(m, nullptr);
+    std::string expected =
+        BYTES("\x40\x00\x00\x80\x00\x00\x00\x00\x02\x00"                 // style with DS_SETFONT, count
+              "\x01\x00\x02\x00\x1E\x00\x28\x00"                         // x y cx cy
+              "\x00\x00\x00\x00\x41\x00\x00\x00\x08\x00\x46\x00\x00\x00" // menu, class, caption, font
+              "\x00\x00\x01\x50\x00\x00\x00\x00\x03\x00\x04\x00\x0A\x00\x0C\x00\x05\x00"
+              "\xFF\xFF\x80\x00\x87\x00\x78\x00\x00\x00\x01\x00\x09") + // a kind byte stays 0x87
+        BYTES("\x00"                                                    // to the next 4-byte boundary
+              "\x00\x00\x00\x40\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x00\x06\x00"
+              "S\0y\0s\0L\0i\0s\0t\0V\0i\0e\0w\0003\0002\0\0\0\xFF\xFF\x07\x00\x00\x00");
+    EXPECT_EQ(resource_bytes(m, "D", RT_DIALOG), expected);
+    FreeLibrary(m);
+}
+
 TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
     struct CASE {
         const char* source;
@@ -95,7 +118,12 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
         {"rcdata R byte 1 end\nrcdata r byte 2 end\n",
          "test.rcs:2: resource defined again (first at test.rcs:1)"},
         {"rcdata T byte 1 end\nstrings T end\n", "test.rcs:2: resource defined again (first at test.rcs:1)"},
-        {"dialog D end\n", "test.rcs:1: a resource kind (strings, rcdata) is expected"},
+        {"menu M end\n", "test.rcs:1: a resource kind (strings, rcdata, dialog) is expected"},
+        {"dialog D style WS_NOSUCH end\n", "test.rcs:1: unknown style name 'WS_NOSUCH'"},
+        {"dialog D control 1 BUTTON \"a\" 1 2 3\nend\n",
+         "test.rcs:2: a coordinate in dialogue units is expected"},
+        {"dialog D control 1 \"Button\" \"a\" 1 2 3 4\nend\n", "test.rcs:1: a control class is expected"},
+        {"dialog D rect 0 0 10 10\n", "test.rcs:2: 'end' is missing"},
         {"strings T\n 1 args si \"%s\"\nend\n", "test.rcs:2: the text takes the arguments s, not si"},
         {"strings T\n 1 args none \"%d\"\nend\n", "test.rcs:2: the text takes the arguments i, not none"},
         {"strings T\n 1 args 5 \"%s\"\nend\n", "test.rcs:2: the argument kinds are expected after 'args'"},
