@@ -65,4 +65,25 @@ public:
     FORCEVECTOR force;
     char electra_reference[31] = "";
     char electra_library[33] = "";
+    // The package's name as the file gave it: kept while the package is missing from the
+    // cache, so that saving the design does not lose it.
+    char package_name[20] = "";
+
+    // The package's name (the kept one while it is missing).
+    const char* package_text() const;
+    // On the bottom side (its silk layer is Bottom Silk).
+    bool on_bottom() const { return layers.has_layer(LAYER_BOTTOM_SILK) != 0; }
+    // Mirrored by exactly one axis: the package's top-side graphics lie on the bottom.
+    bool flipped() const { return (placement.mirror_flags & 3) == 1 || (placement.mirror_flags & 3) == 2; }
+
+private:
+    // The pins of the package placed by the placement, owned, each with the net of the
+    // netlist part's row of its index when there is one.
+    void lay_pins();
+    // Pins sharing a pin name are joined through the component for the tracer.
+    void group_pins();
+    // The package's tracks committed as copper owned by the component.
+    void lay_copper();
+    int32_t pin_index(const PADREC* pin) const;
+    const char* pin_text(int32_t index, char* buffer, int size) const;
 };

@@ -9,6 +9,7 @@
 #include "layout/regionwriter.h"
 
 int32_t unit_factor = 1;
+int32_t layout_read_format = 660;
 
 int32_t scaled_by(int32_t v, int32_t factor) {
     return clamp32(static_cast<WIDE>(v) * factor);

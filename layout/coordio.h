@@ -20,6 +20,10 @@ class REGIONWRITER;
 class STREAM;
 
 extern int32_t unit_factor;
+// The format number of the layout file or snapshot being read (660 in this program's files):
+// the object records of older formats differ, and their readers test it. The layout reader
+// sets it with the unit factor.
+extern int32_t layout_read_format;
 
 // v times the unit factor, kept within 32 bits.
 int32_t scale_coord(int32_t v);

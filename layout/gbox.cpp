@@ -5,6 +5,7 @@
 #include "core/exactmath.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
+#include "layout/boxhandles.h"
 #include "layout/edithandle.h"
 #include "layout/path.h"
 #include "layout/regionreader.h"
@@ -60,56 +61,20 @@ int GBOX::hit_test(POINT p, int32_t& best) const {
 }
 
 int GBOX::get_handles(PTRARRAY& handles) const {
-    const int32_t w = width, h = height;
-    const struct {
-        POINT at;
-        int32_t cursor;
-    } spots[8] = {{{0, 0}, CURSOR_SIZENESW},   {{w, 0}, CURSOR_SIZENWSE},   {{w, h}, CURSOR_SIZENESW},
-                  {{0, h}, CURSOR_SIZENWSE},   {{w / 2, 0}, CURSOR_SIZENS}, {{w / 2, h}, CURSOR_SIZENS},
-                  {{0, h / 2}, CURSOR_SIZEWE}, {{w, h / 2}, CURSOR_SIZEWE}};
     for (int i = 0; i < 8; ++i) {
-        POINT p = spots[i].at;
+        const BOXHANDLE spot = box_handle(i, width, height);
+        POINT p = spot.at;
         p.transform(placement);
-        add_handle(handles, i, p, edithandle_end_colour, spots[i].cursor);
+        add_handle(handles, i, p, edithandle_end_colour, spot.cursor);
     }
     return 1;
 }
 
 int GBOX::move_handle(const EDITHANDLE& handle) {
-    if (handle.index < 0 || handle.index > 7) return 0;
     POINT p = handle.position;
     p.unplace(placement.offset(), placement.rotation, placement.mirror_flags);
     int32_t left = 0, bottom = 0, right = width, top = height;
-    switch (handle.index) {
-    case 0:
-        left = p.x;
-        bottom = p.y;
-        break;
-    case 1:
-        right = p.x;
-        bottom = p.y;
-        break;
-    case 2:
-        right = p.x;
-        top = p.y;
-        break;
-    case 3:
-        left = p.x;
-        top = p.y;
-        break;
-    case 4:
-        bottom = p.y;
-        break;
-    case 5:
-        top = p.y;
-        break;
-    case 6:
-        left = p.x;
-        break;
-    default:
-        right = p.x;
-        break;
-    }
+    if (!box_move_handle(handle.index, p, left, bottom, right, top)) return 0;
     POINT origin{left, bottom};
     origin.transform(placement);
     placement.x = origin.x;

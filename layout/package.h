@@ -13,7 +13,11 @@
 #include "layout/padrec.h"
 
 class DVC;
+class LIBCACHE;
+class LIBSET;
+class RECORDBUF;
 class SYMBOL;
+struct TRACK;
 
 // The layer lists of a package, in this order.
 enum : int {
@@ -26,6 +30,11 @@ enum : int {
 };
 // "TSLK", "BSLK", "KEEPOUT", "OCCUPANCY", "MECH1" ... "MECH4".
 extern const char* const package_list_names[PACKAGE_LAYER_LISTS];
+
+// A track record of n segments that no store holds (a package's copper, a preview copy):
+// zeroed, with room for its n + 1 vertices; null for an impossible n. Freed by free_track.
+TRACK* new_track(int32_t n);
+void free_track(TRACK* track);
 
 // One pin of a package: the pad record relative to the package origin and the pin name.
 struct PINROW {
@@ -43,9 +52,21 @@ public:
             PTRARRAY& track_list, const PROPERTYTEXT& property_text);
     ~PACKAGE() override;
 
+    // The creator of the package cache: an empty package of the name.
+    static LIBITEM* create(const char* name);
+
+    // The preview: the package at the placement, fitted into the view.
     void draw(const TRANSFORM& placement, DVC* view) override;
+    // The package at the placement as it stands on the board, for rubber bands: tracks, pins,
+    // silk and mechanical lists in their layer colours and, on a screen, the pin names.
+    void draw_at(const TRANSFORM& placement, DVC& device, int mode) const;
+    // The package block (in libraries and in the design's package cache).
     int write(STREAM& stream) override;
+    // Reads a package block; 0 when the stream does not hold a whole block. A block that does
+    // not hold what its head and counts claim raises RECORDBUF::DAMAGED and leaves the package
+    // as it was.
     int read(STREAM& stream) override;
+    void write(RECORDBUF& block) const;
 
     // The index of the pin of that name (exact), or -1.
     int32_t find_pin(const char* pin_name) const;
@@ -53,12 +74,26 @@ public:
     BOX& compute_bounds(BOX& out);
     void refresh_text_styles();
     BOX& pin_box(BOX& out) const;
+    // The name of pin i, or null outside the table.
+    const char* pin_name(int32_t index) const;
+    // Row i as a pad record placed on the board by the placement: moved, turned and with its
+    // layers on the placement's side; no net, no owner.
+    PADREC placed_pin(int32_t index, const TRANSFORM& placement) const;
+
+    // The format of the blocks written, and the pin entry's size in a block.
+    static constexpr int16_t FORMAT = 660;
+    static constexpr int32_t PIN_ENTRY_SIZE = 36;
+    static constexpr int32_t HEAD_SIZE = 28;
 
     BOX body;
     LABEL labels[2];
     SYMBOL* layers[PACKAGE_LAYER_LISTS] = {}; // owned, null when empty
     PINROW* pins = nullptr;                   // owned
     int32_t pin_count = 0;
-    PTRARRAY tracks; // owned TRACK records in package coordinates
+    PTRARRAY tracks; // owned TRACK records in package coordinates (new_track, free_track)
     PROPERTYTEXT properties;
 };
+
+// The package libraries and the design's cache of packages.
+extern LIBSET package_libraries;
+extern LIBCACHE package_cache;
