@@ -339,7 +339,7 @@ void COMPONENT::attach() {
 
 int COMPONENT::detach() {
     if (part != nullptr) {
-        if (part->package != nullptr && unplaced_parts.PTRARRAY::remove(part) == nullptr)
+        if (part->package != nullptr && unplaced_parts.find(part->reference) == nullptr)
             unplaced_parts.insert(part->reference, part);
         if (part->component == this) part->component = nullptr;
     }

@@ -55,7 +55,7 @@ void PADOBJECT::own(PADREC* store_pad) {
 
 void PADOBJECT::set_name(const char* pin_name) {
     std::memset(name, 0, sizeof name);
-    str_copy_limited(name, pin_name, NAME_MAX);
+    str_copy_limited(name, pin_name, PIN_NAME_CHARS);
 }
 
 int PADOBJECT::hit_test(LAYERSET layer, int32_t x, int32_t y, int32_t& distance) {

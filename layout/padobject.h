@@ -7,7 +7,7 @@
 
 class PADOBJECT : public LAYOUTOBJECT {
 public:
-    static constexpr int NAME_MAX = 7;
+    static constexpr int PIN_NAME_CHARS = 7;
 
     // A new pad of the style on the side of the layer (its layers from the style), at the
     // position with the orientation (rotation in bits 0-15, mirror in bits 16-31); no net, no
@@ -44,7 +44,7 @@ public:
     void set_name(const char* pin_name);
 
     PADREC* pad = nullptr; // owned, in the copper store
-    char name[NAME_MAX + 1] = "";
+    char name[PIN_NAME_CHARS + 1] = "";
 
 private:
     void own(PADREC* store_pad);
