@@ -14,6 +14,7 @@
 #include "layout/coordio.h"
 #include "layout/copperstore.h"
 #include "layout/designstyles.h"
+#include "layout/layerpen.h"
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/msgtext.h"
@@ -34,11 +35,6 @@ namespace {
 constexpr int MSG_NETLIST_COMPONENT = 5121;
 // How far below the component the package-name marker of a package made from it goes.
 constexpr int32_t NAME_MARKER_DROP = 254000;
-
-int32_t layer_pen(int layer, int mode) {
-    const int32_t c = LAYERSET(static_cast<uint32_t>(layer)).colour(mode);
-    return c == -1 ? -1 : (c & 0xFFFFFF) | DVC_COLOUR_PEN | DVC_COLOUR_FILL;
-}
 
 int32_t layer_colour(int layer, int mode) {
     return LAYERSET(static_cast<uint32_t>(layer)).colour(mode);
@@ -70,26 +66,18 @@ COMPONENT::COMPONENT() {
 
 COMPONENT::COMPONENT(NETLISTPART* netlist_part, LAYERSET layer, const TRANSFORM& t) : COMPONENT() {
     part = netlist_part;
-    layers = LAYERSET(static_cast<uint32_t>(layer.is_bottom() ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK));
-    placement = t;
-    package = part != nullptr ? part->package : nullptr;
-    if (package != nullptr) str_copy_limited(package_name, package->name(), sizeof package_name - 1);
-    if (package != nullptr) {
-        package->init_labels(reference_label, value_label);
-    } else {
-        take_text_parent(reference_label.style, design_text_style(REFERENCE_TEXT_STYLE));
-        take_text_parent(value_label.style, design_text_style(VALUE_TEXT_STYLE));
-    }
-    reference_label.transform(placement, 1);
-    value_label.transform(placement, 1);
-    reference_label.set_text(part != nullptr ? part->reference : "");
-    value_label.set_text(part != nullptr ? part->value : "");
-    lay_pins();
+    build(part != nullptr ? part->reference : "", part != nullptr ? part->value : "",
+          part != nullptr ? part->package : nullptr, layer, t);
 }
 
 COMPONENT::COMPONENT(const char* reference, const char* value, PACKAGE* pkg, LAYERSET layer,
                      const TRANSFORM& t)
     : COMPONENT() {
+    build(reference, value, pkg, layer, t);
+}
+
+void COMPONENT::build(const char* reference, const char* value, PACKAGE* pkg, LAYERSET layer,
+                      const TRANSFORM& t) {
     layers = LAYERSET(static_cast<uint32_t>(layer.is_bottom() ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK));
     placement = t;
     package = pkg;
@@ -407,10 +395,13 @@ void COMPONENT::draw_top_pass(DVC& device, int mode) {
                              flipped() ? LAYER_TOP_SILK : LAYER_BOTTOM_SILK};
         for (int list = PACKAGE_TOP_SILK; list <= PACKAGE_BOTTOM_SILK; ++list)
             if (package->layers[list] != nullptr)
-                package->layers[list]->draw(placement, device, layer_pen(silk[list], mode));
+                package->layers[list]->draw(
+                    placement, device, layer_pen_colour(LAYERSET(static_cast<uint32_t>(silk[list])), mode));
         for (int k = 0; k < 4; ++k)
             if (package->layers[PACKAGE_MECH + k] != nullptr)
-                package->layers[PACKAGE_MECH + k]->draw(placement, device, layer_pen(LAYER_MECH_1 + k, mode));
+                package->layers[PACKAGE_MECH + k]->draw(
+                    placement, device,
+                    layer_pen_colour(LAYERSET(static_cast<uint32_t>(LAYER_MECH_1 + k)), mode));
         for (int32_t i = 0; i < pin_count; ++i)
             draw_pin_name(device, pins[i], package->pin_name(i), mode);
     }

@@ -77,6 +77,8 @@ public:
     bool flipped() const { return (placement.mirror_flags & 3) == 1 || (placement.mirror_flags & 3) == 2; }
 
 private:
+    // The body from the package: labels at its markers, pins placed by the placement.
+    void build(const char* reference, const char* value, PACKAGE* pkg, LAYERSET layer, const TRANSFORM& t);
     // The pins of the package placed by the placement, owned, each with the net of the
     // netlist part's row of its index when there is one.
     void lay_pins();

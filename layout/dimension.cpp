@@ -15,6 +15,7 @@
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/edithandle.h"
+#include "layout/layerpen.h"
 #include "layout/layouthooks.h"
 #include "output/cformat.h"
 #include "output/dvc.h"
@@ -222,7 +223,7 @@ void DIMENSION::draw_top_pass(DVC& device, int mode) {
     const int m = mode & 0xF;
     const int32_t colour = layers.colour(mode);
     if (start == end || colour == -1) return;
-    const int32_t pen = (colour & 0xFFFFFF) | DVC_COLOUR_PEN | DVC_COLOUR_FILL;
+    const int32_t pen = layer_pen_colour(layers, mode);
     if (m == 2 || m == 3) {
         GSTYLE thin;
         thin.init_line(colour & 0xFFFFFF, 0);

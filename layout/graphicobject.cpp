@@ -11,15 +11,12 @@
 #include "layout/designstyles.h"
 #include "layout/edithandle.h"
 #include "layout/gobject.h"
+#include "layout/layerpen.h"
 #include "layout/layouthooks.h"
 #include "layout/package.h"
 #include "output/dvc.h"
 
 namespace {
-int32_t layer_pen(LAYERSET layer, int mode) {
-    const int32_t c = layer.colour(mode);
-    return c == -1 ? -1 : (c & 0xFFFFFF) | DVC_COLOUR_PEN | DVC_COLOUR_FILL;
-}
 // Markers stand out in the normal screen mode whatever their layer.
 constexpr int32_t MARKER_COLOUR = 0xC00000;
 } // namespace
@@ -164,18 +161,18 @@ BOX& GRAPHICOBJECT::get_bounds(BOX& out, int) {
 
 void GRAPHICOBJECT::draw_pad_pass(DVC& device, int mode) {
     if (primitive == nullptr || !on_copper() || is_marker() || (mode & 0xF) > 7) return;
-    primitive->draw(placement, device, layer_pen(layers, mode));
+    primitive->draw(placement, device, layer_pen_colour(layers, mode));
 }
 
 void GRAPHICOBJECT::draw_top_pass(DVC& device, int mode) {
     if (primitive == nullptr) return;
     if (is_marker()) {
-        const int32_t colour =
-            (mode & 0xF) == 0 ? MARKER_COLOUR | DVC_COLOUR_PEN | DVC_COLOUR_FILL : layer_pen(layers, mode);
+        const int32_t colour = (mode & 0xF) == 0 ? MARKER_COLOUR | DVC_COLOUR_PEN | DVC_COLOUR_FILL
+                                                 : layer_pen_colour(layers, mode);
         primitive->draw(placement, device, colour);
         return;
     }
-    if (!on_copper()) primitive->draw(placement, device, layer_pen(layers, mode));
+    if (!on_copper()) primitive->draw(placement, device, layer_pen_colour(layers, mode));
 }
 
 int GRAPHICOBJECT::edit_properties(LAYERSET layer, int32_t x, int32_t y) {

@@ -13,6 +13,7 @@
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "layout/designstyles.h"
+#include "layout/layerpen.h"
 #include "layout/padstack.h"
 #include "layout/pinname.h"
 #include "layout/styletable.h"
@@ -60,12 +61,6 @@ void take_field(char* out, size_t out_size, const void* field, size_t field_size
 void put_field(RECORDBUF& block, const char* text, int32_t size) {
     auto* p = static_cast<char*>(block.append(size));
     if (text != nullptr) std::memcpy(p, text, strnlen(text, static_cast<size_t>(size - 1)));
-}
-
-// The colour word of graphics drawn in a layer's colour: -1 when the layer is not shown.
-int32_t layer_pen(int layer, int mode) {
-    const int32_t c = LAYERSET(static_cast<uint32_t>(layer)).colour(mode);
-    return c == -1 ? -1 : (c & 0xFFFFFF) | DVC_COLOUR_PEN | DVC_COLOUR_FILL;
 }
 
 // A track's layer on the side the placement puts it.
@@ -304,10 +299,13 @@ void PACKAGE::draw_at(const TRANSFORM& placement, DVC& device, int mode) const {
     const int silk[2] = {flipped ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK,
                          flipped ? LAYER_TOP_SILK : LAYER_BOTTOM_SILK};
     for (int list = PACKAGE_TOP_SILK; list <= PACKAGE_BOTTOM_SILK; ++list)
-        if (layers[list] != nullptr) layers[list]->draw(placement, device, layer_pen(silk[list], mode));
+        if (layers[list] != nullptr)
+            layers[list]->draw(placement, device,
+                               layer_pen_colour(LAYERSET(static_cast<uint32_t>(silk[list])), mode));
     for (int k = 0; k < 4; ++k)
         if (layers[PACKAGE_MECH + k] != nullptr)
-            layers[PACKAGE_MECH + k]->draw(placement, device, layer_pen(LAYER_MECH_1 + k, mode));
+            layers[PACKAGE_MECH + k]->draw(
+                placement, device, layer_pen_colour(LAYERSET(static_cast<uint32_t>(LAYER_MECH_1 + k)), mode));
     for (int32_t i = 0; i < pin_count; ++i) {
         const PADREC pad = placed_pin(i, placement);
         draw_pin_name(device, pad, pins[i].name, mode);
