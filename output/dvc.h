@@ -299,6 +299,10 @@ private:
 // The product of two matrices: first applied, then second (the graphics wrapper's).
 DVCMATRIX combine_matrices(const DVCMATRIX& first, const DVCMATRIX& second);
 
+// Half the width of an ellipse of radii a, b at a distance r from its centre line, rounded;
+// -1 beyond the ellipse. The rows of every filled ellipse the devices draw.
+int32_t ellipse_extent(double a, double b, int64_t r);
+
 // The box a text takes relative to its anchor, for its style and justification (markings
 // removed first).
 void text_extent(BOX& out, const TEXTSTYLE& style, int justification, const char* text);

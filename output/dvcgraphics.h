@@ -12,6 +12,8 @@
 
 struct BITMAPINFO;
 struct DVCMATRIX;
+struct LOGFONT;
+struct TEXTSTYLE;
 
 // The font of a text style as the graphics wrapper takes it (a LOGFONT's fields).
 struct FONTRECORD {
@@ -48,3 +50,11 @@ const DVCGRAPHICS* set_dvc_graphics(const DVCGRAPHICS* graphics);
 // The platform's graphics: the wrapper's text and bitmaps, memory bitmaps compatible with the
 // screen.
 const DVCGRAPHICS* platform_dvc_graphics();
+
+// The font record of a text style (quality 3 where the text is rasterised or on the screen).
+FONTRECORD font_record(const TEXTSTYLE& style, uint8_t quality = 3);
+// The matrix from text space (an em of 100 units, y down) to world units for text of the
+// height at the rotation and mirror, without translation.
+DVCMATRIX text_space_matrix(int32_t height, int rotation, int mirror);
+// The record as the platform's font description.
+void logfont_from_record(const FONTRECORD& record, LOGFONT& out);

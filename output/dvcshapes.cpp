@@ -29,15 +29,6 @@ int quadrant_of(int32_t rx, int32_t ry) {
     return ry > 0 ? 0 : 3;
 }
 
-// Half the width of an ellipse of radii a, b at a distance r from its centre line, rounded:
-// -1 beyond the ellipse.
-int32_t ellipse_extent(double a, double b, int64_t r) {
-    if (a < 0 || b < 0 || r > b) return -1;
-    if (b == 0) return r == 0 ? static_cast<int32_t>(std::llround(a)) : -1;
-    const double q = static_cast<double>(r) / b;
-    return static_cast<int32_t>(std::floor(a * std::sqrt(std::max(0.0, 1.0 - q * q)) + 0.5));
-}
-
 // Moves two coordinates of a track's ends toward each other by their cut-backs.
 void pull_together(int32_t& a, int32_t& b, int32_t cut_a, int32_t cut_b) {
     const int64_t direction = a <= b ? 1 : -1;
@@ -53,6 +44,13 @@ int32_t away_from_zero(int32_t v, double hint) {
 }
 
 } // namespace
+
+int32_t ellipse_extent(double a, double b, int64_t r) {
+    if (a < 0 || b < 0 || r > b) return -1;
+    if (b == 0) return r == 0 ? static_cast<int32_t>(std::llround(a)) : -1;
+    const double q = static_cast<double>(r) / b;
+    return static_cast<int32_t>(std::floor(a * std::sqrt(std::max(0.0, 1.0 - q * q)) + 0.5));
+}
 
 void DVC::line(const SEGMENT& s, const GSTYLE& style, int32_t colour) {
     wide_line(s, scale_x_size(style.width), scale_y_size(style.width), pen_colour(style, colour));

@@ -77,18 +77,39 @@ void cos_sin(int rotation, double& c, double& s) {
     }
 }
 
-FONTRECORD font_record(const TEXTSTYLE& style) {
+} // namespace
+
+FONTRECORD font_record(const TEXTSTYLE& style, uint8_t quality) {
     FONTRECORD f;
     f.weight = (style.flags & TEXTSTYLE::BOLD) ? 900 : 400;
     f.italic = (style.flags & TEXTSTYLE::ITALIC) ? 1 : 0;
     f.underline = (style.flags & TEXTSTYLE::UNDERLINE) ? 1 : 0;
     f.strike_out = (style.flags & TEXTSTYLE::STRIKEOUT) ? 1 : 0;
+    f.quality = quality;
     const char* face = (style.flags & TEXTSTYLE::DEFAULT) ? VECTOR_FONT_NAME : style.font;
     std::memcpy(f.face, face, strnlen(face, sizeof f.face - 1));
     return f;
 }
 
-} // namespace
+DVCMATRIX text_space_matrix(int32_t height, int rot, int mir) {
+    const double l = (height / 100) * 0.925;
+    double c, s;
+    cos_sin(rot, c, s);
+    DVCMATRIX m;
+    m.m11 = static_cast<float>(l * c);
+    m.m12 = static_cast<float>(l * s);
+    m.m21 = static_cast<float>(l * s);
+    m.m22 = static_cast<float>(-l * c);
+    if (mir & 1) {
+        m.m11 = -m.m11;
+        m.m12 = -m.m12;
+    }
+    if (mir & 2) {
+        m.m21 = -m.m21;
+        m.m22 = -m.m22;
+    }
+    return m;
+}
 
 void text_extent(BOX& out, const TEXTSTYLE& style, int justification, const char* text) {
     const MARKEDTEXT t = remove_markings(text, justification);
@@ -301,22 +322,7 @@ void DVC::text_font(POINT p, int rot, int mir, const char* str, const char* attr
     }
     const int32_t sx = std::max<int32_t>(1, raster_step.x), sy = std::max<int32_t>(1, raster_step.y);
 
-    const double l = (style.height / 100) * 0.925;
-    double c, s;
-    cos_sin(rot, c, s);
-    DVCMATRIX text_matrix;
-    text_matrix.m11 = static_cast<float>(l * c);
-    text_matrix.m12 = static_cast<float>(l * s);
-    text_matrix.m21 = static_cast<float>(l * s);
-    text_matrix.m22 = static_cast<float>(-l * c);
-    if (mir & 1) {
-        text_matrix.m11 = -text_matrix.m11;
-        text_matrix.m12 = -text_matrix.m12;
-    }
-    if (mir & 2) {
-        text_matrix.m21 = -text_matrix.m21;
-        text_matrix.m22 = -text_matrix.m22;
-    }
+    const DVCMATRIX text_matrix = text_space_matrix(style.height, rot, mir);
     DVCMATRIX to_raster;
     device_matrix(0, to_raster);
     to_raster.m11 /= static_cast<float>(sx);

@@ -1,15 +1,13 @@
 #include "output/outputfile.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/uihooks.h"
 #include "output/cformat.h"
+#include "output/filebeside.h"
 
 namespace {
 
@@ -31,34 +29,6 @@ OUTPUTFILE state;
 
 void report(const std::string& text) {
     if (state.report != nullptr) state.report(text.c_str());
-}
-
-// Opens the temporary file beside the target, with the target's permissions (or the usual
-// ones for a new file). A target that exists but is no regular file (a device, a pipe) is
-// written directly.
-std::FILE* open_stream(const std::string& path, std::string& temporary) {
-    struct stat st;
-    const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return std::fopen(path.c_str(), "wb");
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return nullptr;
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (f == nullptr) {
-        close(fd);
-        unlink(tmp.c_str());
-        return nullptr;
-    }
-    temporary = tmp;
-    return f;
 }
 
 } // namespace
@@ -92,7 +62,7 @@ bool output_file_open(const char* path) {
     state.stream = nullptr;
     if (path == nullptr) return true;
     std::string temporary;
-    std::FILE* f = open_stream(path, temporary);
+    std::FILE* f = open_beside(path, temporary);
     if (f == nullptr) {
         report(std::string("Cannot open file:\n") + path);
         return false;
@@ -142,15 +112,10 @@ int output_file_write(const void* bytes, size_t n) {
 void output_file_close() {
     output_file_flush();
     if (state.stream != nullptr) {
-        bool failed = fsync(fileno(state.stream)) != 0 && errno != EINVAL && errno != EROFS;
-        failed = std::fclose(state.stream) != 0 || failed;
+        // A write error keeps the old file; an aborted file is closed like any other.
+        const bool keep = state.latch != OUTPUT_FILE_WRITE_ERROR;
+        const bool failed = !close_beside(state.stream, state.temporary, state.name, keep);
         state.stream = nullptr;
-        if (!state.temporary.empty()) {
-            // A write error keeps the old file; an aborted file is closed like any other.
-            const bool keep = !failed && state.latch != OUTPUT_FILE_WRITE_ERROR;
-            if (keep && std::rename(state.temporary.c_str(), state.name.c_str()) != 0) failed = true;
-            if (!keep || failed) unlink(state.temporary.c_str());
-        }
         if (failed) report("Error writing file:\n" + state.name);
     }
     state.named = false;

@@ -7,10 +7,8 @@
 #include "platform/sheencall.h"
 #include "platform/wingdi.h"
 
-namespace {
-
-LOGFONT logfont_of(const FONTRECORD& f) {
-    LOGFONT lf{};
+void logfont_from_record(const FONTRECORD& f, LOGFONT& lf) {
+    lf = LOGFONT{};
     lf.lfHeight = f.height;
     lf.lfWidth = f.width;
     lf.lfEscapement = f.escapement;
@@ -28,6 +26,13 @@ LOGFONT logfont_of(const FONTRECORD& f) {
     for (size_t i = 0; i < sizeof f.face; ++i)
         lf.lfFaceName[i] = f.face[i];
     lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
+}
+
+namespace {
+
+LOGFONT logfont_of(const FONTRECORD& f) {
+    LOGFONT lf;
+    logfont_from_record(f, lf);
     return lf;
 }
 

@@ -1,0 +1,3 @@
+#include "editor/pcbeditor.h"
+
+PCBEDITOR pcb_editor;

@@ -1,0 +1,42 @@
+#pragma once
+// Interactive drawing of lines, boxes, circles, arcs and paths on a view: each routine draws
+// the shape being formed in exclusive-or (so that drawing it again erases it), follows the
+// view's pointer tracker, shows coordinates and sizes in the status bar, and answers 1 when the
+// user accepted the shape and 0 when it was cancelled (Escape, or the button not used for
+// drawing) or came out empty. Nothing stays on the screen when a routine returns, and the
+// pointer is confined to the view while it runs.
+#include <cstdint>
+
+#include "core/box.h"
+#include "core/point.h"
+#include "core/segment.h"
+
+class MOUSETRACK;
+class PATH;
+class WINDVC;
+struct ARCDESC;
+
+struct CIRCLEDESC {
+    POINT centre{0, 0};
+    int32_t radius = 0;
+};
+
+// From the pointer to the next press of the left button (the press that started it counts
+// only once released): 1 when ended by that press with two different ends.
+int rubber_band_line(SEGMENT& out, WINDVC& view, MOUSETRACK& track);
+// While the left (right_button: the right) button is held: 1 when ended by its release with two
+// different ends.
+int drag_line(SEGMENT& out, WINDVC& view, MOUSETRACK& track, int right_button);
+// A box spanned by the anchor and the pointer while the button is held: 1 when the pointer
+// ended away from the anchor. A cancelled box is still given (the box spanned so far), with 0.
+int drag_box(BOX& out, WINDVC& view, MOUSETRACK& track, int right_button);
+// A circle about the pointer's start while the left button is held: 1 for a radius other than 0.
+int rubber_band_circle(CIRCLEDESC& out, WINDVC& view, MOUSETRACK& track);
+// A quarter ellipse dragged with the left button from one end to the other (the first movement
+// decides which way it bends); with refine, a second drag trims it between the ellipse's
+// points at the pointer's height and at its horizontal position. 1 when an arc was formed.
+int rubber_band_arc(ARCDESC& out, WINDVC& view, MOUSETRACK& track, int refine);
+// Segments appended to the path at each press of the left button, each from the last to the
+// pointer (a quarter-ellipse curve while Control is held), until a press on the path's first
+// point or on a point of the closing list; the path is tidied. 1 unless cancelled.
+int rubber_band_path(PATH& path, WINDVC& view, MOUSETRACK& track, const PATH* closing, const POINT* start);
