@@ -152,6 +152,23 @@ void draw_segment(HDC context, POINT a, POINT b, int32_t pen_width) {
     }
 }
 
+// The map from the context's logical units (this device's units) to its device pixels, which
+// the graphics wrapper works in: the same unless the context has a mapping mode of its own (a
+// metafile's).
+DVCMATRIX logical_to_pixels(HDC context) {
+    POINT p[3] = {{0, 0}, {1 << 16, 0}, {0, 1 << 16}};
+    DVCMATRIX m;
+    if (context == nullptr || !LPtoDP(context, p, 3)) return m;
+    const float unit = 1 << 16;
+    m.m11 = static_cast<float>(p[1].x - p[0].x) / unit;
+    m.m12 = static_cast<float>(p[1].y - p[0].y) / unit;
+    m.m21 = static_cast<float>(p[2].x - p[0].x) / unit;
+    m.m22 = static_cast<float>(p[2].y - p[0].y) / unit;
+    m.dx = static_cast<float>(p[0].x);
+    m.dy = static_cast<float>(p[0].y);
+    return m;
+}
+
 bool has_curves(const PATH& p) {
     for (int32_t i = 1; i < p.count(); ++i)
         if (p.kind_at(i) == PATH::KIND_BEZIER) return true;
@@ -404,7 +421,8 @@ void GDIDVC::text_font(POINT p, int rot, int mir, const char* str, const char* a
     device_matrix(0, to_device);
     to_device.dx = static_cast<float>(p.x);
     to_device.dy = static_cast<float>(p.y);
-    const DVCMATRIX m = combine_matrices(text_space_matrix(style.height, rot, mir), to_device);
+    const DVCMATRIX m = combine_matrices(combine_matrices(text_space_matrix(style.height, rot, mir), to_device),
+                                         logical_to_pixels(context));
     const float matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
     const FONTRECORD f = font_record(style, static_cast<uint8_t>(font_quality()));
     LOGFONT lf;
@@ -581,5 +599,7 @@ void GDIDVC::track_end(POINT, int32_t, int32_t, int32_t) {
 
 void GDIDVC::bitmap(const POINT* corners, const void* bits, const BITMAPINFO* info, int32_t colour) {
     if (corners == nullptr || bits == nullptr || info == nullptr) return;
-    _gdiplus_drawbitmap(context, corners, bits, info, device_colour(colour));
+    POINT pixels[4] = {corners[0], corners[1], corners[2], corners[3]};
+    LPtoDP(context, pixels, 4);
+    _gdiplus_drawbitmap(context, pixels, bits, info, device_colour(colour));
 }

@@ -412,6 +412,7 @@ void push_key(bool down, int vk, bool extended, bool right, bool repeat, const s
     e.ctrl = st.keyAsync[VK_CONTROL] & 0x80;
     e.keys = mk_flags(st.keyAsync);
     e.time = now_ms();
+    e.screen = st.cursorPos; // every message tells where the pointer was
     st.raw.push_back(e);
     wake_ui();
 }

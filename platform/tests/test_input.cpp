@@ -341,3 +341,18 @@ TEST(Keys, NamesAndScanCodesOfVirtualKeys) {
 }
 
 } // namespace
+
+TEST_F(WinTest, KeyMessagesTellWhereThePointerWas) {
+    HWND w = top(100, 100, 200, 150);
+    SetFocus(w);
+    platform_test::inject_mouse(WM_MOUSEMOVE, at(w, 40, 30));
+    platform_test::inject_keystroke(VK_ESCAPE);
+    MSG m{};
+    bool seen = false;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (m.message == WM_KEYDOWN) {
+            seen = true;
+            EXPECT_EQ(m.pt, at(w, 40, 30));
+        }
+    EXPECT_TRUE(seen);
+}
