@@ -18,10 +18,10 @@ enum : int32_t {
 
 // Flags of input_next_event.
 enum : int {
-    INPUT_GETMESSAGE = 0x01,   // with INPUT_WAIT and no time-out: GetMessage
-    INPUT_WAIT = 0x02,         // wait for a message (else take at most one)
-    INPUT_TRACKERS = 0x04,     // every pointer tracker follows each key and mouse message
-    INPUT_NO_MOUSE = 0x20,     // mouse messages are taken but not dispatched
+    INPUT_GETMESSAGE = 0x01, // with INPUT_WAIT and no time-out: GetMessage
+    INPUT_WAIT = 0x02,       // wait for a message (else take at most one)
+    INPUT_TRACKERS = 0x04,   // every pointer tracker follows each key and mouse message
+    INPUT_NO_MOUSE = 0x20,   // mouse messages are taken but not dispatched
 };
 
 // Sent to the active window with a key code: 0 nobody claims the key, 1 the focused control
@@ -29,13 +29,13 @@ enum : int {
 constexpr UINT INPUT_KEY_QUERY = 0x509;
 
 struct INPUTSTATE {
-    POINT pointer{0, 0};  // screen position of the last message
-    POINT previous{0, 0}; // the one before
+    POINT pointer{0, 0};   // screen position of the last message
+    POINT previous{0, 0};  // the one before
     HWND window = nullptr; // window of the last message
     int32_t left = 0, right = 0, middle = 0;
-    int32_t key = 0;       // virtual key | INPUT_EXTENDED_KEY | modifiers; 0 when none
-    int32_t modifiers = 0; // INPUT_SHIFT | INPUT_CONTROL | INPUT_ALT
-    int32_t wheel = 0;     // notches of the last wheel message
+    int32_t key = 0;          // virtual key | INPUT_EXTENDED_KEY | modifiers; 0 when none
+    int32_t modifiers = 0;    // INPUT_SHIFT | INPUT_CONTROL | INPUT_ALT
+    int32_t wheel = 0;        // notches of the last wheel message
     int32_t trackers_fed = 0; // the last step gave its message to the trackers
     // The editor's coordinate entry: while active its position replaces the pointer's.
     int32_t entry_active = 0;

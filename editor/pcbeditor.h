@@ -8,9 +8,9 @@
 
 class PCBEDITOR {
 public:
-    int32_t metric_units = 0;       // 1: coordinates in mm, 0: in thou
-    POINT readout_origin{0, 0};     // the readout counts from here
-    int32_t screen_background = 0;  // 0x00BBGGRR of the views' background
+    int32_t metric_units = 0;      // 1: coordinates in mm, 0: in thou
+    POINT readout_origin{0, 0};    // the readout counts from here
+    int32_t screen_background = 0; // 0x00BBGGRR of the views' background
 };
 
 extern PCBEDITOR pcb_editor;

@@ -104,8 +104,8 @@ public:
         int answer = 0;
         for (;;) {
             answer = track.poll(MOUSETRACK::POLL_KEEP_INSIDE, 0, 1);
-            if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r || track.middle != m ||
-                track.key != 0 || (modifiers && input_state.modifiers != mods))
+            if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r ||
+                track.middle != m || track.key != 0 || (modifiers && input_state.modifiers != mods))
                 break;
         }
         cursor_hide();
@@ -204,13 +204,14 @@ int drag_box(BOX& out, WINDVC& view, MOUSETRACK& track, int right_button) {
         const BOX box = BOX::from_corners(a, b);
         const POINTTEXT p1(a), p2(b);
         const LENGTHTEXT w(static_cast<int64_t>(box.x2) - box.x1), h(static_cast<int64_t>(box.y2) - box.y1);
-        status_message("Box:\tP1:%12s %12s\tP2:%12s %12s\tWidth: %12s%s\tHeight: %12s%s.", p1.x, p1.y, p2.x, p2.y,
-                       w.text, w.unit, h.text, h.unit);
+        status_message("Box:\tP1:%12s %12s\tP2:%12s %12s\tWidth: %12s%s\tHeight: %12s%s.", p1.x, p1.y, p2.x,
+                       p2.y, w.text, w.unit, h.text, h.unit);
     };
     POINT anchor, end;
     bool cancelled;
     drag_shape(
-        view, track, right_button, anchor, end, [](BAND& b, POINT p, POINT q) { b.box(p, q); }, status, cancelled);
+        view, track, right_button, anchor, end, [](BAND& b, POINT p, POINT q) { b.box(p, q); }, status,
+        cancelled);
     out = BOX::from_corners(anchor, end);
     // A cancelled box is not one the user chose, whatever its size.
     return !cancelled && !(end == anchor) ? 1 : 0;
@@ -226,7 +227,8 @@ int rubber_band_circle(CIRCLEDESC& out, WINDVC& view, MOUSETRACK& track) {
     auto status = [&] {
         const POINTTEXT p1(centre), p2(at);
         const LENGTHTEXT r(radius);
-        status_message("Circle:\tP1:%12s %12s\tP2:%12s %12s\tRadius: %12s%s", p1.x, p1.y, p2.x, p2.y, r.text, r.unit);
+        status_message("Circle:\tP1:%12s %12s\tP2:%12s %12s\tRadius: %12s%s", p1.x, p1.y, p2.x, p2.y, r.text,
+                       r.unit);
     };
     status();
     while (track.left) {
@@ -309,13 +311,16 @@ int rubber_band_arc(ARCDESC& out, WINDVC& view, MOUSETRACK& track, int refine) {
             track.fire_drag_callback();
             at = track.snapped;
             if (span.contains(at)) {
-                const double dx = static_cast<double>(at.x) - full.cx, dy = static_cast<double>(at.y) - full.cy;
+                const double dx = static_cast<double>(at.x) - full.cx,
+                             dy = static_cast<double>(at.y) - full.cy;
                 const double rx = full.rx, ry = full.ry;
-                a.sx = ry != 0 ? round_to_int(full.cx + rx * std::sqrt(std::max(0.0, ry * ry - dy * dy)) / std::fabs(ry))
+                a.sx = ry != 0 ? round_to_int(full.cx + rx * std::sqrt(std::max(0.0, ry * ry - dy * dy)) /
+                                                            std::fabs(ry))
                                : full.sx;
                 a.sy = at.y;
                 a.ex = at.x;
-                a.ey = rx != 0 ? round_to_int(full.cy + ry * std::sqrt(std::max(0.0, rx * rx - dx * dx)) / std::fabs(rx))
+                a.ey = rx != 0 ? round_to_int(full.cy + ry * std::sqrt(std::max(0.0, rx * rx - dx * dx)) /
+                                                            std::fabs(rx))
                                : full.ey;
             }
             status();
@@ -390,7 +395,8 @@ int rubber_band_path(PATH& path, WINDVC& view, MOUSETRACK& track, const PATH* cl
         released = false;
         if (!(at == from)) {
             const int32_t before = path.count();
-            const int appended = curved() ? path.append_bezier(segment_curve()) : path.append_segment({from, at});
+            const int appended =
+                curved() ? path.append_bezier(segment_curve()) : path.append_segment({from, at});
             if (appended) band.path_elements(path, before > 0 ? before - 1 : 0);
         }
         from = at;

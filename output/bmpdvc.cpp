@@ -27,7 +27,8 @@ void BMPDVC::begin_page(const BOX& world, int32_t origin_x, int32_t origin_y) {
     const int32_t w = page_box.x2 - page_box.x1, h = page_box.y2 - page_box.y1;
     HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     if (w > 0 && h > 0)
-        page_bitmap = bits_per_pixel == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
+        page_bitmap =
+            bits_per_pixel == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
     if (page_bitmap == nullptr) {
         const DWORD error = GetLastError();
         if (screen != nullptr) DeleteDC(screen);

@@ -70,8 +70,8 @@ bool packed_bitmap(HBITMAP bitmap, int bits, std::vector<uint8_t>& out) {
     bi->bmiHeader.biBitCount = static_cast<WORD>(depth);
     bi->bmiHeader.biCompression = BI_RGB;
     HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), out.data() + INFO_HEADER + table,
-                                bi, DIB_RGB_COLORS);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight),
+                                out.data() + INFO_HEADER + table, bi, DIB_RGB_COLORS);
     if (screen != nullptr) DeleteDC(screen);
     if (lines != bm.bmHeight) return false;
     std::memcpy(out.data(), header, INFO_HEADER);
@@ -133,7 +133,8 @@ HGLOBAL dib_make_header(HBITMAP bitmap, int bits, int with_room) {
     if (image > 0x7FFFFFFFu) return nullptr;
     uint8_t header[INFO_HEADER];
     put_info_header(header, bm.bmWidth, bm.bmHeight, depth, static_cast<uint32_t>(image));
-    const size_t n = with_room ? INFO_HEADER + static_cast<size_t>(dib_colour_table_size(header)) + image : INFO_HEADER;
+    const size_t n =
+        with_room ? INFO_HEADER + static_cast<size_t>(dib_colour_table_size(header)) + image : INFO_HEADER;
     std::vector<uint8_t> block(n, 0);
     std::memcpy(block.data(), header, INFO_HEADER);
     return to_global(block.data(), n);

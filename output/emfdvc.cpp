@@ -5,8 +5,8 @@
 #include "platform/winshell.h"
 
 EMFDVC::EMFDVC(const char* name, int no_file_flag, int clear_flag, int32_t background_colour, double div)
-    : GDIDVC(nullptr, background_colour, div), has_file_name(name != nullptr), file_name(name != nullptr ? name : ""),
-      no_file(no_file_flag), clear_page(clear_flag) {
+    : GDIDVC(nullptr, background_colour, div), has_file_name(name != nullptr),
+      file_name(name != nullptr ? name : ""), no_file(no_file_flag), clear_page(clear_flag) {
     no_curves = 1;
     set_resolution(RESOLUTION, RESOLUTION, 0, 0, 0);
 }
@@ -19,7 +19,8 @@ void EMFDVC::begin_page(const BOX& world, int32_t origin_x, int32_t origin_y) {
     end_page();
     DVC::begin_page(world, origin_x, origin_y);
     reference_context = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    context = CreateEnhMetaFile(reference_context, writes_file() ? file_name.c_str() : nullptr, nullptr, nullptr);
+    context =
+        CreateEnhMetaFile(reference_context, writes_file() ? file_name.c_str() : nullptr, nullptr, nullptr);
     if (context == nullptr) {
         const auto error = static_cast<int>(GetLastError());
         if (writes_file())

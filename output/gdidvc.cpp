@@ -31,7 +31,8 @@ GDIDVC& self(DVC& d) {
 // are only deselected).
 class SELECTED {
 public:
-    SELECTED(HDC context, HGDIOBJ object, bool owned = true) : context_(context), object_(object), owned_(owned) {
+    SELECTED(HDC context, HGDIOBJ object, bool owned = true)
+        : context_(context), object_(object), owned_(owned) {
         previous_ = object != nullptr ? SelectObject(context, object) : nullptr;
     }
     ~SELECTED() {
@@ -390,7 +391,8 @@ void GDIDVC::fill_polygon(const POLYGON& poly, const PTRARRAY* holes, int32_t co
             continue;
         std::vector<POINT> mapped(static_cast<size_t>(hole_polygon->count()));
         for (int32_t i = 0; i < hole_polygon->count(); ++i)
-            map_point(mapped[static_cast<size_t>(i)], hole_polygon->points()[i].x, hole_polygon->points()[i].y);
+            map_point(mapped[static_cast<size_t>(i)], hole_polygon->points()[i].x,
+                      hole_polygon->points()[i].y);
         Polygon(context, mapped.data(), static_cast<int>(mapped.size()));
     }
     EndPath(context);
@@ -400,8 +402,8 @@ void GDIDVC::fill_polygon(const POLYGON& poly, const PTRARRAY* holes, int32_t co
 
 // ---- Text ----
 
-void GDIDVC::text_font(POINT p, int rot, int mir, const char* str, const char* attributes, const TEXTSTYLE& style,
-                       int just, int32_t colour) {
+void GDIDVC::text_font(POINT p, int rot, int mir, const char* str, const char* attributes,
+                       const TEXTSTYLE& style, int just, int32_t colour) {
     if (str == nullptr) return;
     if (is_screen() && GetROP2(context) == R2_XORPEN) {
         // Rubber-banded text is its box: drawn twice it leaves nothing behind.
@@ -409,7 +411,8 @@ void GDIDVC::text_font(POINT p, int rot, int mir, const char* str, const char* a
         unmap_point(world, p.x, p.y);
         BOX extent;
         text_extent(extent, style, just, str);
-        fill_placed_box(extent, TRANSFORM{world.x, world.y, static_cast<int16_t>(rot), static_cast<int16_t>(mir)},
+        fill_placed_box(extent,
+                        TRANSFORM{world.x, world.y, static_cast<int16_t>(rot), static_cast<int16_t>(mir)},
                         colour);
         return;
     }
@@ -421,8 +424,8 @@ void GDIDVC::text_font(POINT p, int rot, int mir, const char* str, const char* a
     device_matrix(0, to_device);
     to_device.dx = static_cast<float>(p.x);
     to_device.dy = static_cast<float>(p.y);
-    const DVCMATRIX m = combine_matrices(combine_matrices(text_space_matrix(style.height, rot, mir), to_device),
-                                         logical_to_pixels(context));
+    const DVCMATRIX m = combine_matrices(
+        combine_matrices(text_space_matrix(style.height, rot, mir), to_device), logical_to_pixels(context));
     const float matrix[6] = {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy};
     const FONTRECORD f = font_record(style, static_cast<uint8_t>(font_quality()));
     LOGFONT lf;
@@ -441,7 +444,8 @@ void GDIDVC::text_vector(POINT p, int rot, int mir, int32_t height, int32_t widt
         q.rotate(rot);
         POINT d;
         map_size(d, q.x, q.y);
-        return POINT{clamp32(static_cast<int64_t>(base.x) + d.x), clamp32(static_cast<int64_t>(base.y) + d.y)};
+        return POINT{clamp32(static_cast<int64_t>(base.x) + d.x),
+                     clamp32(static_cast<int64_t>(base.y) + d.y)};
     };
     const bool dots_only = !is_visible_size(width, height);
     POINT cursor{0, 0};
@@ -461,7 +465,8 @@ void GDIDVC::text_vector(POINT p, int rot, int mir, int32_t height, int32_t widt
             stroke.push_back(place(vector_grid_point(b & 7, (b >> 4) & 7, width, height), cell));
             if (b & VECTOR_STROKE_END) {
                 // A thin pen, or a dot, needs the pixel right of the last to show the last.
-                if (pen_width < 2 || stroke.size() == 1) stroke.push_back({stroke.back().x + 1, stroke.back().y});
+                if (pen_width < 2 || stroke.size() == 1)
+                    stroke.push_back({stroke.back().x + 1, stroke.back().y});
                 if (stroke.size() == 2) {
                     MoveToEx(context, stroke[0].x, stroke[0].y, nullptr);
                     LineTo(context, stroke[1].x, stroke[1].y);
@@ -473,7 +478,8 @@ void GDIDVC::text_vector(POINT p, int rot, int mir, int32_t height, int32_t widt
             if (b & VECTOR_GLYPH_LAST) break;
         }
     }
-    if (attributes != nullptr) text_overline(p, rot, mir, height, width, stroke_width, str, attributes, colour);
+    if (attributes != nullptr)
+        text_overline(p, rot, mir, height, width, stroke_width, str, attributes, colour);
 }
 
 // ---- Pads and copper regions ----
@@ -535,10 +541,10 @@ void GDIDVC::pad_rect(POINT p, int32_t w, int32_t h, int32_t cx, int32_t cy, int
                       int32_t colour) {
     const int32_t a = w / 2, b = h / 2;
     if (cx != 0 || cy != 0) {
-        const POINT o[8] = {{p.x - a + cx, p.y - b},     {p.x + a + 1 - cx, p.y - b},
-                            {p.x + a + 1, p.y - b + cy}, {p.x + a + 1, p.y + b + 1 - cy},
+        const POINT o[8] = {{p.x - a + cx, p.y - b},         {p.x + a + 1 - cx, p.y - b},
+                            {p.x + a + 1, p.y - b + cy},     {p.x + a + 1, p.y + b + 1 - cy},
                             {p.x + a + 1 - cx, p.y + b + 1}, {p.x - a + cx, p.y + b + 1},
-                            {p.x - a, p.y + b + 1 - cy}, {p.x - a, p.y - b + cy}};
+                            {p.x - a, p.y + b + 1 - cy},     {p.x - a, p.y - b + cy}};
         if (region_active) {
             region_add(CreatePolygonRgn(o, 8, ALTERNATE), 0);
             return;

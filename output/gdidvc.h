@@ -43,7 +43,8 @@ public:
                    int32_t colour) override;
     void pad_rect(POINT p, int32_t size_x, int32_t size_y, int32_t corner_x, int32_t corner_y, int32_t hole_x,
                   int32_t hole_y, int32_t colour) override;
-    void pad_polygon(POINT p, const POLYGON& polygon, int32_t hole_x, int32_t hole_y, int32_t colour) override;
+    void pad_polygon(POINT p, const POLYGON& polygon, int32_t hole_x, int32_t hole_y,
+                     int32_t colour) override;
     void region_ellipse(POINT p, int32_t rx, int32_t ry, int32_t colour) override;
     void region_polygon(const POLYGON& polygon, int32_t width_x, int32_t width_y, int32_t colour) override;
     void track(const SEGMENT& s, int32_t width_x, int32_t width_y, int32_t colour) override;

@@ -84,7 +84,8 @@ void MOUSETRACK::update_all(const TRACKEVENT& event) {
 void MOUSETRACK::compute_reference() {
     if (centred) {
         // The same pixel as the view's page centre.
-        reference = {client.x1 + (client.x2 - client.x1 + 1) / 2, client.y1 + (client.y2 - client.y1 + 1) / 2};
+        reference = {client.x1 + (client.x2 - client.x1 + 1) / 2,
+                     client.y1 + (client.y2 - client.y1 + 1) / 2};
     } else {
         reference = {flip_x ? client.x2 : client.x1, y_up ? client.y2 : client.y1};
     }

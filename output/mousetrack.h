@@ -93,8 +93,8 @@ public:
     int32_t key = 0;
     int32_t modifiers = 0; // the input step's modifier mask while inside
     HWND window;
-    BOX client;              // pixels, right and bottom inclusive
-    POINT reference{0, 0};   // the pixel showing the world reference
+    BOX client;                                              // pixels, right and bottom inclusive
+    POINT reference{0, 0};                                   // the pixel showing the world reference
     int32_t scale_x = 1, scale_y = 1, scale_denominator = 1; // pixels per world unit
     POINT world_reference{0, 0};
     POINT anchor{0, 0};

@@ -2,8 +2,7 @@
 
 #include "output/dvc.h"
 
-PADMASK::PADMASK(HDC screen, int32_t w, int32_t h)
-    : width(w), height(h), origin_x(w / 2), origin_y(h / 2) {
+PADMASK::PADMASK(HDC screen, int32_t w, int32_t h) : width(w), height(h), origin_x(w / 2), origin_y(h / 2) {
     if (w < 0 || h < 0) return;
     target = CreateCompatibleDC(screen);
     if (target == nullptr) return;

@@ -87,7 +87,8 @@ WINDVC::~WINDVC() {
 
 void WINDVC::begin_page(const BOX& world, int32_t origin_x, int32_t origin_y) {
     const int64_t cw = client_rect.right - client_rect.left, ch = client_rect.bottom - client_rect.top;
-    const int64_t w = static_cast<int64_t>(world.x2) - world.x1, h = static_cast<int64_t>(world.y2) - world.y1;
+    const int64_t w = static_cast<int64_t>(world.x2) - world.x1,
+                  h = static_cast<int64_t>(world.y2) - world.y1;
     int64_t t, v;
     if (ch * w < cw * h) {
         t = ch;
@@ -144,8 +145,9 @@ void WINDVC::pad_round(POINT p, int32_t w, int32_t h, int32_t hole_x, int32_t ho
         return;
     }
     const int32_t key[6] = {w, h, hole_x, hole_y, 0, 0};
-    const auto index = static_cast<size_t>((static_cast<int64_t>(w) + hole_x) % PAD_CACHE_SIZE + PAD_CACHE_SIZE) %
-                       PAD_CACHE_SIZE;
+    const auto index =
+        static_cast<size_t>((static_cast<int64_t>(w) + hole_x) % PAD_CACHE_SIZE + PAD_CACHE_SIZE) %
+        PAD_CACHE_SIZE;
     bool made;
     PADMASK* mask = cached(round_pads[index], key, w, h, made);
     if (made) {
@@ -169,7 +171,8 @@ void WINDVC::pad_rect(POINT p, int32_t w, int32_t h, int32_t cx, int32_t cy, int
         return;
     }
     const int32_t key[6] = {w, h, hole_x, hole_y, cx, cy};
-    const int64_t slot = static_cast<int64_t>(cx) + static_cast<int64_t>(w) * (static_cast<int64_t>(h) + 1) + hole_x;
+    const int64_t slot =
+        static_cast<int64_t>(cx) + static_cast<int64_t>(w) * (static_cast<int64_t>(h) + 1) + hole_x;
     const auto index = static_cast<size_t>((slot % PAD_CACHE_SIZE + PAD_CACHE_SIZE) % PAD_CACHE_SIZE);
     bool made;
     PADMASK* mask = cached(rect_pads[index], key, w, h, made);
@@ -239,8 +242,8 @@ void WINDVC::set_clip(const BOX& world) {
         map_point(a, world.x1, world.y1);
         map_point(b, world.x2, world.y2);
         BOX area = BOX::from_corners(a, b);
-        if (!area.intersect(BOX::raw(client_rect.left, client_rect.top, client_rect.right - 1,
-                                     client_rect.bottom - 1)))
+        if (!area.intersect(
+                BOX::raw(client_rect.left, client_rect.top, client_rect.right - 1, client_rect.bottom - 1)))
             area = BOX::raw(0, 0, -1, -1);
         HRGN clip = CreateRectRgn(area.x1, area.y1, area.x2 + 1, area.y2 + 1);
         SelectClipRgn(context, clip);

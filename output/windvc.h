@@ -65,7 +65,7 @@ public:
     RECT client_rect{0, 0, 0, 0}; // as GetClientRect gives it
     BOX dirty_box;                // pixels to invalidate when the outermost update ends
     int32_t border = 0;
-    int32_t zoom_limit = 3;       // the least length one pixel may show
+    int32_t zoom_limit = 3; // the least length one pixel may show
 
     struct PADCACHEENTRY {
         int32_t key[6] = {};

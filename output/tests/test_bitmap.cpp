@@ -22,7 +22,8 @@ namespace {
 
 uint32_t le32(const std::string& s, size_t at) {
     return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-           static_cast<uint8_t>(s[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+           static_cast<uint8_t>(s[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 uint16_t le16(const std::string& s, size_t at) {
@@ -76,19 +77,21 @@ TEST(BitmapExport, TheSampleIsReadByPillowAtEveryDepth) {
             white = white || le32(bytes, 54 + 4 * static_cast<size_t>(i)) == 0xFFFFFF;
         }
         EXPECT_EQ(black && white, c.palette != 0) << "the table holds black and white";
-        const std::string script = "import sys\n"
-                                   "from PIL import Image\n"
-                                   "im = Image.open(sys.argv[1])\n"
-                                   "pal = im.getpalette()\n"
-                                   "g = im.convert('L')\n"
-                                   "dark = sum(1 for v in g.getdata() if v < 128)\n"
-                                   "print(im.format, im.mode, im.size[0], im.size[1], len(pal) // 3 if pal else 0, dark)\n";
+        const std::string script =
+            "import sys\n"
+            "from PIL import Image\n"
+            "im = Image.open(sys.argv[1])\n"
+            "pal = im.getpalette()\n"
+            "g = im.convert('L')\n"
+            "dark = sum(1 for v in g.getdata() if v < 128)\n"
+            "print(im.format, im.mode, im.size[0], im.size[1], len(pal) // 3 if pal else 0, dark)\n";
         const TOOLRUN run = run_tool({system_python(), "-c", script, file}, scratch_folder("pil"));
         ASSERT_EQ(run.code, 0) << run.err;
         char format[16] = {}, mode[16] = {};
         int w = 0, h = 0, palette = 0;
         long dark = 0;
-        ASSERT_EQ(std::sscanf(run.out.c_str(), "%15s %15s %d %d %d %ld", format, mode, &w, &h, &palette, &dark), 6)
+        ASSERT_EQ(
+            std::sscanf(run.out.c_str(), "%15s %15s %d %d %d %ld", format, mode, &w, &h, &palette, &dark), 6)
             << run.out;
         EXPECT_STREQ(format, "BMP");
         EXPECT_STREQ(mode, c.mode) << c.bits;
@@ -149,7 +152,8 @@ TEST(BitmapExport, AOneBitBitmapThirtyThreeWideHasRowsOfEightBytes) {
 TEST(BitmapExport, TheClipboardOrTheCallerCanHaveTheBitmap) {
     {
         BMPDVC bmp(nullptr, 1, 32, 0xFFFFFF, INCH, 100);
-        render(bmp, BOX::raw(0, 0, INCH, INCH), {0, 0}, [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
+        render(bmp, BOX::raw(0, 0, INCH, INCH), {0, 0},
+               [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
     }
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE on_clipboard = GetClipboardData(CF_BITMAP);
@@ -188,7 +192,7 @@ TEST(BitmapExport, FailuresAreReportedAndAnOldFileIsKept) {
     log.errors.clear();
     {
         BMPDVC bmp(nullptr, 0, 32, 0xFFFFFF, INCH, 100);
-        render(bmp, BOX::raw(0, 0, 2000 * INCH, 2000 * INCH), {0, 0},
+        render(bmp, BOX::raw(0, 0, 800 * INCH, 800 * INCH), {0, 0},
                [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH, 0, 1); });
         EXPECT_EQ(bmp.take_bitmap(), nullptr);
     }

@@ -93,8 +93,9 @@ TEST(GdiDevice, TheSampleLandsWhereItWasDrawn) {
     info.bmiHeader.biHeight = -bm.bmHeight; // top-down, as the image
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    ASSERT_EQ(GetDIBits(nullptr, bitmap, 0, static_cast<UINT>(bm.bmHeight), image.bits(), &info, DIB_RGB_COLORS),
-              bm.bmHeight);
+    ASSERT_EQ(
+        GetDIBits(nullptr, bitmap, 0, static_cast<UINT>(bm.bmHeight), image.bits(), &info, DIB_RGB_COLORS),
+        bm.bmHeight);
     DeleteObject(bitmap);
     image.save(QString::fromStdString(artifact("sample_gdi.png")));
     expect_sample_coverage(image, 1000, 0, 2000, items, AREAS::PICTURE);
@@ -218,7 +219,8 @@ TEST(GdiDevice, StyledOperationsTakeTheirColoursFromTheWordOrTheStyle) {
         int32_t word;
         int across, along; // pixels lit across the line at its middle and along a row of it
     };
-    const PEN pens[] = {{&wide, 0, 5, 81}, {&wide, DVC_COLOUR_THIN, 1, 81}, {&dashed, DVC_COLOUR_SOLID, 1, 81}};
+    const PEN pens[] = {
+        {&wide, 0, 5, 81}, {&wide, DVC_COLOUR_THIN, 1, 81}, {&dashed, DVC_COLOUR_SOLID, 1, 81}};
     for (const PEN& p : pens) {
         CANVAS c(100, 40);
         c.device->line({{10, 20}, {90, 20}}, *p.style, p.word);

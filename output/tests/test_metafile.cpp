@@ -17,7 +17,8 @@ namespace {
 
 uint32_t le32(const std::string& s, size_t at) {
     return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-           static_cast<uint8_t>(s[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+           static_cast<uint8_t>(s[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 // How many records of each type the file holds; empty when the records do not walk to its end.
@@ -67,8 +68,8 @@ TEST(MetafileExport, CurvesArriveAsPolylinesAtSixHundredUnitsPerInch) {
     const std::string emf = metafile_of(scratch_folder("emf") + "/records.emf");
     const std::map<uint32_t, int> types = record_types(emf);
     ASSERT_FALSE(types.empty()) << "the records walk to the end record";
-    for (uint32_t curve : {EMR_POLYBEZIER, EMR_POLYBEZIER16, EMR_POLYBEZIERTO, EMR_POLYBEZIERTO16, EMR_BEGINPATH,
-                           EMR_STROKEANDFILLPATH, EMR_FILLPATH})
+    for (uint32_t curve : {EMR_POLYBEZIER, EMR_POLYBEZIER16, EMR_POLYBEZIERTO, EMR_POLYBEZIERTO16,
+                           EMR_BEGINPATH, EMR_STROKEANDFILLPATH, EMR_FILLPATH})
         EXPECT_EQ(types.count(curve), 0u) << "record " << curve;
     EXPECT_GT(types.count(EMR_POLYLINE16) + types.count(EMR_POLYLINE), 0u);
     EXPECT_GT(types.count(EMR_ELLIPSE), 0u);
@@ -94,7 +95,8 @@ TEST(MetafileExport, CurvesArriveAsPolylinesAtSixHundredUnitsPerInch) {
 TEST(MetafileExport, WithoutAFileTheMetafileGoesToTheClipboard) {
     {
         EMFDVC emf(nullptr, 0, 0, 0xFFFFFF, INCH);
-        render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0}, [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
+        render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0},
+               [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
     }
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE on_clipboard = GetClipboardData(CF_ENHMETAFILE);
@@ -129,7 +131,8 @@ TEST(MetafileExport, AMetafileThatCannotBeWrittenIsReported) {
     const std::string missing = scratch_folder("emffail") + "/no/such/folder/board.emf";
     {
         EMFDVC emf(missing.c_str(), 0, 1, 0xFFFFFF, INCH);
-        render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0}, [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
+        render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0},
+               [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
     }
     set_ui_hooks(old);
     ASSERT_EQ(errors.texts.size(), 1u);

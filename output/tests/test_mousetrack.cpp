@@ -36,11 +36,11 @@ TEST_F(PointerTracker, MappingFollowsTheFlipsAndTheCentre) {
         POINT top_left; // the world point at the client's top left pixel
     };
     const CASE cases[] = {
-        {0, 1, 1, {-100 * U, 75 * U}},  // the view's own mapping
-        {0, 0, 0, {0, 0}},              // reference at the top left, y down
-        {0, 1, 0, {0, 149 * U}},        // reference at the bottom left, y up
-        {1, 0, 0, {199 * U, 0}},        // reference at the top right, x to the left
-        {1, 1, 1, {100 * U, 75 * U}},   // centred, both flipped
+        {0, 1, 1, {-100 * U, 75 * U}}, // the view's own mapping
+        {0, 0, 0, {0, 0}},             // reference at the top left, y down
+        {0, 1, 0, {0, 149 * U}},       // reference at the bottom left, y up
+        {1, 0, 0, {199 * U, 0}},       // reference at the top right, x to the left
+        {1, 1, 1, {100 * U, 75 * U}},  // centred, both flipped
     };
     for (const CASE& c : cases) {
         track_->set_mapping(c.flags, c.y_mode, c.centred);
@@ -50,7 +50,8 @@ TEST_F(PointerTracker, MappingFollowsTheFlipsAndTheCentre) {
     }
     // The view and its tracker agree on every pixel.
     track_->set_mapping(0, 1, 1);
-    for (POINT world : {POINT{0, 0}, POINT{-100 * U, 75 * U}, POINT{99 * U, -74 * U}, POINT{13 * U, 41 * U}}) {
+    for (POINT world :
+         {POINT{0, 0}, POINT{-100 * U, 75 * U}, POINT{99 * U, -74 * U}, POINT{13 * U, 41 * U}}) {
         POINT device;
         view_->map_point(device, world.x, world.y);
         EXPECT_EQ(track_->world_to_client(world), device);
@@ -98,9 +99,8 @@ TEST_F(PointerTracker, ArrowKeysNudgeByAGridStepAndThePointerFollows) {
         POINT snapped;
     };
     // y grows upward here, so up adds a step.
-    for (const CASE& c :
-         {CASE{VK_LEFT, px(10, 10)}, CASE{VK_LEFT, px(0, 10)}, CASE{VK_UP, px(0, 20)}, CASE{VK_DOWN, px(0, 10)},
-          CASE{VK_RIGHT, px(10, 10)}}) {
+    for (const CASE& c : {CASE{VK_LEFT, px(10, 10)}, CASE{VK_LEFT, px(0, 10)}, CASE{VK_UP, px(0, 20)},
+                          CASE{VK_DOWN, px(0, 10)}, CASE{VK_RIGHT, px(10, 10)}}) {
         key(c.vk, true);
         follow(*track_);
         EXPECT_EQ(track_->snapped, c.snapped) << c.vk;

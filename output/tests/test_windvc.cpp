@@ -254,12 +254,14 @@ TEST_F(ScreenView, EraseAreaFillsTheBoxAndClipsToItUntilTheClipChanges) {
     // Drawing now stays inside the erased box.
     GSTYLE red;
     red.init_fill(0, 0x0000FF, 0x0000FF);
-    view_->draw_box(BOX::raw(-50 * U, -50 * U, 50 * U, 50 * U), red, 0x0000FF | DVC_COLOUR_PEN | DVC_COLOUR_FILL);
+    view_->draw_box(BOX::raw(-50 * U, -50 * U, 50 * U, 50 * U), red,
+                    0x0000FF | DVC_COLOUR_PEN | DVC_COLOUR_FILL);
     shown = picture();
     EXPECT_EQ(shown.pixel(100, 75) & 0xFFFFFF, 0xFF0000u) << "0x00BBGGRR red";
     EXPECT_EQ(shown.pixel(60, 75) & 0xFFFFFF, 0xFFFFFFu) << "clipped";
     view_->set_clip(BOX::empty());
-    view_->draw_box(BOX::raw(-50 * U, -50 * U, 50 * U, 50 * U), red, 0x0000FF | DVC_COLOUR_PEN | DVC_COLOUR_FILL);
+    view_->draw_box(BOX::raw(-50 * U, -50 * U, 50 * U, 50 * U), red,
+                    0x0000FF | DVC_COLOUR_PEN | DVC_COLOUR_FILL);
     EXPECT_EQ(picture().pixel(60, 75) & 0xFFFFFF, 0xFF0000u);
     // An empty box erases nothing.
     view_->erase_area(BOX::empty());

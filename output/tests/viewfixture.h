@@ -37,8 +37,10 @@ public:
     }
     void set_status_fields(const char* layout, const int* widths, int count) override {
         std::string s = layout != nullptr ? layout : "";
-        for (int i = 0; i < count; ++i)
-            s += " " + std::to_string(widths[i]);
+        for (int i = 0; i < count; ++i) {
+            s += ' ';
+            s += std::to_string(widths[i]);
+        }
         fields.push_back(s);
     }
     std::vector<std::string> texts, fields;
@@ -80,8 +82,8 @@ protected:
         input_state = INPUTSTATE{};
         pcb_editor = PCBEDITOR{};
         old_hooks_ = set_ui_hooks(&status_);
-        top_ = CreateWindowEx(0, top_class(), "board", WS_POPUP | WS_VISIBLE, 100, 100, W + 20, H + 20, nullptr,
-                              nullptr, nullptr, nullptr);
+        top_ = CreateWindowEx(0, top_class(), "board", WS_POPUP | WS_VISIBLE, 100, 100, W + 20, H + 20,
+                              nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(top_, nullptr);
         SetActiveWindow(top_);
         view_ = new WINDVC(top_, 0x201, BOX::raw(10, 10, 10 + W - 1, 10 + H - 1), 0, 2540000);
@@ -123,7 +125,9 @@ protected:
     static POINT px(int x, int y) { return {x * UNIT, y * UNIT}; }
 
     void move(POINT world) { platform_test::inject_mouse(WM_MOUSEMOVE, screen(world)); }
-    void down(POINT world, UINT message = WM_LBUTTONDOWN) { platform_test::inject_mouse(message, screen(world)); }
+    void down(POINT world, UINT message = WM_LBUTTONDOWN) {
+        platform_test::inject_mouse(message, screen(world));
+    }
     void up(POINT world, UINT message = WM_LBUTTONUP) { platform_test::inject_mouse(message, screen(world)); }
     void key(int vk, bool extended = false) { platform_test::inject_keystroke(vk, extended); }
     // What ends a routine that is still running once the events of a test are used up: Escape
@@ -135,7 +139,9 @@ protected:
         move(at);
     }
 
-    QImage picture() const { return platform_test::grab_window(view_->hwnd).convertToFormat(QImage::Format_RGB32); }
+    QImage picture() const {
+        return platform_test::grab_window(view_->hwnd).convertToFormat(QImage::Format_RGB32);
+    }
 
     HWND top_ = nullptr;
     WINDVC* view_ = nullptr;

@@ -349,10 +349,12 @@ TEST_F(WinTest, KeyMessagesTellWhereThePointerWas) {
     platform_test::inject_keystroke(VK_ESCAPE);
     MSG m{};
     bool seen = false;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_KEYDOWN) {
             seen = true;
             EXPECT_EQ(m.pt, at(w, 40, 30));
         }
+        DispatchMessage(&m);
+    }
     EXPECT_TRUE(seen);
 }
