@@ -71,7 +71,7 @@ UINT input_next_event(int flags, DWORD timeout) {
     MSG msg{};
     if (!take_message(msg, flags, timeout)) {
         if (st.modifiers != old_modifiers) {
-            MOUSETRACK::update_all({st.window, st.pointer});
+            MOUSETRACK::update_all({WindowFromPoint(st.pointer), st.pointer});
             st.trackers_fed = 1;
         }
         return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "core/exactmath.h"
@@ -61,7 +62,7 @@ public:
         const int32_t pen_colour = (colour & DVC_COLOUR_PEN) ? colour & 0xFFFFFF : style.pen_colour;
         old_bk_colour_ = SetBkColor(context_, d.device_colour(d.background));
         old_bk_mode_ = SetBkMode(context_, OPAQUE);
-        pen_ = SelectObject(context_, CreatePen(pattern, width, d.device_colour(pen_colour)));
+        pen_.emplace(context_, CreatePen(pattern, width, d.device_colour(pen_colour)));
         if (filled) {
             const int32_t fill = (colour & DVC_COLOUR_FILL) ? colour & 0xFFFFFF : style.fill_colour;
             const int32_t hatch = (colour & DVC_COLOUR_HATCH) ? colour & 0xFFFFFF : style.hatch_colour;
@@ -82,18 +83,17 @@ public:
             }
             SetBkColor(context_, d.device_colour(hatch));
             SetBkMode(context_, hatched && (style.flags & GSTYLE::OPAQUE_HATCH) ? OPAQUE : TRANSPARENT);
-            brush_ = SelectObject(context_, brush != nullptr ? brush : GetStockObject(NULL_BRUSH));
-            own_brush_ = brush != nullptr;
+            if (brush != nullptr)
+                brush_.emplace(context_, brush);
+            else
+                brush_.emplace(context_, GetStockObject(NULL_BRUSH), false);
         } else if (pattern != static_cast<int>(PS_SOLID)) {
             SetBkMode(context_, TRANSPARENT);
         }
     }
     ~STYLEDPAINT() {
-        DeleteObject(SelectObject(context_, pen_));
-        if (brush_ != nullptr) {
-            HGDIOBJ brush = SelectObject(context_, brush_);
-            if (own_brush_) DeleteObject(brush);
-        }
+        brush_.reset();
+        pen_.reset();
         SetBkColor(context_, old_bk_colour_);
         SetBkMode(context_, old_bk_mode_);
     }
@@ -104,9 +104,7 @@ public:
 
 private:
     HDC context_;
-    HGDIOBJ pen_ = nullptr;
-    HGDIOBJ brush_ = nullptr;
-    bool own_brush_ = false;
+    std::optional<SELECTED> pen_, brush_;
     COLORREF old_bk_colour_ = 0;
     int old_bk_mode_ = OPAQUE;
 };

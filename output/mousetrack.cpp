@@ -160,9 +160,10 @@ int MOUSETRACK::poll(int mode, DWORD timeout, int wait) {
         if (wait) flags |= INPUT_WAIT | (timeout == 0 ? INPUT_GETMESSAGE : 0);
         message = input_next_event(flags, timeout);
     }
-    // The input step has given its message to every tracker; otherwise follow the pointer.
+    // The input step has given its message to every tracker; otherwise follow the pointer over
+    // whatever window it is.
     if (mode == POLL_NOTHING || !input_state.trackers_fed)
-        update_from_event({input_state.window, input_state.pointer});
+        update_from_event({WindowFromPoint(input_state.pointer), input_state.pointer});
     if (mode == POLL_KEEP_INSIDE && !inside) {
         POINT c = input_state.pointer;
         if (window != nullptr) ScreenToClient(window, &c);

@@ -145,6 +145,8 @@ bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
                 out->lPrivate = ref;
             }
             if (remove) st.posted.erase(it);
+            // As in Win32 every message tells where the pointer was (here: when it is taken).
+            GetCursorPos(&out->pt);
             st.messageTime = out->time;
             st.messagePos = QPoint(out->pt.x, out->pt.y);
             return true;
@@ -156,8 +158,11 @@ bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         }
     }
     if (take_input(out, filter, first, last, remove)) return true;
-    if (in_range(WM_PAINT, first, last) && find_paint(out, filter)) return true;
-    if (in_range(WM_TIMER, first, last) && take_timer(out, filter, remove)) return true;
+    const bool painted = in_range(WM_PAINT, first, last) && find_paint(out, filter);
+    if (painted || (in_range(WM_TIMER, first, last) && take_timer(out, filter, remove))) {
+        GetCursorPos(&out->pt);
+        return true;
+    }
     return false;
 }
 

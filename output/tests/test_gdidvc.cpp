@@ -268,3 +268,32 @@ TEST(GdiDevice, OffscreenDrawingLandsWhereTheDeviceWouldHaveDrawn) {
         EXPECT_NE(offscreen.at(mirror ? 25 : 75, 15), 0u) << "mirror " << mirror;
     }
 }
+
+TEST(GdiDevice, ABitmapFillsItsPlacedBox) {
+    // A monochrome 8 x 8 DIB, all dark: its dark pixels take the colour.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+        uint8_t rows[8][4];
+    } dib{};
+    dib.header.biSize = sizeof dib.header;
+    dib.header.biWidth = 8;
+    dib.header.biHeight = 8;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 1;
+    dib.colours[1] = {255, 255, 255, 0};
+    CANVAS c(60, 60);
+    BITMAPPLACEMENT b;
+    b.placement = TRANSFORM{c.world(10, 40).x, c.world(10, 40).y, 0, 0};
+    b.width = 16 * U;
+    b.height = 16 * U;
+    b.bits = dib.rows;
+    b.info = reinterpret_cast<const BITMAPINFO*>(&dib);
+    b.colour = 0x0000FF;
+    c.device->draw_bitmap(b);
+    const int red = c.count(0x0000FF);
+    EXPECT_GE(red, 15 * 15);
+    EXPECT_LE(red, 17 * 17);
+    EXPECT_EQ(c.at(18, 32), 0x0000FFu) << "the middle of the box from (10, 24) to (26, 40)";
+    EXPECT_EQ(c.at(30, 32), 0xFFFFFFu);
+}

@@ -138,3 +138,41 @@ TEST(MetafileExport, AMetafileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(errors.texts.size(), 1u);
     EXPECT_NE(errors.texts[0].find(missing), std::string::npos) << errors.texts[0];
 }
+
+TEST(MetafileExport, ABitmapLandsInTheDisplayPixelsOfThePage) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+        uint8_t rows[8][4];
+    } dib{};
+    dib.header.biSize = sizeof dib.header;
+    dib.header.biWidth = 8;
+    dib.header.biHeight = 8;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 1;
+    dib.colours[1] = {255, 255, 255, 0};
+    const std::string file = scratch_folder("emfbitmap") + "/bitmap.emf";
+    {
+        EMFDVC emf(file.c_str(), 0, 0, 0xFFFFFF, INCH);
+        render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0}, [&](DVC& d) {
+            BITMAPPLACEMENT b;
+            b.placement = TRANSFORM{INCH / 4, INCH / 4, 0, 0};
+            b.width = b.height = INCH / 2;
+            b.bits = dib.rows;
+            b.info = reinterpret_cast<const BITMAPINFO*>(&dib);
+            b.colour = 1;
+            d.draw_bitmap(b);
+        });
+    }
+    const std::string emf = read_file(file);
+    ASSERT_FALSE(record_types(emf).empty());
+    // The header's bounds (display pixels) are the bitmap's: from a quarter to three quarters
+    // of the display's inch.
+    HDC display = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    const int dpi = GetDeviceCaps(display, LOGPIXELSX);
+    DeleteDC(display);
+    EXPECT_NEAR(static_cast<int32_t>(le32(emf, 8)), dpi / 4, 2);
+    EXPECT_NEAR(static_cast<int32_t>(le32(emf, 12)), dpi / 4, 2);
+    EXPECT_NEAR(static_cast<int32_t>(le32(emf, 16)), 3 * dpi / 4, 2);
+    EXPECT_NEAR(static_cast<int32_t>(le32(emf, 20)), 3 * dpi / 4, 2);
+}

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <chrono>
+#include <thread>
 
 #include "platform/tests/winfixture.h"
 
@@ -357,4 +359,27 @@ TEST_F(WinTest, KeyMessagesTellWhereThePointerWas) {
         DispatchMessage(&m);
     }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(WinTest, PostedPaintAndTimerMessagesTellWhereThePointerIs) {
+    HWND w = top(100, 100, 200, 150);
+    platform_test::inject_mouse(WM_MOUSEMOVE, at(w, 40, 30));
+    platform_test::pump_messages();
+    PostMessage(w, WM_USER + 5, 0, 0);
+    InvalidateRect(w, nullptr, FALSE);
+    SetTimer(w, 7, 1, nullptr);
+    std::vector<UINT> seen;
+    MSG m{};
+    for (int tries = 0; tries < 200 && seen.size() < 3; ++tries) {
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_USER + 5 || m.message == WM_PAINT || m.message == WM_TIMER) {
+                if (std::find(seen.begin(), seen.end(), m.message) == seen.end()) seen.push_back(m.message);
+                EXPECT_EQ(m.pt, at(w, 40, 30)) << m.message;
+            }
+            DispatchMessage(&m);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    KillTimer(w, 7);
+    EXPECT_EQ(seen.size(), 3u);
 }
