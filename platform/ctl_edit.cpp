@@ -22,9 +22,22 @@
 using namespace winimpl;
 using namespace ctlimpl;
 
+namespace ctlimpl {
+bool combo_takes_key(HWND combo, UINT msg, int vk);
+bool combo_dropped(HWND combo);
+} // namespace ctlimpl
+
 namespace {
 
 constexpr int default_limit = 32767;
+
+// The combo box an edit belongs to, or null.
+HWND combo_parent(HWND h) {
+    WINOBJ* w = window_raw(h);
+    if (!w || !w->isChild()) return nullptr;
+    WINOBJ* p = window_raw(w->parent);
+    return p && p->cls->name == WC_COMBOBOX && GetDlgCtrlID(h) == COMBO_EDIT_ID ? w->parent : nullptr;
+}
 
 // The window's widget: the non-client area from the backing image, the Qt edit over the client area.
 class EDITHOST : public HOSTWIDGET {
@@ -605,6 +618,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return LRESULT(text_of_edit(d).size());
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (HWND combo = combo_parent(h); combo && combo_dropped(combo)) code |= DLGC_WANTALLKEYS;
         if (multiline(h)) {
             code |= DLGC_WANTALLKEYS;
             auto* m = reinterpret_cast<const MSG*>(lp);
@@ -646,6 +660,9 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         notify_parent(h, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (HWND combo = combo_parent(h); combo && combo_takes_key(combo, msg, int(wp))) return 0;
+        if (msg == WM_SYSKEYDOWN) return DefWindowProc(h, msg, wp, lp);
         key_down(h, d, int(wp));
         return 0;
     case WM_CHAR:

@@ -7,6 +7,9 @@
 using namespace winimpl;
 
 namespace winimpl {
+void paint_window_scrollbars(HWND hwnd);
+LRESULT scrollbar_hit(HWND hwnd, POINT screen);
+void scrollbar_track_window(HWND hwnd, int bar, POINT screen);
 bool menu_key(HWND top, char c);   // Alt plus a mnemonic: opens that menu of the menu bar
 bool system_menu_popup(HWND hwnd); // Alt+Space
 void end_menus();
@@ -21,7 +24,6 @@ LRESULT hit_test(HWND hwnd, const WINOBJ& w, POINT pt) {
     if (!wr.contains(p)) return HTNOWHERE;
     QRect cr(client_origin_on_screen(w), QSize(w.clientWidth(), w.clientHeight()));
     if (cr.contains(p)) return HTCLIENT;
-    (void)hwnd;
     if (!w.isChild() && w.menu && p.y() < cr.top() && p.y() >= cr.top() - int(w.nc.top)) {
         int b = w.nc.left;
         if (p.y() >= wr.top() + b) return HTMENU;
@@ -29,6 +31,7 @@ LRESULT hit_test(HWND hwnd, const WINOBJ& w, POINT pt) {
     if (w.isChild() && (w.style & WS_CAPTION) == WS_CAPTION && p.y() < cr.top() && p.x() >= cr.left() &&
         p.x() < cr.right() && p.y() >= wr.top() + w.nc.left)
         return HTCAPTION;
+    if (LRESULT bar = scrollbar_hit(hwnd, pt); bar != HTNOWHERE) return bar;
     if (w.style & WS_THICKFRAME) {
         int f = GetSystemMetrics(SM_CXFRAME);
         bool l = p.x() < wr.left() + f, r = p.x() >= wr.right() + 1 - f, t = p.y() < wr.top() + f,
@@ -112,6 +115,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_NCPAINT:
         paint_default_nc(*w);
+        paint_window_scrollbars(hwnd);
         return 0;
     case WM_NCACTIVATE:
         if (w->isChild() && (w->style & WS_CAPTION) == WS_CAPTION) paint_default_nc(*w);
@@ -276,7 +280,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(face ? COLOR_3DFACE : COLOR_WINDOW));
     }
     case WM_NCLBUTTONDOWN:
-        if (wp == WPARAM(HTSYSMENU)) system_menu_popup(top_level_of(hwnd));
+    case WM_NCLBUTTONDBLCLK:
+        if (wp == WPARAM(HTSYSMENU) && msg == WM_NCLBUTTONDOWN) system_menu_popup(top_level_of(hwnd));
+        if (wp == WPARAM(HTVSCROLL) || wp == WPARAM(HTHSCROLL))
+            scrollbar_track_window(hwnd, wp == WPARAM(HTVSCROLL) ? 1 : 0,
+                                   POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     default:
         return 0;

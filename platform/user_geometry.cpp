@@ -77,6 +77,11 @@ namespace winimpl {
 
 void compute_nc(WINOBJ& w) {
     w.nc = nc_for(w.style, w.exStyle, w.isChild(), w.isChild() ? 0 : menu_bar_height(w));
+    // The window's own scroll bars, unless its Qt widget draws them.
+    if (!w.cls->widgetScrollBars) {
+        if (w.style & WS_VSCROLL) w.nc.right += GetSystemMetrics(SM_CXVSCROLL);
+        if (w.style & WS_HSCROLL) w.nc.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    }
 }
 
 void ensure_backing(WINOBJ& w) {
