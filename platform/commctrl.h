@@ -339,6 +339,14 @@ struct TBBUTTONINFO {
     LPSTR pszText;
     int cchText;
 };
+struct NMTOOLBAR {
+    NMHDR hdr;
+    int iItem;
+    TBBUTTON tbButton;
+    int cchText;
+    LPSTR pszText;
+    RECT rcButton;
+};
 struct NMTBHOTITEM {
     NMHDR hdr;
     int idOld;

@@ -36,6 +36,11 @@ void register_system_classes() {
     register_class(WC_COMBOBOX, CS_DBLCLKS | CS_PARENTDC, combo_proc, 0, IDC_ARROW);
     register_class(WC_SCROLLBAR, CS_DBLCLKS, scrollbar_proc, 0, IDC_ARROW);
     register_class("#32770", CS_DBLCLKS, DefDlgProc, DLGWINDOWEXTRA, IDC_ARROW);
+    register_class(WC_LISTVIEW, CS_DBLCLKS, listview_proc, 0, IDC_ARROW);
+    register_class(WC_HEADER, CS_DBLCLKS, header_proc, 0, IDC_ARROW);
+    register_class(TOOLTIPS_CLASS, CS_SAVEBITS, tooltip_proc, 0, IDC_ARROW);
+    register_class(TOOLBARCLASSNAME, CS_DBLCLKS, toolbar_proc, 0, IDC_ARROW);
+    register_class(REBARCLASSNAME, CS_DBLCLKS, rebar_proc, 0, IDC_ARROW);
 }
 
 DWORD style_of(HWND hwnd) {

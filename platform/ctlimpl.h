@@ -86,6 +86,8 @@ LRESULT header_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT tooltip_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT toolbar_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT rebar_proc(HWND, UINT, WPARAM, LPARAM);
+// An image of a list drawn greyed (disabled toolbar buttons).
+bool imagelist_draw_disabled(HIMAGELIST list, int index, HDC hdc, int x, int y);
 
 } // namespace ctlimpl
 
