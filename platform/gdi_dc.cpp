@@ -13,12 +13,6 @@ using namespace gdiimpl;
 namespace gdiimpl {
 bool remove_dc(HDC hdc);
 HGDIOBJ stock_handle(int i);
-std::function<std::unique_ptr<DCOBJ>(LPCSTR, LPCSTR, LPCSTR, const void*, bool)>& printer_factory();
-
-std::function<std::unique_ptr<DCOBJ>(LPCSTR, LPCSTR, LPCSTR, const void*, bool)>& printer_factory() {
-    static std::function<std::unique_ptr<DCOBJ>(LPCSTR, LPCSTR, LPCSTR, const void*, bool)> f;
-    return f;
-}
 
 namespace {
 std::shared_ptr<BITMAPOBJ> default_bitmap() {
@@ -223,14 +217,10 @@ static HDC create_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const void* de
         reset_state(*d);
         return add_dc(std::move(d));
     }
-    if (printer_factory()) {
-        std::unique_ptr<DCOBJ> d = printer_factory()(driver, device, output, devmode, ic);
-        if (d) {
-            reset_state(*d);
-            return add_dc(std::move(d));
-        }
-    }
-    return nullptr;
+    std::unique_ptr<DCOBJ> d = make_printer_dc(driver, device, output, devmode, ic);
+    if (!d) return nullptr;
+    reset_state(*d);
+    return add_dc(std::move(d));
 }
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devmode) {

@@ -16,6 +16,7 @@
 
 class EMFWRITER;
 struct WINOBJ;
+struct PRINTJOB;
 
 struct GDIOBJECT {
     DWORD type;
@@ -105,6 +106,7 @@ struct DCOBJ {
     std::function<QPaintDevice*()> device;
     std::function<int(int)> caps;
     std::function<void()> flush;
+    std::shared_ptr<PRINTJOB> job; // printer DCs: the printer and the document
     ~DCOBJ();
 };
 
@@ -164,6 +166,10 @@ std::vector<BYTE> dib24_of(const QImage& img);
 
 // Draws an image (ARGB32, alpha honoured) stretched to a logical rectangle.
 bool draw_qimage(HDC hdc, int x, int y, int w, int h, const QImage& img);
+
+// A printer's device (or information) context by driver, device and port names and a mode record;
+// null with the last error set when there is no such printer.
+std::unique_ptr<DCOBJ> make_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR port, const void* mode, bool ic);
 
 // Display capabilities (HORZRES, LOGPIXELSX ...).
 int display_caps(int index);

@@ -47,4 +47,23 @@ bool click_tray_icon(HWND hwnd, UINT id);
 // Drops files on a window as the display's drag and drop would.
 bool drop_files(HWND hwnd, const std::vector<std::string>& files, POINT clientPos);
 
+// Printers in place of the print service's, for this run: each prints to PDF files (to the
+// document's output file, else into the print folder). An empty list leaves the PDF printer.
+struct TESTPRINTER {
+    std::string name;
+    std::string port = "LPT1:";
+    bool colour = true;
+    bool plotter = false; // TECHNOLOGY answers DT_PLOTTER
+    bool canTurn = true;  // landscape offered
+    bool isDefault = false;
+    bool letter = false; // Letter paper, else A4
+    int maxCopies = 99;
+    int dpi = 300;
+    double marginMM = 0; // unprintable margin on every side
+};
+void set_printers(const std::vector<TESTPRINTER>& printers);
+void use_system_printers();
+// Where documents printed without an output file go (the documents folder otherwise).
+void set_print_folder(const std::string& folder);
+
 } // namespace platform_test
