@@ -1,0 +1,344 @@
+#include "layout/layoutreader.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/errortrap.h"
+#include "core/layerset.h"
+#include "core/recordbuf.h"
+#include "core/stream.h"
+#include "core/strfuncs.h"
+#include "core/usermsg.h"
+#include "layout/bitmapobject.h"
+#include "layout/component.h"
+#include "layout/connectionlist.h"
+#include "layout/coordio.h"
+#include "layout/copperstore.h"
+#include "layout/designdoc.h"
+#include "layout/designsettings.h"
+#include "layout/designstyles.h"
+#include "layout/dimension.h"
+#include "layout/graphicobject.h"
+#include "layout/layoutfile.h"
+#include "layout/libcache.h"
+#include "layout/netlistpart.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
+#include "layout/package.h"
+#include "layout/padobject.h"
+#include "layout/scriptblock.h"
+#include "layout/strategy.h"
+#include "layout/styletable.h"
+#include "routing/zone.h"
+
+namespace {
+[[noreturn]] void damaged(const char* what) {
+    ERRORTRAP::raise(RECORDBUF::DAMAGED, "The %s ended early or is damaged.", what);
+}
+
+int32_t read_int32(STREAM& stream, const char* what) {
+    int32_t v = 0;
+    if (!stream_read_int32(stream, &v)) damaged(what);
+    return v;
+}
+
+int16_t read_int16(STREAM& stream, const char* what) {
+    int16_t v = 0;
+    if (!stream_read_int16(stream, &v)) damaged(what);
+    return v;
+}
+
+int read_byte(STREAM& stream, const char* what) {
+    const int c = stream.getc();
+    if (c < 0) damaged(what);
+    return c;
+}
+
+// A length-byte string; the stream must hold it whole.
+void read_text(STREAM& stream, char (&buffer)[256], const char* what) {
+    const int n = read_byte(stream, what);
+    if (n > 0 && stream.read(buffer, n) != n) damaged(what);
+    buffer[n] = '\0';
+}
+
+// A count that the rest of the stream must be able to hold at the given bytes per item.
+int32_t read_count(STREAM& stream, int32_t least_item_bytes, const char* what) {
+    const int32_t n = read_int32(stream, what);
+    if (n < 0 || static_cast<int64_t>(n) * least_item_bytes > LAYOUTREADER::remaining(stream)) damaged(what);
+    return n;
+}
+
+constexpr int32_t SNAPSHOT_FORMAT = LAYOUT_FORMAT;
+} // namespace
+
+LAYOUTOBJECT* create_layout_object(int type) {
+    switch (type) {
+    case 0:
+        return new COMPONENT();
+    case 1:
+        return ZONE::ZONE_copy(nullptr);
+    case 2:
+        return new PADOBJECT();
+    case 3:
+        return new GRAPHICOBJECT();
+    case 5:
+        return new BITMAPOBJECT();
+    case 6:
+        return new DIMENSION();
+    case 7:
+        return new SCRIPTBLOCK();
+    default:
+        return nullptr;
+    }
+}
+
+LAYOUTREADER::LAYOUTREADER(DESIGNDOC& editor, int32_t format)
+    : editor_(editor), format_(format), saved_unit_factor_(unit_factor), saved_format_(layout_read_format) {
+    layout_read_format = format;
+    unit_factor = 1;
+}
+
+LAYOUTREADER::~LAYOUTREADER() {
+    unit_factor = saved_unit_factor_;
+    layout_read_format = saved_format_;
+}
+
+int64_t LAYOUTREADER::remaining(STREAM& stream) {
+    const long here = stream.tell();
+    if (here < 0 || !stream.seek(0, 2)) return 0;
+    const long end = stream.tell();
+    stream.seek(here, 0);
+    return end > here ? end - here : 0;
+}
+
+void LAYOUTREADER::read_settings(STREAM& stream) {
+    status_by_id(3605);
+    const long head_start = stream.tell();
+    const int32_t factor = read_int32(stream, "settings section");
+    if (factor < 1) damaged("settings section");
+    unit_factor = factor;
+    BOX area;
+    POINT origin{0, 0};
+    if (!read_box(stream, area) || !read_point(stream, origin)) damaged("settings section");
+    if (format_ < 601)
+        for (int i = 0; i < 3; ++i)
+            if (!read_coord(stream, design_rule_defaults[i])) damaged("settings section");
+    const int32_t pitch = read_int32(stream, "settings section");
+    routing_grid_pitch = format_ <= 367 || pitch <= 0 ? DEFAULT_ROUTING_GRID : scale_coord(pitch);
+    char text[256];
+    read_text(stream, text, "settings section");
+    set_rule_style_name(rule_trace_style, text);
+    read_text(stream, text, "settings section");
+    set_rule_style_name(relief_trace_style, text);
+    layer_count_flag_ = read_int16(stream, "settings section");
+    // The fixed head is padded to its end; one that runs beyond it is damaged.
+    const long head_end = head_start + (SETTINGS_HEAD_END - FILE_HEAD_SIZE);
+    if (stream.tell() > head_end || !stream.seek(head_end, 0) || stream.tell() != head_end)
+        damaged("settings section");
+    editor_.work_area = area;
+    editor_.grid_origin = origin;
+    editor_.snap_origin = origin;
+
+    if (format_ >= 367) {
+        if (!NAMEDGSTYLE::read_table(graphic_styles, stream) || !NAMEDTEXTSTYLE::read_table(text_styles, stream))
+            damaged("style tables");
+        text_styles_read_ = true;
+    }
+    if (format_ > 400) {
+        char names[32 * 25];
+        if (stream.read(names, sizeof names) != static_cast<int>(sizeof names)) damaged("layer names");
+        for (int i = 0; i < 32; ++i)
+            names[i * 25 + 24] = '\0';
+        std::memcpy(layer_names_block(), names, sizeof names);
+        track_layers = LAYERSET(static_cast<uint32_t>(read_int32(stream, "layer settings")));
+        graphic_layers = LAYERSET(static_cast<uint32_t>(read_int32(stream, "layer settings")));
+    }
+    if (format_ > 619 && !design_notes.read(stream)) damaged("design notes");
+    pad_map_.clear();
+    trace_map_.clear();
+    pad_styles.read_section(stream, &pad_map_);
+    trace_styles.read_section(stream, &trace_map_);
+    if (!package_cache.read(stream)) damaged("package cache");
+    if (!symbol_cache.read(stream)) damaged("symbol cache");
+    if (format_ >= 355) {
+        status_by_id(3612);
+        read_gates(stream);
+    }
+    status_by_id(3613);
+    read_parts(stream);
+}
+
+void LAYOUTREADER::read_gates(STREAM& stream) {
+    const int32_t n = read_count(stream, 3, "gate records");
+    for (int32_t i = 0; i < n; ++i) {
+        auto gate = std::make_unique<GATE>();
+        char name[256];
+        read_text(stream, name, "gate records");
+        str_copy_limited(gate->name, name, sizeof gate->name - 1);
+        gate->element_id = format_ > 357 ? read_int32(stream, "gate records") : 0;
+        gate->type = static_cast<uint8_t>(read_byte(stream, "gate records"));
+        gate->letter = static_cast<uint8_t>(read_byte(stream, "gate records"));
+        if (format_ <= 358) read_byte(stream, "gate records");
+        gate->part = nullptr;
+        gate_records.insert(gate.release(), -1);
+    }
+}
+
+void LAYOUTREADER::read_parts(STREAM& stream) {
+    struct ROW {
+        NET net;
+        int32_t gate;
+        uint8_t position, swap_group;
+        uint16_t index;
+    };
+    const int32_t n = read_count(stream, 4, "netlist parts");
+    for (int32_t i = 0; i < n; ++i) {
+        char reference[256], value[256], device[256] = "", package_name[256];
+        read_text(stream, reference, "netlist parts");
+        read_text(stream, value, "netlist parts");
+        if (format_ >= 355) read_text(stream, device, "netlist parts");
+        read_text(stream, package_name, "netlist parts");
+        const int32_t rows = read_count(stream, 1, "netlist parts");
+        std::vector<ROW> row_list;
+        for (int32_t r = 0; r < rows; ++r) {
+            char net_name[256];
+            read_text(stream, net_name, "netlist parts");
+            ROW row{net_name[0] != '\0' ? net_table.intern(net_name) : nullptr, -1, 0, 0, static_cast<uint16_t>(r)};
+            if (format_ >= 355) {
+                row.gate = read_int32(stream, "netlist parts");
+                row.position = static_cast<uint8_t>(read_byte(stream, "netlist parts"));
+                row.swap_group = static_cast<uint8_t>(read_byte(stream, "netlist parts"));
+                row.index = static_cast<uint16_t>(read_int16(stream, "netlist parts"));
+            }
+            row_list.push_back(row);
+        }
+        auto part = std::make_unique<NETLISTPART>(reference);
+        part->set_value(value);
+        part->set_device(device);
+        if (format_ > 356 && !part->properties.read(stream)) damaged("netlist parts");
+        if (package_name[0] != '\0') {
+            const int32_t cached = package_cache.index_of(package_name);
+            part->set_package(cached >= 0 ? static_cast<PACKAGE*>(package_cache.at(cached)) : nullptr);
+        }
+        // The rows fill the pin map the package gives; extra rows name pins it does not have.
+        for (int32_t r = 0; r < part->pin_count && r < static_cast<int32_t>(row_list.size()); ++r) {
+            const ROW& row = row_list[static_cast<size_t>(r)];
+            PINMAPROW& pin = part->pin_map[r];
+            pin.net = row.net;
+            pin.gate = row.gate >= 0 && row.gate < gate_records.count() ? gate_records[row.gate] : nullptr;
+            if (pin.gate != nullptr) pin.gate->part = part.get();
+            pin.position = row.position;
+            pin.swap_group = row.swap_group;
+            pin.index = row.index;
+        }
+        NETLISTPART* kept = part.get();
+        // Two parts of one reference: the first is kept.
+        if (netlist_parts.find_part(kept->reference) != nullptr) {
+            for (int32_t g = 0; g < gate_records.count(); ++g)
+                if (gate_records[g]->part == kept) gate_records[g]->part = nullptr;
+            continue;
+        }
+        netlist_parts.insert(kept->reference, part.release());
+        if (package_name[0] != '\0') unplaced_parts.insert(kept->reference, kept);
+    }
+}
+
+void LAYOUTREADER::read_objects(STREAM& stream) {
+    status_message("Reading objects");
+    const bool selection = stream.has_flags(STREAM_SELECTION) != 0;
+    struct TRAILER {
+        int locked = 0, tagged = 0;
+    };
+    auto read_trailer = [&]() {
+        TRAILER t;
+        if (format_ >= 640) t.locked = read_byte(stream, "object section");
+        if (selection) t.tagged = read_byte(stream, "object section");
+        return t;
+    };
+    for (;;) {
+        const int type = read_byte(stream, "object section");
+        if (type == 255) break;
+        if (type == 4) {
+            // Obsolete records: 24 bytes and no trailer.
+            char skipped[24];
+            if (stream.read(skipped, 24) != 24) damaged("object section");
+            objects_.push_back(nullptr);
+            continue;
+        }
+        if (type == 254) {
+            read_trailer();
+            objects_.push_back(nullptr);
+            continue;
+        }
+        std::unique_ptr<LAYOUTOBJECT> object(create_layout_object(type));
+        // A type this program does not know is passed over: the next byte starts a record.
+        if (!object) continue;
+        object->read_binary(stream);
+        const TRAILER trailer = read_trailer();
+        LAYOUTOBJECT* o = object.release();
+        object_list.add(o);
+        objects_.push_back(o);
+        o->locked = trailer.locked != 0;
+        if (trailer.tagged) o->tag();
+    }
+}
+
+void LAYOUTREADER::finish() {
+    // Pin numbers count the pins of the objects in order.
+    PTRARRAY pins(1000);
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+        PADREC* run = nullptr;
+        int32_t n = 0;
+        if (!o->get_pins(run, n)) continue;
+        for (int32_t i = 0; run != nullptr && i < n; ++i)
+            if (!run[i].is_deleted()) pins.insert(&run[i], -1);
+    }
+    PTRARRAY lists[2];
+    lists[0].assign(pins);
+    lists[1].assign(free_pads_);
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        o->resolve_references(lists, tracks_);
+    for (int32_t i = 0; i < tracks_.count(); ++i) {
+        const int32_t owner = track_owners_[static_cast<size_t>(i)];
+        auto* t = static_cast<TRACK*>(tracks_.at(i));
+        t->owner = owner >= 0 && owner < static_cast<int32_t>(objects_.size()) ? objects_[static_cast<size_t>(owner)]
+                                                                                : nullptr;
+    }
+
+    if (format_ >= 360) {
+        for (const CONNECTIONREF& ref : connections_) {
+            PADREC* a = nullptr;
+            PADREC* b = nullptr;
+            if (ref.by_points) {
+                a = copper_store.pad_at_point(LAYERSET(LAYERSET_ALL_COPPER), ref.point_a);
+                b = copper_store.pad_at_point(LAYERSET(LAYERSET_ALL_COPPER), ref.point_b);
+            } else {
+                a = pad_from_reference(lists, ref.a);
+                b = pad_from_reference(lists, ref.b);
+            }
+            if (a == nullptr || b == nullptr || a == b) continue;
+            const uint32_t kind = ref.kind & CONNECTION_KIND_MASK;
+            // Failed and finished lines are not kept: the nets get their ratsnest afresh.
+            if (kind == CONNECTION_FAILED || kind == CONNECTION_DONE) {
+                connection_list.mark_net_dirty(a->net);
+                connection_list.mark_net_dirty(b->net);
+                continue;
+            }
+            auto* c = new CONNECTION(nullptr, nullptr);
+            c->end_a = a;
+            c->end_b = b;
+            c->point_a = a->centre();
+            c->point_b = b->centre();
+            c->state = (c->state & ~CONNECTION_KIND_MASK) | (kind == CONNECTION_TAGGED ? CONNECTION_TAGGED : 0);
+            connection_list.add(c);
+        }
+    } else {
+        connection_list.rebuild_all();
+    }
+
+    BOX erase, draw;
+    object_list.update_all(erase, draw);
+    copper_store.refresh(erase, draw);
+    int redraw = 0;
+    connection_list.update(erase, draw, redraw, nullptr, 1, 0);
+}

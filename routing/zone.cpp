@@ -1,0 +1,487 @@
+#include "routing/zone.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/errortrap.h"
+#include "core/recordbuf.h"
+#include "core/stream.h"
+#include "core/strfuncs.h"
+#include "layout/coordio.h"
+#include "layout/layoutfile.h"
+#include "layout/nettable.h"
+#include "layout/padrec.h"
+#include "layout/style.h"
+#include "layout/styletable.h"
+#include "layout/track.h"
+#include "layout/tracestyle.h"
+
+int32_t zone_default_clearance = 25400;
+
+namespace {
+[[noreturn]] void damaged(const char* what) {
+    ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged zone record: %s.", what);
+}
+
+int32_t read_int16_or_fail(STREAM& stream, const char* what) {
+    int16_t v = 0;
+    if (!stream_read_int16(stream, &v)) damaged(what);
+    return v;
+}
+
+int read_byte_or_fail(STREAM& stream, const char* what) {
+    const int c = stream.getc();
+    if (c < 0) damaged(what);
+    return c;
+}
+} // namespace
+
+ZONE::ZONE() {
+    dirty = 1;
+}
+
+ZONE* ZONE::ZONE_copy(const ZONE* source) {
+    auto* zone = new ZONE();
+    if (source == nullptr) {
+        zone->clearance = zone_default_clearance;
+        return zone;
+    }
+    zone->layer = source->layer;
+    zone->layers = source->layers;
+    zone->outline_path.assign(source->outline_path);
+    zone->outline = source->outline;
+    std::memcpy(zone->net_name, source->net_name, sizeof zone->net_name);
+    std::memcpy(zone->zone_style, source->zone_style, sizeof zone->zone_style);
+    std::memcpy(zone->relief_style, source->relief_style, sizeof zone->relief_style);
+    zone->clearance = source->clearance;
+    zone->hatch_step = source->hatch_step;
+    zone->use_reliefs = source->use_reliefs;
+    zone->isolate_tracks = source->isolate_tracks;
+    zone->drop_unconnected = source->drop_unconnected;
+    zone->zone_type = source->zone_type;
+    zone->generate_pending = 1;
+    zone->valid = zone->zone_type == ZONE_CUTOUT || zone->zone_type == ZONE_HALFTONE;
+    zone->extent = source->extent;
+    return zone;
+}
+
+ZONE::~ZONE() {
+    drop_attachments();
+    free_islands();
+    cutouts.delete_all();
+}
+
+void ZONE::drop_attachments() {
+    for (int32_t i = 0; i < reliefs.count(); ++i)
+        if (reliefs[i]->pad != nullptr) reliefs[i]->pad->detach_zone(this);
+    for (int32_t i = 0; i < track_ends.count(); ++i)
+        if (track_ends[i]->track != nullptr) track_ends[i]->track->detach_zone(this);
+    reliefs.delete_all();
+    track_ends.delete_all();
+}
+
+void ZONE::free_islands() {
+    while (island_holes.count() > 0)
+        island_holes.remove_at(island_holes.count() - 1);
+    islands.delete_all();
+    previous_islands.delete_all();
+    delete[] island_labels;
+    delete[] label_marks;
+    island_labels = nullptr;
+    label_marks = nullptr;
+}
+
+void ZONE::size_labels() {
+    delete[] island_labels;
+    delete[] label_marks;
+    const int32_t n = islands.count();
+    island_labels = n > 0 ? new int32_t[static_cast<size_t>(n)]() : nullptr;
+    label_marks = n > 0 ? new int32_t[static_cast<size_t>(n)]() : nullptr;
+}
+
+void ZONE::collect_holes() {
+    while (island_holes.count() > 0)
+        island_holes.remove_at(island_holes.count() - 1);
+    for (int32_t i = 0; i < islands.count(); ++i)
+        for (int32_t h = 0; h < islands[i]->holes.count(); ++h)
+            island_holes.insert(islands[i]->holes[h], -1);
+}
+
+void ZONE::invalidate() {
+    drop_attachments();
+    free_islands();
+    valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
+    changed = 1;
+    dirty = 1;
+    erase_pending = 1;
+}
+
+void ZONE::flatten_outline() {
+    outline.clear();
+    outline_path.to_polygon(outline, FLATTEN_TOLERANCE);
+    outline.simplify();
+}
+
+void ZONE::set_net_name(const char* name) {
+    str_copy_limited(net_name, name, sizeof net_name - 1);
+}
+
+void ZONE::set_zone_style(const char* name) {
+    str_copy_limited(zone_style, name, STYLE_NAME_MAX);
+}
+
+void ZONE::set_relief_style(const char* name) {
+    str_copy_limited(relief_style, name, STYLE_NAME_MAX);
+}
+
+int32_t ZONE::pen_width() const {
+    // A style that no longer exists falls back to the first of the table.
+    const TRACESTYLE* pen = trace_styles.trace(trace_styles.find(zone_style, 0));
+    return pen != nullptr ? pen->width : 0;
+}
+
+void ZONE::untag() {
+    if (valid && label_marks != nullptr)
+        for (int32_t i = 0; i < islands.count(); ++i)
+            if (island_labels[i] >= 0 && island_labels[i] < islands.count() && label_marks[island_labels[i]]) {
+                label_marks[island_labels[i]] = 0;
+                dirty = 1;
+                erase_pending = 1;
+            }
+    if (tagged) erase_pending = 1;
+    handle_editing = 0;
+    LAYOUTOBJECT::untag();
+}
+
+int ZONE::hit_test(LAYERSET query, int32_t x, int32_t y, int32_t& distance) {
+    if (!query.has_layer(layer)) return 0;
+    if (islands.count() == 0) {
+        int32_t best = distance;
+        if (outline_path.hit_test(x, y, best) == 0 && best > distance) return 0;
+        if (best > distance) return 0;
+        distance = best;
+        return 1;
+    }
+    int hit = 0;
+    for (int32_t i = 0; i < islands.count(); ++i) {
+        const int32_t d = islands[i]->outline.boundary_distance(POINT{x, y});
+        if (d <= distance) {
+            distance = d;
+            hit = 1;
+        }
+    }
+    return hit;
+}
+
+int ZONE::get_kind_and_layers(int32_t& selection_class, LAYERSET& layer_set) {
+    selection_class = SELECT_ZONE;
+    layer_set = layers;
+    return 1;
+}
+
+int ZONE::get_power_plane(NET& net, LAYERSET& layer_out) {
+    net = net_name[0] != '\0' ? net_table.find_net(net_name) : nullptr;
+    layer_out = LAYERSET(static_cast<uint32_t>(layer));
+    return power_plane && (zone_type == ZONE_SOLID || zone_type == ZONE_HATCHED) && net != nullptr;
+}
+
+int ZONE::detach() {
+    invalidate();
+    return LAYOUTOBJECT::detach();
+}
+
+int ZONE::move_by(TRANSFORM t) {
+    LAYOUTOBJECT::move_by(t);
+    outline_path.transform(t);
+    outline.transform(t);
+    for (int32_t i = 0; i < cutouts.count(); ++i)
+        cutouts[i]->transform(t);
+    for (int32_t i = 0; i < islands.count(); ++i)
+        islands[i]->transform(t);
+    for (int32_t i = 0; i < reliefs.count(); ++i) {
+        POINT p{reliefs[i]->x, reliefs[i]->y};
+        p.transform(t);
+        reliefs[i]->x = p.x;
+        reliefs[i]->y = p.y;
+    }
+    changed = 1;
+    dirty = 1;
+    return 1;
+}
+
+BOX& ZONE::get_bounds(BOX& out, int mode) {
+    out = BOX();
+    if (mode == BOUNDS_WITH_PINS) return out;
+    out = outline.count() > 0 ? outline.bbox() : outline_path.bounds;
+    out.inflate(pen_width() / 2);
+    return out;
+}
+
+int ZONE::style_changed(STYLE* style) {
+    if (style == nullptr) return 0;
+    if (std::strcmp(style->name(), zone_style) == 0 || std::strcmp(style->name(), relief_style) == 0) {
+        changed = 1;
+        dirty = 1;
+        erase_pending = 1;
+        if (zone_type != ZONE_CUTOUT && zone_type != ZONE_HALFTONE) valid = 0;
+    }
+    return changed;
+}
+
+void ZONE::trace_label(int32_t label, const void* entry, PTRARRAY& found_pads, PTRARRAY& found_tracks) {
+    if (label < 0) return;
+    for (int32_t i = 0; i < reliefs.count(); ++i) {
+        RELIEF* r = reliefs[i];
+        if (r != entry && r->index == label && r->pad != nullptr) r->pad->trace_visit(this, found_pads, found_tracks);
+    }
+    for (int32_t i = 0; i < track_ends.count(); ++i) {
+        TRACKEND* e = track_ends[i];
+        if (e == entry || e->label != label || e->track == nullptr) continue;
+        const int from_start = e->track->first() == POINT{e->x, e->y};
+        e->track->trace_visit(this, found_pads, found_tracks, from_start);
+    }
+}
+
+void ZONE::trace_from_pad(PADREC* pad, PTRARRAY& found_pads, PTRARRAY& found_tracks) {
+    if (!valid) return;
+    for (int32_t i = 0; i < reliefs.count(); ++i)
+        if (reliefs[i]->pad == pad && reliefs[i]->index >= 0) {
+            trace_label(reliefs[i]->index, reliefs[i], found_pads, found_tracks);
+            return;
+        }
+}
+
+void ZONE::trace_from_track(TRACK* track, PTRARRAY& found_pads, PTRARRAY& found_tracks) {
+    if (!valid) return;
+    for (int32_t i = 0; i < track_ends.count(); ++i)
+        if (track_ends[i]->track == track && track_ends[i]->label >= 0) {
+            trace_label(track_ends[i]->label, track_ends[i], found_pads, found_tracks);
+            return;
+        }
+}
+
+void ZONE::track_replaced(TRACK* old_track, TRACK* new_track) {
+    // The record's attachment list has already been handed over or dropped.
+    for (int32_t i = track_ends.count() - 1; i >= 0; --i) {
+        if (track_ends[i]->track != old_track) continue;
+        if (new_track != nullptr)
+            track_ends[i]->track = new_track;
+        else
+            delete static_cast<TRACKEND*>(track_ends.remove_at(i));
+    }
+}
+
+void ZONE::pad_replaced(PADREC* old_pad, PADREC* new_pad) {
+    for (int32_t i = reliefs.count() - 1; i >= 0; --i) {
+        if (reliefs[i]->pad != old_pad) continue;
+        if (new_pad != nullptr)
+            reliefs[i]->pad = new_pad;
+        else
+            delete static_cast<RELIEF*>(reliefs.remove_at(i));
+    }
+}
+
+void ZONE::mark_island_by_track(TRACK* track) {
+    for (int32_t i = 0; i < track_ends.count(); ++i)
+        if (track_ends[i]->track == track && track_ends[i]->label >= 0 && track_ends[i]->label < islands.count() &&
+            label_marks != nullptr) {
+            label_marks[track_ends[i]->label] = 1;
+            dirty = 1;
+        }
+}
+
+void ZONE::mark_island_by_pad(PADREC* pad) {
+    for (int32_t i = 0; i < reliefs.count(); ++i)
+        if (reliefs[i]->pad == pad && reliefs[i]->index >= 0 && reliefs[i]->index < islands.count() &&
+            label_marks != nullptr) {
+            label_marks[reliefs[i]->index] = 1;
+            dirty = 1;
+        }
+}
+
+void ZONE::clear_netlist_link(SORTEDARRAY*) {
+    if (zone_type != ZONE_CUTOUT && zone_type != ZONE_HALFTONE) valid = 0;
+}
+
+int ZONE::read_region(REGIONREADER&) {
+    // The zone line of region files comes with the region file reader.
+    return 0;
+}
+
+void ZONE::write_region(REGIONWRITER&) {}
+
+void ZONE::write_binary(STREAM& stream) {
+    stream.putc(1);
+    stream.putc(layer & 0xFF);
+    write_path(stream, outline_path);
+    stream_write_string(net_name, stream);
+    stream_write_string(zone_style, stream);
+    stream_write_string(relief_style, stream);
+    write_coord(stream, clearance);
+    write_coord(stream, hatch_step);
+    stream_write_int16(stream, static_cast<int16_t>(use_reliefs));
+    stream.putc(isolate_tracks & 0xFF);
+    stream.putc(drop_unconnected & 0xFF);
+    stream.putc(power_plane & 0xFF);
+    stream_write_int16(stream, static_cast<int16_t>(zone_type));
+    stream_write_int16(stream, static_cast<int16_t>(valid ? 1 : 0));
+    if (!valid) return;
+    write_island_list(islands, stream);
+    for (int32_t i = 0; i < islands.count(); ++i)
+        stream_write_int32(stream, island_labels != nullptr ? island_labels[i] : -1);
+    stream_write_int32(stream, reliefs.count());
+    for (int32_t i = 0; i < reliefs.count(); ++i) {
+        const RELIEF* r = reliefs[i];
+        write_point(stream, POINT{r->x, r->y});
+        write_coord(stream, r->left);
+        write_coord(stream, r->right);
+        write_coord(stream, r->down);
+        write_coord(stream, r->up);
+        stream_write_int32(stream, r->pad != nullptr ? r->pad->number : -1);
+        stream_write_int32(stream, r->index);
+    }
+    stream_write_int32(stream, track_ends.count());
+    for (int32_t i = 0; i < track_ends.count(); ++i) {
+        const TRACKEND* e = track_ends[i];
+        write_point(stream, POINT{e->x, e->y});
+        stream_write_int32(stream, e->track != nullptr ? e->track->number : -1);
+        stream_write_int32(stream, e->label);
+    }
+}
+
+void ZONE::read_old_outline(STREAM& stream, int format) {
+    POLYGON points;
+    if (!read_point_list(stream, points)) damaged("outline");
+    if (format > 302) {
+        POLYGONLIST discarded;
+        if (!read_polygon_list(discarded, stream)) damaged("outline polygons");
+        discarded.delete_all();
+    }
+    outline_path.clear();
+    outline_path.from_polygon(points);
+}
+
+void ZONE::read_binary(STREAM& stream) {
+    const int32_t format = layout_read_format;
+    drop_attachments();
+    free_islands();
+    if (format <= 302) {
+        // The oldest zones: a layer set and a point list, drawn as a plain outline.
+        LAYERSET set;
+        if (!read_file_layerset(stream, set)) damaged("layers");
+        layer = static_cast<int32_t>(set.first() & 0x7FFFFFFF);
+        read_old_outline(stream, format);
+        set_zone_style("DEFAULT");
+        set_relief_style("RELIEF");
+        zone_type = ZONE_HALFTONE;
+        valid = 1;
+    } else {
+        int32_t file_layer = 0;
+        if (!read_file_layer(stream, file_layer)) damaged("layer");
+        layer = file_layer;
+        if (format >= 363) {
+            if (!read_path(stream, outline_path)) damaged("outline");
+        } else {
+            read_old_outline(stream, format);
+        }
+        char text[256];
+        stream_read_string(text, stream);
+        set_net_name(text);
+        if (format >= 308) {
+            stream_read_string(text, stream);
+            set_zone_style(text);
+        } else {
+            set_zone_style("DEFAULT");
+        }
+        stream_read_string(text, stream);
+        set_relief_style(text);
+        if (format >= 308) {
+            if (!read_coord(stream, clearance) || !read_coord(stream, hatch_step)) damaged("clearance");
+        } else {
+            clearance = zone_default_clearance;
+            hatch_step = 0;
+        }
+        if (format >= 362) use_reliefs = read_int16_or_fail(stream, "options");
+        if (format >= 310) {
+            isolate_tracks = read_byte_or_fail(stream, "options");
+            if (format >= 602) drop_unconnected = read_byte_or_fail(stream, "options");
+            power_plane = read_byte_or_fail(stream, "options");
+        }
+        zone_type = read_int16_or_fail(stream, "type");
+        if (zone_type < ZONE_SOLID || zone_type > ZONE_HALFTONE) zone_type = ZONE_SOLID;
+        valid = read_int16_or_fail(stream, "state") != 0;
+        if (valid) {
+            if (!read_island_list(islands, stream)) damaged("islands");
+            size_labels();
+            const int32_t n = islands.count();
+            for (int32_t i = 0; i < n; ++i) {
+                int32_t label = -1;
+                if (!stream_read_int32(stream, &label)) damaged("island labels");
+                // A label indexes the marks, which hold one entry per island.
+                island_labels[i] = label >= 0 && label < n ? label : -1;
+            }
+            int32_t count = 0;
+            if (!stream_read_int32(stream, &count) || count < 0) damaged("reliefs");
+            for (int32_t i = 0; i < count; ++i) {
+                auto r = std::make_unique<RELIEF>();
+                POINT p{0, 0};
+                if (!read_point(stream, p) || !read_coord(stream, r->left) || !read_coord(stream, r->right) ||
+                    !read_coord(stream, r->down) || !read_coord(stream, r->up) ||
+                    !stream_read_int32(stream, &r->reference) || !stream_read_int32(stream, &r->index))
+                    damaged("reliefs");
+                r->x = p.x;
+                r->y = p.y;
+                r->pad = nullptr;
+                if (r->index < -1 || r->index >= n) r->index = -1;
+                reliefs.insert(r.release(), -1);
+            }
+            if (format >= 650) {
+                if (!stream_read_int32(stream, &count) || count < 0) damaged("track ends");
+                for (int32_t i = 0; i < count; ++i) {
+                    auto e = std::make_unique<TRACKEND>();
+                    POINT p{0, 0};
+                    if (!read_point(stream, p) || !stream_read_int32(stream, &e->reference) ||
+                        !stream_read_int32(stream, &e->label))
+                        damaged("track ends");
+                    e->x = p.x;
+                    e->y = p.y;
+                    e->track = nullptr;
+                    if (e->label < -1 || e->label >= n) e->label = -1;
+                    track_ends.insert(e.release(), -1);
+                }
+            }
+            collect_holes();
+        }
+        if (format < 308) {
+            POLYGONLIST discarded;
+            if (!read_polygon_list(discarded, stream)) damaged("polygons");
+            discarded.delete_all();
+        }
+    }
+    if (layer < 0 || layer > 15) layer = 0;
+    layers = LAYERSET(static_cast<uint32_t>(layer));
+    flatten_outline();
+    if (zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE) valid = 1;
+    get_bounds(extent, BOUNDS_ALL);
+}
+
+void ZONE::resolve_references(const PTRARRAY* pad_lists, const PTRARRAY& tracks) {
+    for (int32_t i = reliefs.count() - 1; i >= 0; --i) {
+        RELIEF* r = reliefs[i];
+        if (r->pad != nullptr) continue;
+        r->pad = pad_from_reference(pad_lists, r->reference);
+        if (r->pad == nullptr)
+            delete static_cast<RELIEF*>(reliefs.remove_at(i));
+        else
+            r->pad->attach_zone(this);
+    }
+    for (int32_t i = track_ends.count() - 1; i >= 0; --i) {
+        TRACKEND* e = track_ends[i];
+        if (e->track != nullptr) continue;
+        e->track = track_from_reference(tracks, e->reference);
+        if (e->track == nullptr)
+            delete static_cast<TRACKEND*>(track_ends.remove_at(i));
+        else
+            e->track->attach_zone(this);
+    }
+}
