@@ -15,6 +15,7 @@
 #include "layout/copperstore.h"
 #include "layout/designstyles.h"
 #include "layout/layerpen.h"
+#include "layout/layoutfile.h"
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/msgtext.h"
@@ -559,6 +560,8 @@ void COMPONENT::write_binary(STREAM& stream) {
 void COMPONENT::read_binary(STREAM& stream) {
     TRANSFORM at{0, 0, 0, 0};
     char reference[256], package_named[256];
+    LAYERSET old_layers;
+    if (layout_read_format <= 304 && !read_file_layerset(stream, old_layers)) damaged("layers");
     if (!read_transform(stream, at)) damaged("placement");
     stream_read_string(reference, stream);
     stream_read_string(package_named, stream);

@@ -112,6 +112,12 @@ public:
     void free_undo_lists();
 };
 
+// Empties the design: objects, copper, ratsnest, netlist parts and gates, nets and strategies,
+// design notes, the package and symbol caches and both style tables; the document's work
+// area, origins, change areas and flags return to those of a new design, and the two
+// reserved nets are made anew.
+void layout_clear(DESIGNDOC& editor);
+
 // The hooks that later parts of the layout database fill: reading a region file as a design
 // (whole = 1: at its stored place, with its styles) and importing the netlist of a design
 // opened through its ".SDF" file. Each answers 1 on success. Unset, opening such a file

@@ -29,6 +29,7 @@
 #include "layout/scriptblock.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
+#include "layout/symbol.h"
 #include "routing/zone.h"
 
 namespace {
@@ -140,7 +141,8 @@ void LAYOUTREADER::read_settings(STREAM& stream) {
     editor_.snap_origin = origin;
 
     if (format_ >= 367) {
-        if (!NAMEDGSTYLE::read_table(graphic_styles, stream) || !NAMEDTEXTSTYLE::read_table(text_styles, stream))
+        if (!NAMEDGSTYLE::read_table(graphic_styles, stream) ||
+            !NAMEDTEXTSTYLE::read_table(text_styles, stream))
             damaged("style tables");
         text_styles_read_ = true;
     }
@@ -203,7 +205,8 @@ void LAYOUTREADER::read_parts(STREAM& stream) {
         for (int32_t r = 0; r < rows; ++r) {
             char net_name[256];
             read_text(stream, net_name, "netlist parts");
-            ROW row{net_name[0] != '\0' ? net_table.intern(net_name) : nullptr, -1, 0, 0, static_cast<uint16_t>(r)};
+            ROW row{net_name[0] != '\0' ? net_table.intern(net_name) : nullptr, -1, 0, 0,
+                    static_cast<uint16_t>(r)};
             if (format_ >= 355) {
                 row.gate = read_int32(stream, "netlist parts");
                 row.position = static_cast<uint8_t>(read_byte(stream, "netlist parts"));
@@ -301,8 +304,9 @@ void LAYOUTREADER::finish() {
     for (int32_t i = 0; i < tracks_.count(); ++i) {
         const int32_t owner = track_owners_[static_cast<size_t>(i)];
         auto* t = static_cast<TRACK*>(tracks_.at(i));
-        t->owner = owner >= 0 && owner < static_cast<int32_t>(objects_.size()) ? objects_[static_cast<size_t>(owner)]
-                                                                                : nullptr;
+        t->owner = owner >= 0 && owner < static_cast<int32_t>(objects_.size())
+                       ? objects_[static_cast<size_t>(owner)]
+                       : nullptr;
     }
 
     if (format_ >= 360) {
@@ -329,7 +333,8 @@ void LAYOUTREADER::finish() {
             c->end_b = b;
             c->point_a = a->centre();
             c->point_b = b->centre();
-            c->state = (c->state & ~CONNECTION_KIND_MASK) | (kind == CONNECTION_TAGGED ? CONNECTION_TAGGED : 0);
+            c->state =
+                (c->state & ~CONNECTION_KIND_MASK) | (kind == CONNECTION_TAGGED ? CONNECTION_TAGGED : 0u);
             connection_list.add(c);
         }
     } else {
@@ -341,4 +346,218 @@ void LAYOUTREADER::finish() {
     copper_store.refresh(erase, draw);
     int redraw = 0;
     connection_list.update(erase, draw, redraw, nullptr, 1, 0);
+}
+
+namespace {
+// The fields of the memory form that the portable form lacks are what undo restores.
+constexpr uint32_t PAD_IMAGE_FLAGS =
+    PAD_OWNED | PAD_MARKED | PAD_TAGGED | PAD_FANOUT | PAD_COPPER | PAD_ZONE_CODE | PAD_HIGHLIGHT;
+constexpr uint32_t TRACK_IMAGE_FLAGS = TRACK_SQUARE | TRACK_START_BOUND | TRACK_END_BOUND | TRACK_REMERGE |
+                                       TRACK_TAGGED | TRACK_AUTOROUTED | TRACK_HIGHLIGHT | TRACK_WORK_BITS;
+
+// An int32 "net follows" word and the name. A name the net table lacks becomes a new net for
+// pads (create) and no net for tracks.
+NET read_net(STREAM& stream, bool create, const char* what) {
+    if (read_int32(stream, what) == 0) return nullptr;
+    char name[256];
+    read_text(stream, name, what);
+    if (create) return net_table.intern(name);
+    return net_table.find_net(name);
+}
+} // namespace
+
+PADREC* LAYOUTREADER::read_free_pad(STREAM& stream) {
+    PADREC pad{};
+    if (stream.has_flags(STREAM_PORTABLE)) {
+        if (!pad.read_record(stream, unit_factor)) damaged("copper section");
+        pad.flags &= ~PAD_OWNED;
+    } else {
+        const int32_t layer_value = read_int32(stream, "copper section");
+        pad.style = static_cast<uint16_t>(read_int16(stream, "copper section"));
+        pad.x = read_int32(stream, "copper section");
+        pad.y = read_int32(stream, "copper section");
+        pad.rotation = static_cast<uint16_t>(read_int16(stream, "copper section"));
+        pad.mirror = static_cast<uint16_t>(read_int16(stream, "copper section"));
+        pad.flags =
+            static_cast<uint32_t>(read_int32(stream, "copper section")) & PAD_IMAGE_FLAGS & ~PAD_OWNED;
+        pad.layers = LAYERSET(static_cast<uint32_t>(layer_value));
+        pad.net = read_net(stream, true, "copper section");
+    }
+    PADREC* p = copper_store.alloc_pad();
+    p->copy(pad);
+    p->attachments = nullptr;
+    p->owner = nullptr;
+    p->group = -1;
+    p->flags |= PAD_MARK_REDRAW;
+    if (p->flags & PAD_HIGHLIGHT) copper_store.flagged_pads.insert(p, -1);
+    return p;
+}
+
+TRACK* LAYOUTREADER::read_track(STREAM& stream, int store, int32_t segments) {
+    // Each vertex takes 8 bytes of the stream: a count beyond what is left is damage.
+    if (segments < 1 || (static_cast<int64_t>(segments) + 1) * 8 > remaining(stream))
+        damaged("copper section");
+    struct HEAD {
+        int32_t style = 0, start_radius = 0, end_radius = 0, owner = -1;
+        uint32_t flags = 0;
+        int start_link = 0, end_link = 0;
+        NET net = nullptr;
+    } h;
+    std::vector<POINT> points(static_cast<size_t>(segments) + 1);
+    if (stream.has_flags(STREAM_PORTABLE)) {
+        int32_t file_layer = 0;
+        if (!read_file_layer(stream, file_layer)) damaged("copper section");
+        h.style = read_byte(stream, "copper section");
+        if (!read_coord(stream, h.start_radius) || !read_coord(stream, h.end_radius))
+            damaged("copper section");
+        if (read_byte(stream, "copper section")) h.flags |= TRACK_SQUARE;
+        if (read_byte(stream, "copper section")) h.flags |= TRACK_START_BOUND;
+        if (read_byte(stream, "copper section")) h.flags |= TRACK_END_BOUND;
+        h.start_link = read_byte(stream, "copper section");
+        h.end_link = read_byte(stream, "copper section");
+        const int32_t has_net = read_int32(stream, "copper section");
+        if (format_ >= 356 && read_byte(stream, "copper section")) h.flags |= TRACK_AUTOROUTED;
+        if (format_ >= 603 && read_byte(stream, "copper section")) h.flags |= TRACK_HIGHLIGHT;
+        for (POINT& v : points)
+            if (!read_point(stream, v)) damaged("copper section");
+        if (format_ >= 651) h.owner = read_int32(stream, "copper section");
+        if (has_net != 0) {
+            char name[256];
+            read_text(stream, name, "copper section");
+            h.net = net_table.find_net(name);
+        }
+    } else {
+        read_int16(stream, "copper section"); // the layer is the store's
+        h.style = static_cast<uint16_t>(read_int16(stream, "copper section"));
+        h.start_radius = read_int32(stream, "copper section");
+        h.end_radius = read_int32(stream, "copper section");
+        h.flags = static_cast<uint32_t>(read_int32(stream, "copper section")) & TRACK_IMAGE_FLAGS;
+        h.start_link = read_byte(stream, "copper section");
+        h.end_link = read_byte(stream, "copper section");
+        h.owner = read_int32(stream, "copper section");
+        h.net = read_net(stream, false, "copper section");
+        for (POINT& v : points)
+            if (!read_point(stream, v)) damaged("copper section");
+    }
+    TRACK* t = copper_store.alloc_track(store, (h.flags & TRACK_SQUARE) != 0, segments, points.data());
+    if (t == nullptr) damaged("copper section");
+    t->style = static_cast<uint16_t>(h.style);
+    t->start_radius = h.start_radius;
+    t->end_radius = h.end_radius;
+    t->flags = (t->flags & ~TRACK_IMAGE_FLAGS) | h.flags | TRACK_MARK_REDRAW;
+    t->start_link = static_cast<uint8_t>(h.start_link);
+    t->end_link = static_cast<uint8_t>(h.end_link);
+    t->net = h.net;
+    t->owner = nullptr;
+    if (t->flags & TRACK_HIGHLIGHT) copper_store.flagged_tracks.insert(t, -1);
+    tracks_.insert(t, -1);
+    track_owners_.push_back(h.owner);
+    return t;
+}
+
+void LAYOUTREADER::read_copper(STREAM& stream) {
+    status_by_id(3614);
+    for (;;) {
+        // Any word but 0 announces a pad record.
+        if (read_int32(stream, "copper section") == 0) break;
+        free_pads_.insert(read_free_pad(stream), -1);
+    }
+    status_by_id(3615);
+    // The track lists: one per store, fewer in older files, whose list i holds the layer of
+    // old layer code i.
+    int lists = TRACK_STORES;
+    if (format_ <= 304)
+        lists = layer_count_flag_ != 0 ? 12 : 10;
+    else if (format_ <= 603)
+        lists = 20;
+    static constexpr int OLD_STORE[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17};
+    for (int list = 0; list < lists; ++list) {
+        const int store = format_ <= 304 ? OLD_STORE[list] : list;
+        for (;;) {
+            const int32_t n = read_int32(stream, "copper section");
+            if (n == 0) break;
+            read_track(stream, store, n);
+        }
+    }
+    copper_read_ = true;
+    remap_styles();
+    if (format_ <= 360) apply_old_pad_flags();
+}
+
+void LAYOUTREADER::remap_styles() {
+    // Records name styles by their place in the file's tables; a place the file's table does
+    // not have (or a line the design refused) falls back to the first style.
+    auto map = [](const std::vector<int32_t>& m, uint32_t index) -> uint16_t {
+        return index < m.size() && m[index] >= 0 ? static_cast<uint16_t>(m[index]) : 0;
+    };
+    copper_store.for_each_pad([&](PADREC* p) { p->style = map(pad_map_, p->style); });
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK* t) { t->style = map(trace_map_, t->style); });
+}
+
+void LAYOUTREADER::apply_old_pad_flags() {
+    bool copper = false;
+    for (int layer = 0; layer < 15 && !copper; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK*) { copper = true; });
+    if (copper) copper_store.for_each_pad([](PADREC* p) { p->flags |= PAD_COPPER; });
+}
+
+void LAYOUTREADER::read_strategies(STREAM& stream) {
+    const int32_t n = read_count(stream, 12, "net strategies");
+    for (int32_t i = 0; i < n; ++i) {
+        char name[256], text[256];
+        if (format_ <= 306) {
+            char block[256];
+            if (stream.read(block, 256) != 256) damaged("net strategies");
+            block[255] = '\0';
+            std::memcpy(name, block, sizeof name);
+        } else {
+            read_text(stream, name, "net strategies");
+        }
+        auto s = std::make_unique<STRATEGY>(name);
+        read_text(stream, text, "net strategies");
+        str_copy_limited(s->trace_style, text, sizeof s->trace_style - 1);
+        read_text(stream, text, "net strategies");
+        str_copy_limited(s->via_style, text, sizeof s->via_style - 1);
+        s->layer_mode = read_int16(stream, "net strategies");
+        s->option1 = read_int16(stream, "net strategies");
+        s->kind = read_int16(stream, "net strategies");
+        s->option2 = read_int16(stream, "net strategies");
+        s->option3 = read_int16(stream, "net strategies");
+        for (LAYERPAIR& pair : s->layer_pairs) {
+            read_text(stream, text, "net strategies");
+            read_int32(stream, "net strategies");
+            if (!read_file_layerset(stream, pair.a) || !read_file_layerset(stream, pair.b))
+                damaged("net strategies");
+        }
+        read_text(stream, text, "net strategies");
+        str_copy_limited(s->neck_style, text, sizeof s->neck_style - 1);
+        if (format_ >= 360) s->hide_ratsnest = read_byte(stream, "net strategies") != 0;
+        if (format_ >= 601)
+            for (int32_t& c : s->clearance)
+                if (!read_coord(stream, c)) damaged("net strategies");
+        strategy_table.add(s.release());
+    }
+    strategy_table.make("SIGNAL");
+}
+
+void LAYOUTREADER::read_connections(STREAM& stream) {
+    const int32_t n = read_count(stream, 9, "connection section");
+    connections_.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        CONNECTIONREF ref{-1, -1, 0, {0, 0}, {0, 0}, false};
+        if (format_ < 305)
+            for (int k = 0; k < 4; ++k)
+                read_byte(stream, "connection section");
+        if (format_ < 303) {
+            if (!read_point(stream, ref.point_a) || !read_point(stream, ref.point_b))
+                damaged("connection section");
+            ref.by_points = true;
+        } else {
+            ref.a = read_int32(stream, "connection section");
+            ref.b = read_int32(stream, "connection section");
+        }
+        ref.kind = static_cast<uint8_t>(read_byte(stream, "connection section") & CONNECTION_KIND_MASK);
+        connections_.push_back(ref);
+    }
 }

@@ -20,11 +20,12 @@
 #include "layout/strategy.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
+#include "layout/symbol.h"
 
 // The record form of pads and tracks in snapshots: what undo must give back beyond the file's
 // fields. Redraw and tracer bits are left out: a restored record is drawn afresh anyway.
-constexpr uint32_t PAD_IMAGE_FLAGS = PAD_OWNED | PAD_MARKED | PAD_TAGGED | PAD_FANOUT | PAD_COPPER |
-                                     PAD_ZONE_CODE | PAD_HIGHLIGHT;
+constexpr uint32_t PAD_IMAGE_FLAGS =
+    PAD_OWNED | PAD_MARKED | PAD_TAGGED | PAD_FANOUT | PAD_COPPER | PAD_ZONE_CODE | PAD_HIGHLIGHT;
 constexpr uint32_t TRACK_IMAGE_FLAGS = TRACK_SQUARE | TRACK_START_BOUND | TRACK_END_BOUND | TRACK_REMERGE |
                                        TRACK_TAGGED | TRACK_AUTOROUTED | TRACK_HIGHLIGHT | TRACK_WORK_BITS;
 
@@ -58,7 +59,8 @@ void LAYOUTWRITER::number() {
     }
     int32_t free_number = 0;
     copper_store.for_each_pad([&](PADREC* p) {
-        if (!p->is_owned()) p->number = static_cast<int32_t>(FREE_PAD_REFERENCE | static_cast<uint32_t>(free_number++));
+        if (!p->is_owned())
+            p->number = static_cast<int32_t>(FREE_PAD_REFERENCE | static_cast<uint32_t>(free_number++));
     });
     int32_t track_number = 0;
     std::vector<char> used(static_cast<size_t>(trace_styles.count()), 0);
@@ -226,8 +228,11 @@ int LAYOUTWRITER::write_track(STREAM& stream, const TRACK& t) {
         if (t.net != nullptr) ok &= stream_write_string(t.net, stream);
         return ok;
     }
+    // Snapshots name the style as files do (its place in the trace section written with
+    // them), in 16 bits so that no style is ever out of reach.
+    const int32_t style = t.style < trace_file_index_.size() ? trace_file_index_[t.style] : 0;
     ok &= stream_write_int16(stream, static_cast<int16_t>(t.layer));
-    ok &= stream_write_int16(stream, static_cast<int16_t>(t.style));
+    ok &= stream_write_int16(stream, static_cast<int16_t>(style));
     ok &= stream_write_int32(stream, t.start_radius) & stream_write_int32(stream, t.end_radius);
     ok &= stream_write_int32(stream, static_cast<int32_t>(t.flags & TRACK_IMAGE_FLAGS));
     ok &= write_byte(stream, t.start_link) & write_byte(stream, t.end_link);
@@ -240,7 +245,8 @@ int LAYOUTWRITER::write_track(STREAM& stream, const TRACK& t) {
 
 int LAYOUTWRITER::write_copper(STREAM& stream) {
     if (trace_overflow_ && stream.has_flags(STREAM_PORTABLE)) {
-        std::snprintf(problem_, sizeof problem_, "More trace styles are in use than a layout file can name (256).");
+        std::snprintf(problem_, sizeof problem_,
+                      "More trace styles are in use than a layout file can name (256).");
         return 0;
     }
     int ok = 1;

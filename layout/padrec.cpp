@@ -7,7 +7,9 @@
 #include "core/stream.h"
 #include "layout/closeststate.h"
 #include "layout/connectionlist.h"
+#include "layout/coordio.h"
 #include "layout/copperstore.h"
+#include "layout/layoutfile.h"
 #include "layout/layoutobject.h"
 #include "layout/nettable.h"
 #include "layout/padstyle.h"
@@ -241,18 +243,26 @@ int PADREC::write_record(STREAM& stream) const {
 }
 
 int PADREC::read_record(STREAM& stream, int32_t unit_factor) {
-    int32_t layer_value = 0, px = 0, py = 0, has_net = 0;
+    int32_t px = 0, py = 0, has_net = 0;
     int16_t style_index = 0, rot = 0, mir = 0;
-    if (!stream_read_int32(stream, &layer_value) || !stream_read_int16(stream, &style_index)) return 0;
+    LAYERSET layer_set;
+    if (!read_file_layerset(stream, layer_set) || !stream_read_int16(stream, &style_index)) return 0;
     const int bits = stream.getc();
     if (bits < 0 || !stream_read_int32(stream, &px) || !stream_read_int32(stream, &py) ||
         !stream_read_int16(stream, &rot) || !stream_read_int16(stream, &mir) ||
         !stream_read_int32(stream, &has_net))
         return 0;
-    layers = LAYERSET(static_cast<uint32_t>(layer_value));
+    layers = layer_set;
     style = static_cast<uint16_t>(style_index);
-    for (const auto& f : record_flags)
-        if (bits & f.bit) flags |= f.flag;
+    if (layout_read_format < 362) {
+        // Older files: bit 2 marks copper, bit 1 the zone-connection code.
+        if (bits & 0x1) flags |= PAD_OWNED;
+        if (bits & 0x4) flags |= PAD_COPPER;
+        if (bits & 0x2) flags |= PAD_ZONE_CODE;
+    } else {
+        for (const auto& f : record_flags)
+            if (bits & f.bit) flags |= f.flag;
+    }
     if (unit_factor < 1) unit_factor = 1;
     TRANSFORM t{static_cast<int32_t>(static_cast<int64_t>(px) * unit_factor),
                 static_cast<int32_t>(static_cast<int64_t>(py) * unit_factor),

@@ -1,0 +1,147 @@
+#pragma once
+// A board that holds every kind of record the layout file carries: a netlist part with a gate
+// placed by a component whose package brings its own track, a loose component, a free pad, a
+// graphic, a bitmap, a dimension, a script block, a design-check marker (never stored), a
+// zone joined to a free via and a track, free vias and tracks on two layers, a strategy, a
+// design note and ratsnest connections. Built on the BOARD fixture's styles.
+#include <vector>
+
+#include "core/polygon.h"
+#include "core/strfuncs.h"
+#include "layout/bitmapobject.h"
+#include "layout/component.h"
+#include "layout/connectionlist.h"
+#include "layout/designsettings.h"
+#include "layout/dimension.h"
+#include "layout/gbox.h"
+#include "layout/graphicobject.h"
+#include "layout/netlistpart.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
+#include "layout/padobject.h"
+#include "layout/scriptblock.h"
+#include "layout/strategy.h"
+#include "layout/tests/board_fixture.h"
+#include "output/recordfields.h"
+#include "routing/zone.h"
+
+// An object that is never stored (as design-check markers are): the base record only.
+class UNSTOREDOBJECT : public LAYOUTOBJECT {
+public:
+    BOX& get_bounds(BOX& out, int) override {
+        out = BOX(0, 0, 10, 10);
+        return out;
+    }
+    int read_region(REGIONREADER&) override { return 0; }
+    void write_region(REGIONWRITER&) override {}
+};
+
+struct SAMPLEBOARD {
+    COMPONENT* placed = nullptr;
+    COMPONENT* loose = nullptr;
+    ZONE* zone = nullptr;
+    PADREC* zone_via = nullptr;
+    TRACK* zone_track = nullptr;
+    PADREC* via = nullptr;
+    LAYOUTOBJECT* marker = nullptr;
+};
+
+class SAMPLEDESIGN : public BOARD {
+protected:
+    // Builds the board into the design (the fixture has emptied it).
+    static SAMPLEBOARD build_sample_board(PACKAGE* package, bool with_marker = true) {
+        SAMPLEBOARD b;
+        NET gnd = net_table.intern("GND=POWER");
+        NET sig = net_table.intern("SIG1");
+        strategy_table.make("SIGNAL");
+        STRATEGY* power = strategy_table.make("POWER");
+        power->clearance[CLEAR_PAD_TRACK] = 30480;
+        str_copy_limited(power->neck_style, "T10", sizeof power->neck_style - 1);
+        design_notes.set("CADCAM", "layers=1,2");
+
+        auto* part = new NETLISTPART("U1");
+        part->set_device("7400");
+        part->set_value("74HC00");
+        part->properties.set("EID_A", "2A");
+        netlist_parts.insert(part->reference, part);
+        part->set_package(package);
+        const char* const gate_pins[] = {"1", "2"};
+        part->add_gate("7400", 3, 'A', gate_pins, 2);
+        part->pin_map[0].net = gnd;
+        part->pin_map[1].net = sig;
+        auto* unplaced = new NETLISTPART("U9");
+        unplaced->set_package(package);
+        unplaced->pin_map[2].net = sig;
+        netlist_parts.insert(unplaced->reference, unplaced);
+        unplaced_parts.insert(unplaced->reference, unplaced);
+
+        b.placed =
+            new COMPONENT(part, LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), {1000000, 500000, 900, 0});
+        object_list.add(b.placed);
+        b.loose = new COMPONENT("R7", "10k", package, LAYERSET(static_cast<uint32_t>(LAYER_BOTTOM_SILK)),
+                                {-1000000, -500000, 0, 1});
+        object_list.add(b.loose);
+        object_list.add(new PADOBJECT(LAYERSET(LAYERSET_ALL_COPPER), 200000, 700000, 450, 0));
+        object_list.add(new GRAPHICOBJECT(LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)),
+                                          new GBOX(BOX(-300000, -300000, 300000, 200000), nullptr)));
+        std::vector<uint8_t> bits(40 + 8 + 4 * 2, 0);
+        put_le32(bits.data(), 40);
+        put_le32(bits.data() + 4, 2);
+        put_le32(bits.data() + 8, 2);
+        put_le16(bits.data() + 12, 1);
+        put_le16(bits.data() + 14, 1);
+        put_le32(bits.data() + 32, 2);
+        object_list.add(new BITMAPOBJECT(LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)),
+                                         BOX(0, 0, 254000, 254000), bits));
+        object_list.add(
+            new DIMENSION(LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), {0, -900000}, {800000, -900000}));
+        object_list.add(
+            new SCRIPTBLOCK(LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), 100, 200, "KEY=VALUE"));
+        if (with_marker) {
+            b.marker = new UNSTOREDOBJECT();
+            object_list.add(b.marker);
+        }
+
+        // Free copper: vias on both nets, tracks on both layers, one owned by the loose component.
+        b.via = free_pad(2000000, 0, 2, LAYERSET(LAYERSET_ALL_COPPER), sig);
+        b.zone_via = free_pad(2500000, 2500000, 2, LAYERSET(LAYERSET_ALL_COPPER), gnd);
+        free_pad(-2000000, 1500000, 0, LAYERSET(LAYERSET_ALL_COPPER), nullptr);
+        track(LAYER_TOP_COPPER, {{2000000, 0}, {2000000, 1000000}, {2500000, 1500000}}, sig);
+        b.zone_track = track(LAYER_BOTTOM_COPPER, {{2500000, 2500000}, {3000000, 2500000}}, gnd);
+        TRACK* owned = track(LAYER_BOTTOM_COPPER, {{-1000000, -500000}, {-1200000, -500000}}, nullptr, false);
+        owned->owner = b.loose;
+        owned->flags |= TRACK_AUTOROUTED | TRACK_HIGHLIGHT;
+        owned->start_radius = 12700;
+        owned->end_link = 3;
+
+        // The zone on bottom copper with one island, a relief to the via and a track end.
+        b.zone = ZONE::ZONE_copy(nullptr);
+        b.zone->layer = LAYER_BOTTOM_COPPER;
+        b.zone->layers = LAYERSET(static_cast<uint32_t>(LAYER_BOTTOM_COPPER));
+        b.zone->outline_path.set_box(BOX(2000000, 2000000, 4000000, 4000000));
+        b.zone->flatten_outline();
+        b.zone->set_net_name("GND=POWER");
+        b.zone->set_zone_style("T10");
+        b.zone->set_relief_style("T10");
+        b.zone->clearance = 25400;
+        b.zone->hatch_step = 50800;
+        b.zone->valid = 1;
+        auto* island = new ISLAND(POLYGON::from_box(BOX(2100000, 2100000, 3900000, 3900000)));
+        island->holes.insert(new POLYGON(POLYGON::from_box(BOX(3000000, 3000000, 3100000, 3100000))), -1);
+        b.zone->islands.insert(island, -1);
+        b.zone->reliefs.insert(new RELIEF{2500000, 2500000, 10, 20, 30, 40, b.zone_via, 0, 0}, -1);
+        b.zone_via->attach_zone(b.zone);
+        b.zone->track_ends.insert(new TRACKEND{3000000, 2500000, b.zone_track, 0, 0}, -1);
+        b.zone_track->attach_zone(b.zone);
+        b.zone->get_bounds(b.zone->extent, BOUNDS_ALL);
+        object_list.add(b.zone);
+        b.loose->locked = 1;
+
+        // Ratsnest lines between pins of SIG1 and GND.
+        b.loose->pins[0].set_net(sig);
+        b.loose->pins[1].set_net(gnd);
+        b.loose->pins[2].set_net(sig);
+        connection_list.rebuild_all();
+        return b;
+    }
+};

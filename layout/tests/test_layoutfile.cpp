@@ -1,0 +1,299 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/errortrap.h"
+#include "core/memstream.h"
+#include "core/strtable.h"
+#include "core/tests/reslib.h"
+#include "core/uihooks.h"
+#include "layout/designdoc.h"
+#include "layout/layoutfile.h"
+#include "layout/layoutreader.h"
+#include "layout/layoutwriter.h"
+#include "layout/tests/sample_board.h"
+
+namespace {
+
+using BYTES = std::vector<uint8_t>;
+
+// The warning boxes shown while it lives.
+class ALERTS : public UIHOOKS {
+public:
+    ALERTS() : old_(set_ui_hooks(this)) { strtable_set_module(program_library()); }
+    ~ALERTS() override {
+        set_ui_hooks(old_);
+        strtable_set_module(nullptr);
+    }
+    void alert_warning(const char* text) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+
+private:
+    UIHOOKS* old_;
+};
+
+BYTES stream_bytes(MEMSTREAM& s) {
+    return BYTES(s.data(), s.data() + s.size());
+}
+
+int32_t le32(const BYTES& b, size_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+int32_t count_objects() {
+    int32_t n = 0;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        ++n;
+    return n;
+}
+
+int32_t count_free_pads() {
+    int32_t n = 0;
+    copper_store.for_each_pad([&](PADREC* p) { n += !p->is_owned(); });
+    return n;
+}
+
+int32_t count_tracks() {
+    int32_t n = 0;
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK*) { ++n; });
+    return n;
+}
+
+class LAYOUTFILE : public SAMPLEDESIGN {
+protected:
+    void SetUp() override {
+        SAMPLEDESIGN::SetUp();
+        PACKAGE* p = cached(dil4(true));
+        board = build_sample_board(p);
+    }
+
+    BYTES write_file() {
+        MEMSTREAM s;
+        s.set_flags(STREAM_PORTABLE);
+        EXPECT_EQ(layout_write(doc, s), 1);
+        return stream_bytes(s);
+    }
+    int read_file(const BYTES& bytes) {
+        MEMSTREAM s;
+        s.from_buffer(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        s.set_flags(STREAM_PORTABLE);
+        return layout_read(doc, s);
+    }
+    // The design is cleared: nothing but the two reserved nets.
+    static void expect_cleared() {
+        EXPECT_EQ(count_objects(), 0);
+        EXPECT_EQ(count_free_pads(), 0);
+        EXPECT_EQ(count_tracks(), 0);
+        EXPECT_EQ(connection_list.count(), 0);
+        EXPECT_EQ(netlist_parts.count(), 0);
+        EXPECT_EQ(package_cache.count(), 0);
+        EXPECT_EQ(net_table.count(), 2);
+    }
+
+    DESIGNDOC doc;
+    SAMPLEBOARD board;
+};
+
+} // namespace
+
+TEST_F(LAYOUTFILE, ABoardWithEveryRecordReadsBackToTheSameBytes) {
+    const int32_t connections = connection_list.count();
+    ASSERT_GT(connections, 0);
+    const int32_t tracks = count_tracks();
+    const BYTES first = write_file();
+    ASSERT_GT(first.size(), 128u);
+    EXPECT_EQ(std::memcmp(first.data(), "PCB LAYOUT FILE\x1A\0", 17), 0);
+    EXPECT_EQ(first[17], 94);
+    EXPECT_EQ(first[18], 2);
+    EXPECT_EQ(first[19], 0x20);
+    EXPECT_EQ(first[20], 60);
+    EXPECT_EQ(le32(first, 21), 1) << "unit factor";
+
+    ASSERT_EQ(read_file(first), 1);
+    EXPECT_EQ(doc.loaded_from_file, 1);
+    EXPECT_EQ(count_objects(), 8) << "the unstored marker is gone";
+    EXPECT_EQ(count_free_pads(), 3);
+    EXPECT_EQ(count_tracks(), tracks);
+    EXPECT_EQ(connection_list.count(), connections);
+    EXPECT_EQ(netlist_parts.count(), 2);
+    EXPECT_EQ(unplaced_parts.count(), 1);
+    EXPECT_EQ(gate_records.count(), 1);
+    EXPECT_STREQ(design_notes.value("CADCAM"), "layers=1,2");
+    ASSERT_NE(strategy_table.find_strategy("POWER"), nullptr);
+    EXPECT_EQ(strategy_table.find_strategy("POWER")->clearance[CLEAR_PAD_TRACK], 30480);
+
+    const BYTES second = write_file();
+    // The marker's two bytes (254 and its trailer) are all that the second file lacks.
+    ASSERT_EQ(second.size(), first.size() - 2);
+    EXPECT_EQ(read_file(second), 1);
+    EXPECT_EQ(write_file(), second) << "write, read, write gives the same bytes";
+}
+
+TEST_F(LAYOUTFILE, ReferencesResolveToTheRecordsMadeFromThem) {
+    ASSERT_EQ(read_file(write_file()), 1);
+    ZONE* zone = nullptr;
+    COMPONENT* loose = nullptr;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+        if (auto* z = dynamic_cast<ZONE*>(o)) zone = z;
+        if (o->has_reference("R7")) loose = static_cast<COMPONENT*>(o);
+    }
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->locked, 1);
+    ASSERT_EQ(zone->reliefs.count(), 1);
+    PADREC* via = zone->reliefs[0]->pad;
+    ASSERT_NE(via, nullptr);
+    EXPECT_FALSE(via->is_owned());
+    EXPECT_EQ(via->x, 2500000);
+    ASSERT_NE(via->attachments, nullptr);
+    EXPECT_EQ(via->attachments->object, zone);
+    ASSERT_EQ(zone->track_ends.count(), 1);
+    ASSERT_NE(zone->track_ends[0]->track, nullptr);
+    EXPECT_EQ(zone->track_ends[0]->track->first().x, 2500000);
+    ASSERT_EQ(zone->islands.count(), 1);
+    EXPECT_EQ(zone->islands[0]->holes.count(), 1);
+    // The owned track points at the component read from the owner's record.
+    int owned = 0;
+    copper_store.for_each_track(LAYER_BOTTOM_COPPER, [&](TRACK* t) {
+        if (t->owner == nullptr) return;
+        ++owned;
+        EXPECT_EQ(t->owner, loose);
+        EXPECT_EQ(t->start_radius, 12700);
+        EXPECT_EQ(t->end_link, 3);
+        EXPECT_NE(t->flags & TRACK_AUTOROUTED, 0u);
+    });
+    EXPECT_EQ(owned, 1);
+    // A connection's pads are the pins and vias of its references, at their places.
+    for (int32_t i = 0; i < connection_list.count(); ++i) {
+        const CONNECTION* c = connection_list.at(i);
+        ASSERT_NE(c->end_a, nullptr);
+        EXPECT_EQ(c->point_a, c->end_a->centre());
+        EXPECT_EQ(c->point_b, c->end_b->centre());
+    }
+}
+
+TEST_F(LAYOUTFILE, AnEmptyDesignWritesEmptySections) {
+    layout_clear(doc);
+    const BYTES b = write_file();
+    // ... objects: 255; pads: 0; 22 track lists: 0; strategies: 0; connections: 0.
+    const size_t tail = 1 + 4 + 22 * 4 + 4 + 4;
+    ASSERT_GT(b.size(), tail);
+    const size_t at = b.size() - tail;
+    EXPECT_EQ(b[at], 255);
+    for (size_t k = at + 1; k < b.size(); ++k)
+        EXPECT_EQ(b[k], 0) << k;
+}
+
+TEST_F(LAYOUTFILE, TheHeaderAndTheFormatAreChecked) {
+    const BYTES good = write_file();
+    struct CASE {
+        const char* why;
+        const char* header; // 17 bytes; null keeps the file's
+        int16_t version;
+        uint8_t offset;
+        int ok;
+        const char* warning; // a piece of the warning shown, null for none
+    } cases[] = {
+        {"lower case is the same header", "pcb layout file\x1A", 606, 60, 1, nullptr},
+        {"a newer offset", nullptr, 606, 61, 0, "6.61"},
+        {"a newer version", nullptr, 700, 60, 0, "6.60"},
+        {"a foreign header", "PCB LAYOUT FILX\x1A", 606, 60, 0, "x.LYT"},
+    };
+    for (const CASE& c : cases) {
+        BYTES b = good;
+        if (c.header) std::memcpy(b.data(), c.header, 16);
+        b[17] = static_cast<uint8_t>(c.version & 0xFF);
+        b[18] = static_cast<uint8_t>(c.version >> 8);
+        b[20] = c.offset;
+        ALERTS alerts;
+        std::strcpy(doc.file_name, "x.LYT");
+        EXPECT_EQ(read_file(b), c.ok) << c.why;
+        if (!c.ok) expect_cleared();
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(alerts.shown.empty()) << c.why;
+        } else {
+            ASSERT_EQ(alerts.shown.size(), 1u) << c.why;
+            EXPECT_NE(alerts.shown[0].find(c.warning), std::string::npos) << alerts.shown[0];
+        }
+    }
+    EXPECT_EQ(layout_format_base(350) + 10, 310);
+    EXPECT_EQ(layout_format_base(401), 300);
+    EXPECT_EQ(layout_format_base(402), 400);
+    EXPECT_EQ(layout_format_base(606), 600);
+}
+
+TEST_F(LAYOUTFILE, ADamagedFileIsRefusedAndLeavesTheDesignCleared) {
+    const BYTES good = write_file();
+    BYTES cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    ALERTS alerts;
+    std::strcpy(doc.file_name, "cut.LYT");
+    EXPECT_EQ(read_file(cut), 0);
+    expect_cleared();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("cut.LYT is damaged"), std::string::npos) << alerts.shown[0];
+}
+
+TEST_F(LAYOUTFILE, EveryPrefixAndFlippedByteIsRefusedCleanlyOrReadWhole) {
+    const BYTES good = write_file();
+    ALERTS alerts;
+    // Every truncated prefix: never a crash, and a refusal leaves nothing behind.
+    for (size_t n = 0; n < good.size(); n += (n < 400 ? 1 : 7)) {
+        BYTES cut(good.begin(), good.begin() + static_cast<long>(n));
+        if (read_file(cut) == 0) {
+            ASSERT_EQ(count_objects(), 0) << n;
+            ASSERT_EQ(count_tracks(), 0) << n;
+            ASSERT_EQ(connection_list.count(), 0) << n;
+        }
+    }
+    // Flipped bytes at spread positions, several values each.
+    for (size_t at = 0; at < good.size(); at += 3)
+        for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+            BYTES b = good;
+            b[at] ^= mask;
+            if (read_file(b) == 0) {
+                ASSERT_EQ(count_objects(), 0) << at;
+                ASSERT_EQ(count_free_pads(), 0) << at;
+            } else {
+                // A design that was read can be written again.
+                MEMSTREAM s;
+                s.set_flags(STREAM_PORTABLE);
+                layout_write(doc, s);
+            }
+        }
+}
+
+TEST_F(LAYOUTFILE, ASnapshotKeepsTagsAndFullRecordState) {
+    board.loose->tag();
+    board.via->set_tagged(1);
+    LAYOUTWRITER writer(doc);
+    MEMSTREAM parts[4];
+    for (MEMSTREAM& p : parts)
+        p.set_flags(STREAM_SELECTION);
+    ASSERT_TRUE(writer.write_settings(parts[0]) && writer.write_strategies(parts[0]) &&
+                writer.write_objects(parts[1]) && writer.write_copper(parts[2]) &&
+                writer.write_connections(parts[3]));
+    layout_clear(doc);
+    LAYOUTREADER reader(doc, LAYOUT_FORMAT);
+    for (MEMSTREAM& p : parts)
+        p.rewind();
+    ASSERT_EQ(trap_run([&] {
+                  reader.read_settings(parts[0]);
+                  reader.read_strategies(parts[0]);
+                  reader.read_objects(parts[1]);
+                  reader.read_copper(parts[2]);
+                  reader.read_connections(parts[3]);
+                  reader.finish();
+              }),
+              0)
+        << ERRORTRAP::message();
+    int tagged_objects = 0, tagged_pads = 0;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        tagged_objects += o->tagged != 0;
+    copper_store.for_each_pad([&](PADREC* p) { tagged_pads += !p->is_owned() && p->is_tagged(); });
+    EXPECT_EQ(tagged_objects, 1);
+    EXPECT_EQ(tagged_pads, 1);
+}
