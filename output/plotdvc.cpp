@@ -9,10 +9,12 @@
 #include "core/exactmath.h"
 #include "core/polygon.h"
 #include "core/rounding.h"
+#include "core/usermsg.h"
 #include "layout/arcdesc.h"
 #include "output/gstyle.h"
 #include "output/outputfile.h"
 #include "platform/wingdi.h"
+#include "platform/winspool.h"
 
 namespace {
 
@@ -82,6 +84,13 @@ PLOTDVC::PLOTDVC(HDC printer, int32_t pen_width_units, int32_t segmentation, dou
     set_rotation(1, 1, 1, 0, 0);
 }
 
+PLOTDVC::~PLOTDVC() {
+    if (gdi_pen_ != nullptr) {
+        SelectObject(printer_, GetStockObject(BLACK_PEN));
+        DeleteObject(gdi_pen_);
+    }
+}
+
 // Operation 0: the dialect's resolution, page centring and circle segmentation.
 void PLOTDVC::defaults() {
     switch (dialect_) {
@@ -97,14 +106,69 @@ void PLOTDVC::defaults() {
         resolution_ = 1000;
         if (segmentation_ == 0) segmentation_ = 50;
         break;
-    default:
+    default: {
         resolution_ = printer_ != nullptr ? GetDeviceCaps(printer_, LOGPIXELSX) : 0;
+        const int32_t vertical = printer_ != nullptr ? GetDeviceCaps(printer_, LOGPIXELSY) : 0;
+        // Drawing goes on at the horizontal resolution: the plot comes out stretched.
+        if (resolution_ != vertical) error_by_id(MSG_UNEQUAL_RESOLUTION);
         if (resolution_ <= 0) resolution_ = 300;
+    }
+    }
+}
+
+// The pen operations of a printer driven as a plotter: GDI calls on its context.
+void PLOTDVC::plot_gdi(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
+    switch (op) {
+    case OP_BEGIN:
+        StartPage(printer_);
+        position_known_ = false;
+        break;
+    case OP_END:
+        SelectObject(printer_, GetStockObject(BLACK_PEN));
+        if (gdi_pen_ != nullptr) DeleteObject(gdi_pen_);
+        gdi_pen_ = nullptr;
+        EndPage(printer_);
+        break;
+    case OP_PEN: {
+        HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(masked(a)));
+        SelectObject(printer_, pen);
+        if (gdi_pen_ != nullptr) DeleteObject(gdi_pen_);
+        gdi_pen_ = pen;
+        break;
+    }
+    case OP_MOVE:
+        MoveToEx(printer_, a, b, nullptr);
+        position_ = {a, b};
+        position_known_ = true;
+        break;
+    case OP_DRAW:
+        LineTo(printer_, a, b);
+        position_ = {a, b};
+        position_known_ = true;
+        break;
+    case OP_LINE:
+        if (!(position_known_ && position_ == POINT{a, b})) plot_gdi(OP_MOVE, a, b, 0, 0);
+        plot_gdi(OP_DRAW, c, d, 0, 0);
+        break;
+    case OP_CIRCLE: {
+        // A pen's circle: the context's brush would paint over what lies inside it.
+        HGDIOBJ brush = SelectObject(printer_, GetStockObject(NULL_BRUSH));
+        Ellipse(printer_, a - c, b - c, a + c + 1, b + c + 1);
+        SelectObject(printer_, brush);
+        position_known_ = false;
+        break;
+    }
+    default:
+        break;
     }
 }
 
 void PLOTDVC::plot(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
     if (!is_open()) return;
+    if (dialect_ == GDI) {
+        plot_gdi(op, a, b, c, d);
+        return;
+    }
     const bool hpgl = dialect_ == HPGL || dialect_ == HPGL_CENTRED;
     switch (op) {
     case OP_BEGIN:
@@ -175,8 +239,11 @@ void PLOTDVC::plot(int op, int32_t a, int32_t b, int32_t c, int32_t d) {
     }
 }
 
-void PLOTDVC::select_pen(int32_t) {
-    if (current_pen_ < 0) {
+void PLOTDVC::select_pen(int32_t colour) {
+    // A printer takes each drawing's colour; a plotter file is drawn with one pen.
+    if (dialect_ == GDI) {
+        plot(OP_PEN, colour);
+    } else if (current_pen_ < 0) {
         plot(OP_PEN, 1);
         current_pen_ = 1;
     }

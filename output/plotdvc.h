@@ -11,15 +11,18 @@
 //   ...the board renderer's run...
 //   output_file_close();
 //
-// Printing a plot needs the platform's printing, which is not there yet: a printer plotter
-// cannot open (is_open answers false) and draws nothing.
+// A printer plotter draws on a printer's context inside the document the print job has
+// started there, one printed page per page; each drawing's colour becomes a thin pen.
 #include <cstdint>
 
 #include "output/dvc.h"
+#include "platform/wingdi.h"
 
 class PLOTDVC : public DVC {
 public:
     enum : int16_t { HPGL = 16, HPGL_CENTRED = 17, MADACA = 18, AUAD = 19, GDI = 20 };
+    // Message (kind E): the printer's horizontal and vertical resolutions differ.
+    enum : int { MSG_UNEQUAL_RESOLUTION = 0xE220 };
     enum : int {
         OP_DEFAULTS = 0,
         OP_BEGIN = 1,
@@ -38,9 +41,10 @@ public:
     PLOTDVC(int16_t dialect, int32_t pen_width, int32_t velocity, int32_t segmentation, double divisor);
     // A printer driven as a plotter (dialect 20).
     PLOTDVC(HDC printer, int32_t pen_width, int32_t segmentation, double divisor);
+    ~PLOTDVC() override;
 
-    // False when the device cannot draw on its medium.
-    bool is_open() const { return dialect_ != GDI; }
+    // False when the device cannot draw on its medium (a printer plotter without a context).
+    bool is_open() const { return dialect_ != GDI || printer_ != nullptr; }
     int16_t dialect() const { return dialect_; }
     int32_t plotter_resolution() const { return resolution_; }
     int32_t pen() const { return pen_; }
@@ -69,6 +73,7 @@ public:
 
 private:
     void defaults();
+    void plot_gdi(int op, int32_t a, int32_t b, int32_t c, int32_t d);
     void select_pen(int32_t colour);
     void stroke(POINT a, POINT b, int32_t colour);
     // A circle by the circle rule: the dialect's circle, or chords of the midpoint walk.
@@ -80,6 +85,7 @@ private:
 
     int16_t dialect_;
     HDC printer_ = nullptr;
+    HPEN gdi_pen_ = nullptr; // the pen made for the printer, selected there
     int32_t resolution_ = 0;
     int32_t centred_ = 0;
     int32_t pen_ = 1;

@@ -281,15 +281,3 @@ TEST(Plotter, MadacaAndAuadMatchTheReviewedFiles) {
     crlf_lines(a);
     expect_matches_file(a, "small_auad.plt");
 }
-
-TEST(Plotter, APrinterPlotterCannotOpenWithoutPrinting) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    ASSERT_NE(dc, nullptr);
-    PLOTDVC plot(dc, 20 * THOU, 0, INCH);
-    EXPECT_FALSE(plot.is_open());
-    EXPECT_EQ(plot.dialect(), PLOTDVC::GDI);
-    EXPECT_EQ(plot.plotter_resolution(), GetDeviceCaps(dc, LOGPIXELSX));
-    const std::string text = plot_of(plot, "g.txt", [](DVC& d) { draw_sample(d, 1); });
-    EXPECT_EQ(text, "");
-    DeleteDC(dc);
-}
