@@ -10,7 +10,9 @@
 #include "core/registry.h"
 #include "core/strfuncs.h"
 #include "layout/cpadstyle.h"
+#include "layout/designsettings.h"
 #include "layout/msgtext.h"
+#include "layout/strategy.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
 #include "platform/winbase.h"
@@ -54,6 +56,11 @@ bool find_style_file(const char* name, char* path, int size) {
 }
 
 void load_default_styles() {
+    // A new or refused design starts with the fallback strategy and the built-in layer
+    // names, and offers the layers the settings choose.
+    strategy_table.make("SIGNAL");
+    layer_names_reset();
+    load_layer_settings();
     char path[MAX_PATH];
     std::FILE* f = find_style_file("DEFAULT.STY", path, sizeof path) ? std::fopen(path, "rb") : nullptr;
     if (f != nullptr) {

@@ -12,5 +12,6 @@ void style_search_path(char* out, int size);
 // empty when there is none.
 bool find_style_file(const char* name, char* path, int size);
 // Reads the default style file into the two tables; without one, the pad style "DEFAULT" (a
-// round pad of 60 th with a 20 th hole) and warning 3602.
+// round pad of 60 th with a 20 th hole) and warning 3602. Also adds the strategy "SIGNAL",
+// resets the layer names and takes the track and graphic layers from the settings.
 void load_default_styles();

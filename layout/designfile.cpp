@@ -1,0 +1,367 @@
+#include "layout/designfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/filestream.h"
+#include "core/pathutil.h"
+#include "core/registry.h"
+#include "core/shellutil.h"
+#include "core/stream.h"
+#include "core/strfuncs.h"
+#include "core/usermsg.h"
+#include "layout/designdoc.h"
+#include "layout/layoutfile.h"
+#include "layout/msgtext.h"
+#include "layout/nettable.h"
+#include "layout/stylefile.h"
+#include "output/filebeside.h"
+
+namespace {
+bool ext_is(const char* path, const char* ext) {
+    return strcasecmp(path_ext(path), ext) == 0;
+}
+
+// The path with its extension replaced, in the case of the extension it had ("a.sdf" gives
+// "a.lyt", "A.SDF" "A.LYT").
+std::string with_ext_like(const char* path, const char* ext) {
+    const char* old = path_ext(path);
+    const bool lower = old[0] == '.' && old[1] >= 'a' && old[1] <= 'z';
+    std::string e = ext;
+    if (lower)
+        for (char& c : e)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    char out[DOC_PATH_SIZE];
+    path_set_ext(out, sizeof out, path, e.c_str());
+    return out;
+}
+
+bool exists(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+bool is_untitled(const char* name) {
+    return strcasecmp(name, UNTITLED_NAME) == 0;
+}
+
+// An empty design with the default styles, named as a new one: what a refused open leaves,
+// so that a later save cannot put an empty design in the place of the refused file.
+void reset_to_untitled(DESIGNDOC& editor) {
+    layout_clear(editor);
+    load_default_styles();
+    editor.set_name(UNTITLED_NAME);
+}
+
+// Runs a converter over the path (which it may replace by the file it made). 1 on success.
+int run_converter(DESIGNDOC& editor, const char* library_name, char* path) {
+    const CONVERTERLIB* lib = find_converter(library_name);
+    if (lib == nullptr) {
+        warning_by_id(3609, "si", library_name, ENOENT);
+        return 0;
+    }
+    if (lib->initialise == nullptr || lib->convert == nullptr || lib->endmsg == nullptr ||
+        lib->terminate == nullptr) {
+        warning_by_id(3610, "s", library_name);
+        return 0;
+    }
+    lib->initialise(nullptr);
+    char original[DOC_PATH_SIZE];
+    str_copy_limited(original, path, sizeof original - 1);
+    const int ok = lib->convert(path, DOC_PATH_SIZE);
+    path[DOC_PATH_SIZE - 1] = '\0';
+    const char* report = lib->endmsg();
+    if (ok)
+        editor.show_info(report != nullptr ? report : "");
+    else
+        warning_by_id(3611, "ss", original, report != nullptr ? report : "");
+    lib->terminate();
+    return ok;
+}
+
+// The converter a file needs, asked where the user must agree; null for none. refused is set
+// when the user declined a conversion that the file needs.
+const char* converter_for(DESIGNDOC& editor, const char* path, bool& refused) {
+    refused = false;
+    if (ext_is(path, ".DXF")) return "vectorimp";
+    const bool layout = ext_is(path, ".LYT");
+    if (!layout && !ext_is(path, ".PCB") && !ext_is(path, ".SCH")) return nullptr;
+    unsigned char head[LAYOUT_HEADER_SIZE + 2] = {};
+    std::FILE* f = std::fopen(path, "rb");
+    const size_t got = f != nullptr ? std::fread(head, 1, sizeof head, f) : 0;
+    if (f != nullptr) std::fclose(f);
+    if (layout) {
+        if (got < sizeof head || std::memcmp(head, layout_header, 16) != 0) return nullptr;
+        const int version =
+            static_cast<int16_t>(head[LAYOUT_HEADER_SIZE] | head[LAYOUT_HEADER_SIZE + 1] << 8);
+        if (version / 100 >= 3) return nullptr;
+        if (editor.ask_question(3607, message_text(3607, "iiii", version / 100, version % 100, 6, 6)))
+            return "retrofold";
+        refused = true;
+        return nullptr;
+    }
+    if (got >= 4 && std::memcmp(head, "No.", 3) == 0 && head[3] >= '0' && head[3] <= '3' &&
+        editor.ask_question(3608, message_text(3608, "")))
+        return "alienbrd";
+    return nullptr;
+}
+} // namespace
+
+int cmd_new_layout(DESIGNDOC& editor) {
+    if (!layout_query_save(editor)) return 0;
+    editor.set_name(UNTITLED_NAME);
+    layout_clear(editor);
+    load_default_styles();
+    editor.autosave_reset();
+    editor.free_undo_lists();
+    editor.restart_mode();
+    editor.set_zoom(0, 0, 200);
+    editor.redraw_all();
+    return 1;
+}
+
+void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request) {
+    if (name == nullptr || name[0] == '\0') return;
+    char named[DOC_PATH_SIZE], path[DOC_PATH_SIZE];
+    path_default_ext(named, sizeof named, name, "LYT");
+    if (parse_file_path(path, sizeof path, named) == nullptr || std::strlen(path) >= DOC_PATH_SIZE - 1) {
+        error_text_by_id(3592, "s", name);
+        return;
+    }
+    char folder[DOC_PATH_SIZE];
+    if (path_dir(folder, path) != nullptr && folder[0] != '\0' && exists(path)) (void)!chdir(folder);
+    editor.free_undo_lists();
+
+    std::string netlist;
+    if (ext_is(path, ".SDF")) {
+        netlist = path;
+        str_copy_limited(path, with_ext_like(path, "LYT").c_str(), sizeof path - 1);
+    }
+
+    bool opened = true;
+    bool refused = false;
+    const char* converter = converter_for(editor, path, refused);
+    if (refused) {
+        reset_to_untitled(editor);
+        opened = false;
+    } else if (converter != nullptr && !run_converter(editor, converter, path)) {
+        reset_to_untitled(editor);
+        opened = false;
+    }
+    if (opened && (ext_is(path, ".RGN") || ext_is(path, ".REG"))) {
+        layout_clear(editor);
+        load_default_styles();
+        if (region_file_reader == nullptr) {
+            warning_by_id(3609, "si", "region file reader", ENOENT);
+            reset_to_untitled(editor);
+        } else if (region_file_reader(editor, path, 1)) {
+            editor.set_name(path);
+        } else {
+            reset_to_untitled(editor);
+        }
+    } else if (opened) {
+        editor.set_name(path);
+        std::FILE* f = std::fopen(path, "rb");
+        settings_set_string(nullptr, "LastFileUsed", path);
+        if (f == nullptr) {
+            reset_to_untitled(editor);
+            error_text_by_id(3592, "s", path);
+        } else {
+            status_by_id(3593, path);
+            FILESTREAM stream(f);
+            if (!layout_read(editor, stream)) reset_to_untitled(editor);
+            std::fclose(f);
+        }
+    }
+
+    editor.read_only = read_only_request || (!is_untitled(editor.file_name) && exists(editor.file_name) &&
+                                             access(editor.file_name, W_OK) != 0);
+    editor.autosave_reset();
+    editor.restart_mode();
+    editor.zoom_to_box(BOX());
+    if (!netlist.empty() && !is_untitled(editor.file_name)) {
+        if (netlist_loader != nullptr)
+            netlist_loader(editor, netlist.c_str());
+        else
+            warning_by_id(3609, "si", "netlist import", ENOENT);
+    } else {
+        editor.redraw_all();
+    }
+}
+
+int cmd_load_layout(DESIGNDOC& editor) {
+    if (!layout_query_save(editor)) return 0;
+    char name[DOC_PATH_SIZE] = "";
+    int read_only = 0;
+    if ((editor.command & 0xFF) == CMD_LOAD_RECENT) {
+        const char* recent = editor.recent_file((editor.command >> 12) & 0xF);
+        if (recent == nullptr) return 0;
+        str_copy_limited(name, recent, sizeof name - 1);
+    } else if (editor.command == CMD_LOAD_HANDED_OVER) {
+        if (editor.handed_over_name[0] == '\0') return 0;
+        str_copy_limited(name, editor.handed_over_name, sizeof name - 1);
+    } else if (!editor.choose_file(
+                   0, "Load Layout",
+                   "Layout Files/*.LYT/Backup Layout Files/*.LBK/Region Files/*.RGN/All Files/*.*", name,
+                   sizeof name, &read_only)) {
+        return 0;
+    }
+    layout_open_file(editor, name, read_only);
+    return 1;
+}
+
+int cmd_save_layout(DESIGNDOC& editor) {
+    char name[DOC_PATH_SIZE];
+    str_copy_limited(name, editor.file_name, sizeof name - 1);
+    if (editor.command == CMD_SAVE_LAYOUT_AS || is_untitled(name) || editor.read_only) {
+        if (!editor.choose_file(1, "Save Layout As", "Layout Files/*.LYT/All Files/*.*", name, sizeof name,
+                                nullptr))
+            return 1;
+    }
+    info_by_id(3586, name);
+    layout_save_file(editor, name);
+    return 1;
+}
+
+void layout_save_file(DESIGNDOC& editor, const char* name) {
+    if (name == nullptr || name[0] == '\0') return;
+    char path[DOC_PATH_SIZE], backup[DOC_PATH_SIZE];
+    if (ext_is(name, ".LYT"))
+        str_copy_limited(path, name, sizeof path - 1);
+    else
+        path_set_ext(path, sizeof path, name, "LYT");
+    const bool last_loaded = std::strcmp(path, editor.file_name) == 0 && editor.loaded_from_file;
+    companion_path(backup, sizeof backup, path, last_loaded ? "Last Loaded " : "Backup Of ", "LBK");
+    const bool had_file = exists(path);
+    if (had_file && access(path, W_OK) != 0) {
+        warning_by_id(3594, "s", path);
+        return;
+    }
+    // The new file is written whole beside the old one before anything is moved.
+    std::string temporary;
+    std::FILE* f = open_beside(path, temporary);
+    if (f == nullptr) {
+        error_text_by_id(3598, "s", path);
+        return;
+    }
+    process_by_id(3599, path);
+    bool written;
+    {
+        FILESTREAM stream(f);
+        written = layout_write(editor, stream) != 0;
+    }
+    written = std::fflush(f) == 0 && written;
+    written = (fsync(fileno(f)) == 0 || errno == EINVAL || errno == EROFS) && written;
+    written = std::fclose(f) == 0 && written;
+    auto drop_temporary = [&] {
+        if (!temporary.empty()) unlink(temporary.c_str());
+    };
+    if (!written) {
+        drop_temporary();
+        error_text_by_id(3600, "s", path);
+        return;
+    }
+    if (!temporary.empty()) {
+        if (exists(backup) && unlink(backup) != 0) {
+            drop_temporary();
+            warning_by_id(3595, "s", backup);
+            return;
+        }
+        if (had_file && std::rename(path, backup) != 0) {
+            drop_temporary();
+            warning_by_id(3597, "ss", path, backup);
+            return;
+        }
+        if (std::rename(temporary.c_str(), path) != 0) {
+            // The old file goes back to its place.
+            if (had_file) std::rename(backup, path);
+            drop_temporary();
+            error_text_by_id(3598, "s", path);
+            return;
+        }
+    }
+    editor.loaded_from_file = 0;
+    editor.set_name(path);
+    editor.file_flags = FILE_FLAG_CURRENT;
+    editor.modified = 0;
+    editor.read_only = 0;
+}
+
+int layout_query_save(DESIGNDOC& editor) {
+    if (!editor.modified) return 1;
+    switch (editor.ask_save_changes()) {
+    case ANSWER_SAVE:
+        cmd_save_layout(editor);
+        break;
+    case ANSWER_DISCARD:
+        editor.modified = 0;
+        break;
+    default:
+        return 0;
+    }
+    return editor.modified == 0;
+}
+
+int request_quit(DESIGNDOC& editor) {
+    editor.quit = layout_query_save(editor);
+    return editor.quit;
+}
+
+int cmd_mail_design(DESIGNDOC& editor) {
+    if (!mail_available()) {
+        // Shows that mail is not available here.
+        mail_send_documents(editor.file_name, path_file_name(editor.file_name));
+        return 0;
+    }
+    if (editor.modified) {
+        if (!editor.ask_question(3617, message_text(3617, ""))) return 0;
+        cmd_save_layout(editor);
+    }
+    return mail_send_documents(editor.file_name, path_file_name(editor.file_name));
+}
+
+void layout_autosave_write(DESIGNDOC& editor, STREAM& stream) {
+    if (!editor.modified) return;
+    status_by_id(3601, editor.file_name);
+    if (!layout_write(editor, stream)) return;
+    const long at = stream.tell();
+    const size_t n = strnlen(editor.file_name, DOC_PATH_SIZE - 1);
+    stream_write_int16(stream, static_cast<int16_t>(n));
+    stream.write(editor.file_name, static_cast<int>(n));
+    stream_write_int32(stream, static_cast<int32_t>(at));
+}
+
+int layout_autosave_read(DESIGNDOC& editor, const char* name, STREAM& stream) {
+    str_copy_limited(editor.file_name, name != nullptr ? name : UNTITLED_NAME, sizeof editor.file_name - 1);
+    if (!layout_read(editor, stream)) {
+        reset_to_untitled(editor);
+        return 0;
+    }
+    // The name at the end of the image; one that does not fit what the image holds leaves the
+    // design untitled.
+    char restored[DOC_PATH_SIZE] = "";
+    const long end = stream.seek(0, 2) ? stream.tell() : -1;
+    int32_t at = -1;
+    int16_t n = -1;
+    if (end >= 6 && stream.seek(end - 4, 0) && stream_read_int32(stream, &at) && at >= 0 && at <= end - 6 &&
+        stream.seek(at, 0) && stream_read_int16(stream, &n) && n > 0 && n < DOC_PATH_SIZE &&
+        at + 2 + n == end - 4 && stream.read(restored, n) == n)
+        restored[n] = '\0';
+    else
+        restored[0] = '\0';
+    editor.set_name(restored[0] != '\0' ? restored : UNTITLED_NAME);
+    editor.modified = 1;
+    editor.zoom_to_box(BOX());
+    editor.redraw_all();
+    return 1;
+}
+
+int netlist_file_missing(DESIGNDOC& editor) {
+    return net_table.count() > 2 && !editor.netlist_file.open(0);
+}

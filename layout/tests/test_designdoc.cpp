@@ -1,0 +1,425 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/filestream.h"
+#include "core/memstream.h"
+#include "core/strtable.h"
+#include "core/tests/reslib.h"
+#include "core/uihooks.h"
+#include "layout/designdoc.h"
+#include "layout/designfile.h"
+#include "layout/layoutfile.h"
+#include "layout/tests/sample_board.h"
+#include "layout/undosnapshot.h"
+#include "platform/tests/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A document whose questions and dialogues answer as the test says, and which remembers what
+// it was asked.
+class TESTDOC : public DESIGNDOC {
+public:
+    int ask_save_changes() override {
+        asked.push_back("save?");
+        return save_answer;
+    }
+    bool ask_question(int id, const std::string&) override {
+        asked.push_back(std::to_string(id));
+        return yes;
+    }
+    bool choose_file(int save, const char* title, const char*, char* path, int size, int* ro) override {
+        asked.push_back(title);
+        if (chosen.empty()) return false;
+        std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
+        if (ro) *ro = 0;
+        (void)save;
+        return true;
+    }
+    std::vector<std::string> asked;
+    int save_answer = ANSWER_CANCEL;
+    bool yes = false;
+    std::string chosen;
+};
+
+// Warning boxes and status-bar messages, with the program's texts.
+class SHOWN : public UIHOOKS {
+public:
+    SHOWN() : old_(set_ui_hooks(this)) { strtable_set_module(program_library()); }
+    ~SHOWN() override {
+        set_ui_hooks(old_);
+        strtable_set_module(nullptr);
+    }
+    bool has_main_window() override { return true; }
+    int show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) override {
+        if (text != nullptr && (kind == 'E' || kind == 'I'))
+            messages.push_back(std::string(1, kind) + ":" + text);
+        return 1;
+    }
+    void alert_warning(const char* text) override { messages.push_back(std::string("W:") + text); }
+    bool any(const std::string& piece) const {
+        for (const std::string& m : messages)
+            if (m.find(piece) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> messages;
+
+private:
+    UIHOOKS* old_;
+};
+
+std::string bytes_of_file(const std::string& path) {
+    return read_file(path);
+}
+
+int32_t object_count() {
+    int32_t n = 0;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        ++n;
+    return n;
+}
+
+class DOCUMENTS : public SAMPLEDESIGN {
+protected:
+    void SetUp() override {
+        SAMPLEDESIGN::SetUp();
+        board = build_sample_board(cached(dil4(true)), false);
+        dir = scratch_subdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        char here[4096];
+        cwd = getcwd(here, sizeof here) != nullptr ? here : "/";
+    }
+    void TearDown() override {
+        (void)!chdir(cwd.c_str());
+        region_file_reader = nullptr;
+        netlist_loader = nullptr;
+        SAMPLEDESIGN::TearDown();
+    }
+    std::string at(const char* name) const { return dir + "/" + name; }
+    // Saves the design under the name; the document then carries it.
+    void save_as(const std::string& path) { layout_save_file(doc, path.c_str()); }
+
+    TESTDOC doc;
+    SAMPLEBOARD board;
+    std::string dir, cwd;
+};
+
+} // namespace
+
+TEST_F(DOCUMENTS, SavingKeepsThePreviousFileAsTheBackupOnceTheNewOneIsWhole) {
+    const std::string a = at("A.LYT");
+    save_as(a);
+    ASSERT_TRUE(fs::exists(a));
+    EXPECT_STREQ(doc.file_name, a.c_str());
+    EXPECT_EQ(doc.modified, 0);
+    EXPECT_EQ(doc.file_flags, FILE_FLAG_CURRENT);
+    const std::string first = bytes_of_file(a);
+
+    layout_open_file(doc, a.c_str(), 0);
+    ASSERT_EQ(doc.loaded_from_file, 1);
+    EXPECT_EQ(object_count(), 8);
+    board.loose = nullptr;
+    object_list.add(new PADOBJECT(LAYERSET(LAYERSET_ALL_COPPER), 0, 0, 0, 0));
+    save_as(a);
+    // The design was loaded from A.LYT: the file it was loaded from is kept apart.
+    EXPECT_EQ(bytes_of_file(at("Last Loaded A.LBK")), first);
+    const std::string second = bytes_of_file(a);
+    EXPECT_NE(second, first);
+    save_as(a);
+    EXPECT_EQ(bytes_of_file(at("Backup Of A.LBK")), second);
+    EXPECT_EQ(bytes_of_file(at("Last Loaded A.LBK")), first);
+    // Nothing else is left in the folder (no temporary files).
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 3);
+}
+
+TEST_F(DOCUMENTS, AFailedSaveLeavesTheOldFileTheNameAndTheChangedFlag) {
+    SHOWN shown;
+    const std::string a = at("A.LYT");
+    save_as(a);
+    const std::string old = bytes_of_file(a);
+    doc.modified = 1;
+    const std::string nowhere = at("missing/B.LYT");
+    save_as(nowhere);
+    EXPECT_TRUE(shown.any("B.LYT could not be created")) << (shown.messages.empty() ? "" : shown.messages[0]);
+    EXPECT_STREQ(doc.file_name, a.c_str());
+    EXPECT_EQ(doc.modified, 1);
+    EXPECT_EQ(bytes_of_file(a), old);
+    EXPECT_FALSE(fs::exists(at("Backup Of A.LBK")));
+}
+
+TEST_F(DOCUMENTS, ExtensionsAreKnownWhateverTheirCaseAndKeepTheUsersSpelling) {
+    const std::string lower = at("x.lyt");
+    save_as(lower);
+    EXPECT_TRUE(fs::exists(lower));
+    EXPECT_FALSE(fs::exists(at("x.LYT")));
+    save_as(at("y.txt"));
+    EXPECT_TRUE(fs::exists(at("y.LYT")));
+
+    // Opening b.sdf opens b.lyt and then imports the netlist b.sdf.
+    save_as(at("b.lyt"));
+    static std::vector<std::string> calls;
+    calls.clear();
+    netlist_loader = [](DESIGNDOC& d, const char* path) {
+        calls.push_back(std::string("netlist ") + path + " " + d.file_name);
+        return 1;
+    };
+    region_file_reader = [](DESIGNDOC&, const char* path, int whole) {
+        calls.push_back(std::string("region ") + path + (whole ? " whole" : ""));
+        return 1;
+    };
+    layout_open_file(doc, at("b.sdf").c_str(), 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], "netlist " + at("b.sdf") + " " + at("b.lyt"));
+    EXPECT_EQ(object_count(), 8);
+    for (const char* region : {"r.rgn", "S.REG"}) {
+        layout_open_file(doc, at(region).c_str(), 0);
+        EXPECT_EQ(calls.back(), "region " + at(region) + " whole");
+        EXPECT_STREQ(doc.file_name, at(region).c_str());
+    }
+    // Without the readers the open answers that they are missing, and nothing keeps the name.
+    region_file_reader = nullptr;
+    SHOWN shown;
+    layout_open_file(doc, at("t.RGN").c_str(), 0);
+    EXPECT_TRUE(shown.any("not available"));
+    EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
+}
+
+TEST_F(DOCUMENTS, ARefusedOpenLeavesAnEmptyUntitledDesign) {
+    const std::string good = at("good.LYT");
+    save_as(good);
+    std::string bytes = bytes_of_file(good);
+    struct CASE {
+        const char* name;
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"cut.LYT", bytes.substr(0, bytes.size() / 2), "damaged"},
+        {"foreign.LYT", "not a layout at all", "not a layout file"},
+        {"absent.LYT", "", "could not be opened"},
+    };
+    for (const CASE& c : cases) {
+        if (c.content.size() > 0) {
+            std::FILE* f = std::fopen(at(c.name).c_str(), "wb");
+            std::fwrite(c.content.data(), 1, c.content.size(), f);
+            std::fclose(f);
+        }
+        layout_open_file(doc, good.c_str(), 0);
+        SHOWN shown;
+        layout_open_file(doc, at(c.name).c_str(), 0);
+        EXPECT_TRUE(shown.any(c.message)) << c.name;
+        EXPECT_STREQ(doc.file_name, UNTITLED_NAME) << c.name;
+        EXPECT_EQ(object_count(), 0) << c.name;
+        EXPECT_GT(pad_styles.count(), 0) << "the default styles: " << c.name;
+        EXPECT_NE(strategy_table.find_strategy("SIGNAL"), nullptr);
+        // The next save asks for a name instead of writing over the refused file.
+        doc.chosen.clear();
+        doc.asked.clear();
+        cmd_save_layout(doc);
+        ASSERT_EQ(doc.asked.size(), 1u);
+        EXPECT_EQ(doc.asked[0], "Save Layout As");
+    }
+    EXPECT_EQ(bytes_of_file(at("cut.LYT")), bytes.substr(0, bytes.size() / 2));
+}
+
+TEST_F(DOCUMENTS, ConvertersThatAreNotInstalledAnswerAsMissing) {
+    save_as(at("made.LYT"));
+    SHOWN shown;
+    std::FILE* f = std::fopen(at("old.PCB").c_str(), "wb");
+    std::fputs("No.2 board", f);
+    std::fclose(f);
+    doc.yes = true;
+    layout_open_file(doc, at("old.pcb").c_str(), 0);
+    ASSERT_EQ(doc.asked.size(), 0u) << "old.pcb does not exist: no question";
+    layout_open_file(doc, at("old.PCB").c_str(), 0);
+    ASSERT_EQ(doc.asked.size(), 1u);
+    EXPECT_EQ(doc.asked[0], "3608");
+    EXPECT_TRUE(shown.any("alienbrd is not available"));
+    EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
+
+    // A converter that is there is called in its order and its file read.
+    static std::vector<std::string> calls;
+    static std::string produced;
+    produced = at("made.LYT");
+    static const CONVERTERLIB lib = {
+        [](void*) { calls.push_back("initialise"); },
+        [](char* name, int size) {
+            calls.push_back(std::string("convert ") + name);
+            std::snprintf(name, static_cast<size_t>(size), "%s", produced.c_str());
+            return 1;
+        },
+        [] {
+            calls.push_back("endmsg");
+            return "converted";
+        },
+        [] { calls.push_back("terminate"); },
+    };
+    register_converter("vectorimp", &lib);
+    layout_open_file(doc, at("drawing.dxf").c_str(), 0);
+    register_converter("vectorimp", nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"initialise", "convert " + at("drawing.dxf"), "endmsg",
+                                               "terminate"}));
+    EXPECT_STREQ(doc.file_name, produced.c_str());
+    EXPECT_EQ(object_count(), 8);
+}
+
+TEST_F(DOCUMENTS, QuestionsAboutChangesKeepTheDesignUnlessAnswered) {
+    doc.modified = 1;
+    doc.save_answer = ANSWER_CANCEL;
+    EXPECT_EQ(cmd_new_layout(doc), 0);
+    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(request_quit(doc), 0);
+    doc.save_answer = ANSWER_DISCARD;
+    EXPECT_EQ(cmd_new_layout(doc), 1);
+    EXPECT_EQ(object_count(), 0);
+    EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
+    // Saving an untitled design asks for the name.
+    doc.modified = 1;
+    doc.save_answer = ANSWER_SAVE;
+    doc.chosen = at("named");
+    EXPECT_EQ(request_quit(doc), 1);
+    EXPECT_TRUE(fs::exists(at("named.LYT")));
+    EXPECT_EQ(doc.modified, 0);
+    // A file opened read-only is saved under a name asked for.
+    layout_open_file(doc, at("named.LYT").c_str(), 1);
+    EXPECT_EQ(doc.read_only, 1);
+    doc.asked.clear();
+    doc.chosen = at("copy.LYT");
+    cmd_save_layout(doc);
+    EXPECT_EQ(doc.asked, std::vector<std::string>{"Save Layout As"});
+    EXPECT_TRUE(fs::exists(at("copy.LYT")));
+    EXPECT_EQ(doc.read_only, 0);
+}
+
+TEST_F(DOCUMENTS, TheAutosaveImageKeepsALongName) {
+    std::string long_name = dir + "/" + std::string(300, 'n') + ".LYT";
+    doc.set_name(long_name.c_str());
+    MEMSTREAM unchanged;
+    layout_autosave_write(doc, unchanged);
+    EXPECT_EQ(unchanged.size(), 0) << "nothing to keep for an unchanged design";
+    doc.modified = 1;
+    MEMSTREAM image;
+    image.set_flags(STREAM_PORTABLE);
+    layout_autosave_write(doc, image);
+    TESTDOC other;
+    image.rewind();
+    ASSERT_EQ(layout_autosave_read(other, "autosave", image), 1);
+    EXPECT_EQ(std::string(other.file_name), long_name);
+    EXPECT_EQ(other.modified, 1);
+    EXPECT_EQ(object_count(), 8);
+}
+
+namespace {
+int32_t length_of(const DLIST& list) {
+    int32_t n = 0;
+    for (DLISTLINK* node = list.head(); node != nullptr; node = node->next)
+        ++n;
+    return n;
+}
+
+std::string file_bytes(DESIGNDOC& doc) {
+    MEMSTREAM s;
+    s.set_flags(STREAM_PORTABLE);
+    layout_write(doc, s);
+    return std::string(reinterpret_cast<const char*>(s.data()), static_cast<size_t>(s.size()));
+}
+
+LAYOUTOBJECT* graphic() {
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (dynamic_cast<GRAPHICOBJECT*>(o) != nullptr) return o;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(DOCUMENTS, UndoAndRedoRestoreTheDesignFromSharedSnapshots) {
+    // Start from a design as read from its file, whose records are in their stored form.
+    save_as(at("start.LYT"));
+    layout_open_file(doc, at("start.LYT").c_str(), 0);
+    SHOWN shown;
+    doc.command = CMD_REDO;
+    layout_undo_redo(doc);
+    EXPECT_TRUE(shown.any("nothing to undo"));
+
+    // Two steps that each move a graphic; two begins without a commit are one step.
+    std::vector<std::string> states{file_bytes(doc)};
+    for (int step = 0; step < 2; ++step) {
+        layout_undo_checkpoint(doc, UNDO_BEGIN);
+        layout_undo_checkpoint(doc, UNDO_BEGIN);
+        graphic()->move_by(TRANSFORM{254000, 0, 0, 0});
+        doc.change_draw = BOX(0, 0, 10, 10);
+        layout_undo_checkpoint(doc, UNDO_COMMIT);
+        states.push_back(file_bytes(doc));
+    }
+    ASSERT_EQ(length_of(doc.undo_list), 2);
+    EXPECT_EQ(doc.modified, 1);
+    // The second snapshot keeps only the object part of its own; the others share the first's.
+    auto* first = static_cast<UNDOSNAPSHOT*>(doc.undo_list.head());
+    auto* second = static_cast<UNDOSNAPSHOT*>(first->next);
+    EXPECT_TRUE(second->shares(*first, 0));
+    EXPECT_FALSE(second->shares(*first, 1));
+    EXPECT_TRUE(second->shares(*first, 2));
+    EXPECT_TRUE(second->shares(*first, 3));
+    EXPECT_EQ(second->size, second->parts[1].size());
+
+    doc.command = CMD_UNDO;
+    layout_undo_redo(doc);
+    EXPECT_TRUE(file_bytes(doc) == states[1]);
+    layout_undo_redo(doc);
+    EXPECT_TRUE(file_bytes(doc) == states[0]);
+    EXPECT_EQ(length_of(doc.undo_list), 0);
+    // Net names came back from their texts, not from pointers into the cleared net table.
+    NET sig = net_table.find_net("SIG1");
+    ASSERT_NE(sig, nullptr);
+    int on_sig = 0;
+    copper_store.for_each_pad([&](PADREC* p) { on_sig += p->net == sig; });
+    EXPECT_GT(on_sig, 0);
+
+    doc.command = CMD_REDO;
+    layout_undo_redo(doc);
+    EXPECT_TRUE(file_bytes(doc) == states[1]);
+    layout_undo_redo(doc);
+    EXPECT_TRUE(file_bytes(doc) == states[2]);
+    shown.messages.clear();
+    layout_undo_redo(doc);
+    EXPECT_TRUE(shown.any("nothing to undo"));
+
+    // A committed step after an undo empties the redo list.
+    doc.command = CMD_UNDO;
+    layout_undo_redo(doc);
+    ASSERT_EQ(length_of(doc.redo_list), 1);
+    layout_undo_checkpoint(doc, UNDO_BEGIN);
+    layout_undo_checkpoint(doc, UNDO_COMMIT);
+    EXPECT_EQ(length_of(doc.redo_list), 0);
+    // An abandoned step leaves no snapshot.
+    const int32_t kept = length_of(doc.undo_list);
+    layout_undo_checkpoint(doc, UNDO_BEGIN);
+    layout_undo_checkpoint(doc, UNDO_ABANDON);
+    EXPECT_EQ(length_of(doc.undo_list), kept);
+}
+
+TEST_F(DOCUMENTS, TheUndoListKeepsTheUndoDepth) {
+    for (int step = 0; step < 21; ++step) {
+        layout_undo_checkpoint(doc, UNDO_BEGIN);
+        graphic()->move_by(TRANSFORM{2540, 0, 0, 0});
+        layout_undo_checkpoint(doc, UNDO_COMMIT);
+    }
+    EXPECT_EQ(length_of(doc.undo_list), 20);
+    // The oldest left is the state after the first step.
+    doc.command = CMD_UNDO;
+    for (int step = 0; step < 20; ++step)
+        layout_undo_redo(doc);
+    BOX b;
+    EXPECT_EQ(graphic()->get_bounds(b, BOUNDS_BODY).x1, -300000 + 2540);
+    // Opening a file or starting a new design forgets both lists.
+    doc.save_answer = ANSWER_DISCARD;
+    cmd_new_layout(doc);
+    EXPECT_EQ(length_of(doc.undo_list), 0);
+    EXPECT_EQ(length_of(doc.redo_list), 0);
+}
