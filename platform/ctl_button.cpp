@@ -148,6 +148,14 @@ void paint(HWND h, HDC hdc, BUTTONDATA* b) {
             FillRect(hdc, &back, bg);
             draw_text(hdc, text, tr, DT_SINGLELINE | DT_LEFT | DT_TOP, on);
         }
+        // A group box lies over the controls it frames (the first of a template is on top): only
+        // its caption line and its frame are of it, the rest shows what lies below.
+        if (WINOBJ* w = winimpl::window_raw(h); w && w->widget) {
+            QRect all(int(rc.left), int(rc.top), int(rc.right - rc.left), int(rc.bottom - rc.top));
+            QRegion shape = QRegion(all) - QRegion(all.adjusted(2, int(sz.cy), -2, -2));
+            shape = shape.translated(int(w->nc.left), int(w->nc.top));
+            if (w->widget->mask() != shape) w->widget->setMask(shape);
+        }
     } else {
         HBRUSH bg = ctl_colour(h, hdc, WM_CTLCOLORSTATIC);
         FillRect(hdc, &rc, bg);

@@ -66,4 +66,9 @@ void use_system_printers();
 // Where documents printed without an output file go (the documents folder otherwise).
 void set_print_folder(const std::string& folder);
 
+// Called with each common dialogue once it has set itself up (kind "open", "save", "colour",
+// "font", "print", "folder"), before its modal loop runs: a test fills its controls and posts
+// the button to press. An empty function removes it.
+void set_common_dialog_driver(std::function<void(HWND dlg, const char* kind)> drive);
+
 } // namespace platform_test

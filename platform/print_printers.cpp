@@ -218,6 +218,28 @@ int copies_of(const PRINTERDEF& p, const DEVMODE& m) {
     return std::clamp<int>(m.dmCopies, 1, std::max(1, p.maxCopies));
 }
 
+HGLOBAL names_block(const PRINTERDEF& p) {
+    std::string strings = p.driver + '\0' + p.name + '\0' + p.port + '\0';
+    HGLOBAL n = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + strings.size());
+    if (!n) return nullptr;
+    auto* dn = static_cast<DEVNAMES*>(GlobalLock(n));
+    dn->wDriverOffset = WORD(sizeof(DEVNAMES));
+    dn->wDeviceOffset = WORD(sizeof(DEVNAMES) + p.driver.size() + 1);
+    dn->wOutputOffset = WORD(dn->wDeviceOffset + p.name.size() + 1);
+    dn->wDefault = p.isDefault ? DN_DEFAULTPRN : 0;
+    std::memcpy(reinterpret_cast<char*>(dn) + sizeof(DEVNAMES), strings.data(), strings.size());
+    GlobalUnlock(n);
+    return n;
+}
+
+HGLOBAL mode_block(const DEVMODE& m) {
+    HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
+    if (!b) return nullptr;
+    std::memcpy(GlobalLock(b), &m, sizeof m);
+    GlobalUnlock(b);
+    return b;
+}
+
 QString print_folder() {
     STATE& s = state();
     if (!s.folder.isEmpty()) return s.folder;
@@ -335,31 +357,22 @@ bool default_printer_blocks(HGLOBAL* names, HGLOBAL* mode) {
     if (mode) *mode = nullptr;
     std::optional<PRINTERDEF> p = find_printer(nullptr);
     if (!p) return false;
-    std::string strings = p->driver + '\0' + p->name + '\0' + p->port + '\0';
-    HGLOBAL n = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + strings.size());
-    HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
-    if (!n || !m) {
+    DEVMODE m;
+    default_mode(*p, m);
+    HGLOBAL n = names_block(*p), b = mode_block(m);
+    if (!n || !b) {
         if (n) GlobalFree(n);
-        if (m) GlobalFree(m);
+        if (b) GlobalFree(b);
         return false;
     }
-    auto* dn = static_cast<DEVNAMES*>(GlobalLock(n));
-    dn->wDriverOffset = WORD(sizeof(DEVNAMES));
-    dn->wDeviceOffset = WORD(sizeof(DEVNAMES) + p->driver.size() + 1);
-    dn->wOutputOffset = WORD(dn->wDeviceOffset + p->name.size() + 1);
-    dn->wDefault = p->isDefault ? DN_DEFAULTPRN : 0;
-    std::memcpy(reinterpret_cast<char*>(dn) + sizeof(DEVNAMES), strings.data(), strings.size());
-    GlobalUnlock(n);
-    default_mode(*p, *static_cast<DEVMODE*>(GlobalLock(m)));
-    GlobalUnlock(m);
     if (names)
         *names = n;
     else
         GlobalFree(n);
     if (mode)
-        *mode = m;
+        *mode = b;
     else
-        GlobalFree(m);
+        GlobalFree(b);
     return true;
 }
 

@@ -49,6 +49,10 @@ QPageLayout layout_of(const PRINTERDEF& p, const DEVMODE& mode);
 int dpi_of(const PRINTERDEF& p, const DEVMODE& mode);
 int copies_of(const PRINTERDEF& p, const DEVMODE& mode);
 
+// A printer's names record and a mode record in movable memory; null when memory is short.
+HGLOBAL names_block(const PRINTERDEF& p);
+HGLOBAL mode_block(const DEVMODE& mode);
+
 // Where documents without an output file go when no print service takes them.
 QString print_folder();
 
