@@ -274,7 +274,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 std::string artifact(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(QUOR_ARTIFACTS_DIR) / "output";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories((folder / name).parent_path(), ec); // names may hold a folder
     return (folder / name).string();
 }
 

@@ -47,7 +47,8 @@ void render(DVC& device, const BOX& area, POINT origin, const std::function<void
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
-// A file of the artifacts folder (made when missing): QUOR_ARTIFACTS_DIR/output/name.
+// A file of the artifacts folder (made when missing): QUOR_ARTIFACTS_DIR/output/name (the name
+// may hold a folder).
 std::string artifact(const std::string& name);
 // A fresh scratch folder for one test.
 std::string scratch_folder(const std::string& name);

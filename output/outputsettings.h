@@ -1,0 +1,59 @@
+#pragma once
+// The settings of one kind of output (each output command and the CADCAM set keep their own)
+// and the board renderer that every output runs: it fills the defaults, chooses the area and
+// origin, picks the layers and their colours or pens, draws the copper store and the objects
+// in every pass the device asks for (with a drill legend on drill plots) and reports a latched
+// write error of the output text file.
+//
+//   OUTPUTSETTINGS s;                          // mode 0: defaults on first use
+//   output_settings_prepare(editor, s);
+//   output_render_board(editor, s, device, "board.plt");
+#include <cstdint>
+
+#include "core/box.h"
+#include "core/point.h"
+
+class DVC;
+class OUTPUTEDITOR;
+
+// Output mode codes (the low four bits select the kind; the whole code reaches every draw).
+enum : int32_t {
+    OUTPUT_ARTWORK = 7,
+    OUTPUT_RESIST = 8,
+    OUTPUT_RESIST_NO_GROWTH = 72,
+    OUTPUT_PASTE = 9,
+    OUTPUT_DRILL_PLOT = 10,
+    OUTPUT_DRILL_DATA = 11,
+    OUTPUT_MECH_WITH_COPPER = 12,
+};
+
+constexpr int OUTPUT_LAYER_FLAGS = 30;
+constexpr int OUTPUT_COLOUR_CLASSES = 40;
+
+struct OUTPUTSETTINGS {
+    BOX area = BOX::empty();
+    POINT origin{0, 0};
+    int32_t mode = 0; // 0: never used
+    int32_t scale_index = 1;
+    int32_t rotate = 0;
+    int32_t mirror = 0;
+    int32_t colour = 0;
+    int32_t invert = 0;
+    // By layer 0-29; the Board Edge flag (28) adds the edge to every layer.
+    int32_t layers[OUTPUT_LAYER_FLAGS] = {};
+    int32_t cadcam_layer = 0;
+    float scale_factor_x = 1.0f, scale_factor_y = 1.0f;
+};
+
+// The pen a plotter takes for each colour class when several layers are drawn. No stored
+// table fills it yet: every class starts with pen 1.
+extern int32_t plotter_pen_table[OUTPUT_COLOUR_CLASSES];
+
+// The layers the mode may draw, into out (at least 31 entries); their count.
+int output_mode_layers(int32_t mode, int* out);
+// Defaults on first use; the area (the whole board for the CADCAM command or while no output
+// area is set, else the editor's output area) and the editor's output origin.
+void output_settings_prepare(OUTPUTEDITOR& editor, OUTPUTSETTINGS& settings);
+// One complete run onto the device; file is the output text file (null: none). An empty area
+// shows error 5385 and draws nothing.
+void output_render_board(OUTPUTEDITOR& editor, OUTPUTSETTINGS& settings, DVC& device, const char* file);
