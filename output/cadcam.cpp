@@ -276,11 +276,12 @@ int cadcam_output(OUTPUTEDITOR& editor) {
         written[layer] = true;
         const char* shown = path_file_name(file.c_str());
         if (layer == LAYER_DRILL) {
-            if (drill.undrilled() > 0) warning_by_id(5505, "is", static_cast<int>(drill.undrilled()), shown);
+            if (drill.undrilled() > 0)
+                editor.warn(message_text(5505, "is", static_cast<int>(drill.undrilled()), shown));
             if (drill.out_of_range() > 0)
-                warning_by_id(5506, "is", static_cast<int>(drill.out_of_range()), shown);
+                editor.warn(message_text(5506, "is", static_cast<int>(drill.out_of_range()), shown));
         } else if (gerber.out_of_range() > 0) {
-            warning_by_id(5506, "is", static_cast<int>(gerber.out_of_range()), shown);
+            editor.warn(message_text(5506, "is", static_cast<int>(gerber.out_of_range()), shown));
         }
     }
     s.output.mode = OUTPUT_ARTWORK;

@@ -121,7 +121,7 @@ bool scan_size(const char* text, int32_t& out) {
 }
 
 // One style the tool information file asks for.
-struct STYLESPEC {
+struct NEWSTYLE {
     enum KIND { CIRCLE_PAD, TRACE, SQUARE, DIL, SMT, DRILL } kind;
     std::string name;
     int32_t width, height;
@@ -162,7 +162,7 @@ bool skipped(const std::string& line) {
 }
 
 bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, size_t& cursor,
-                     const std::string& prefix, std::vector<STYLESPEC>& out) {
+                     const std::string& prefix, std::vector<NEWSTYLE>& out) {
     if (!find_heading(lines, cursor, "Photoplotter Setup")) {
         editor.warn("Cannot find Photoplotter Setup");
         return false;
@@ -173,19 +173,19 @@ bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines
         char token[TOOL_LINE_MAX + 1], shape[TOOL_LINE_MAX + 1], a[TOOL_LINE_MAX + 1], b[TOOL_LINE_MAX + 1];
         int rest = 0;
         bool ok = std::sscanf(line.c_str(), "%1023s %1023s %n", token, shape, &rest) == 2 && token[0] == 'D';
-        STYLESPEC spec{STYLESPEC::CIRCLE_PAD, prefix + token, 0, 0};
+        NEWSTYLE spec{NEWSTYLE::CIRCLE_PAD, prefix + token, 0, 0};
         const char* tail = line.c_str() + rest;
         if (ok && equal_nocase(shape, "CIRCLE")) {
             ok = std::sscanf(tail, "D=%1023s %1023s", a, b) == 2 && scan_size(a, spec.width);
             if (ok && equal_nocase(b, "DRAW"))
-                spec.kind = STYLESPEC::TRACE;
+                spec.kind = NEWSTYLE::TRACE;
             else
                 ok = ok && equal_nocase(b, "FLASH");
         } else if (ok && equal_nocase(shape, "SQUARE")) {
-            spec.kind = STYLESPEC::SQUARE;
+            spec.kind = NEWSTYLE::SQUARE;
             ok = std::sscanf(tail, "S=%1023s", a) == 1 && scan_size(a, spec.width);
         } else if (ok && (equal_nocase(shape, "DIL") || equal_nocase(shape, "SMT"))) {
-            spec.kind = equal_nocase(shape, "DIL") ? STYLESPEC::DIL : STYLESPEC::SMT;
+            spec.kind = equal_nocase(shape, "DIL") ? NEWSTYLE::DIL : NEWSTYLE::SMT;
             ok = std::sscanf(tail, "W=%1023s H=%1023s", a, b) == 2 && scan_size(a, spec.width) &&
                  scan_size(b, spec.height);
         } else {
@@ -203,7 +203,7 @@ bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines
 }
 
 bool parse_tools(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, size_t& cursor,
-                 const std::string& prefix, std::vector<STYLESPEC>& out) {
+                 const std::string& prefix, std::vector<NEWSTYLE>& out) {
     if (!find_heading(lines, cursor, "NC Drill Setup")) {
         editor.warn("Cannot find NC Drill Setup");
         return false;
@@ -213,7 +213,7 @@ bool parse_tools(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, si
         if (starts_with_nocase(line, "Manufacturing Notes") || starts_with_nocase(line, "[END")) break;
         if (skipped(line)) continue;
         char token[TOOL_LINE_MAX + 1], size[TOOL_LINE_MAX + 1], span[TOOL_LINE_MAX + 1];
-        STYLESPEC spec{STYLESPEC::DRILL, "", 0, 0};
+        NEWSTYLE spec{NEWSTYLE::DRILL, "", 0, 0};
         if (std::sscanf(line.c_str(), "%1023s %1023s %1023s", token, size, span) != 3 || token[0] != 'T' ||
             !scan_size(size, spec.width)) {
             editor.warn("Cannot parse all drill tool information from 'NC Drill Setup' section of the tool "
@@ -230,32 +230,32 @@ bool parse_tools(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, si
     return true;
 }
 
-void create_styles(const std::vector<STYLESPEC>& specs) {
-    for (const STYLESPEC& s : specs) {
+void create_styles(const std::vector<NEWSTYLE>& wanted) {
+    for (const NEWSTYLE& s : wanted) {
         const char* name = s.name.c_str();
-        if (s.kind == STYLESPEC::TRACE) {
+        if (s.kind == NEWSTYLE::TRACE) {
             auto* t = new TRACESTYLE(name, s.width);
             if (trace_styles.add_or_replace(t) < 0) delete t;
             continue;
         }
         PADSTYLE* p = nullptr;
         switch (s.kind) {
-        case STYLESPEC::CIRCLE_PAD:
+        case NEWSTYLE::CIRCLE_PAD:
             p = new CPADSTYLE(name, s.width, 0);
             break;
-        case STYLESPEC::SQUARE:
+        case NEWSTYLE::SQUARE:
             p = new SPADSTYLE(name, s.width, 0);
             break;
-        case STYLESPEC::DIL:
+        case NEWSTYLE::DIL:
             p = new DPADSTYLE(name, s.width, s.height, 0);
             break;
-        case STYLESPEC::SMT:
+        case NEWSTYLE::SMT:
             p = new RSMPADSTYLE(name, s.width, s.height);
             break;
-        case STYLESPEC::DRILL:
+        case NEWSTYLE::DRILL:
             p = new CPADSTYLE(name, s.width, s.width);
             break;
-        case STYLESPEC::TRACE:
+        case NEWSTYLE::TRACE:
             break;
         }
         p->guard = 0;
@@ -263,9 +263,9 @@ void create_styles(const std::vector<STYLESPEC>& specs) {
     }
 }
 
-// Parses what is asked for; the styles go to specs without being created.
+// Parses what is asked for; the styles go to wanted without being created.
 bool parse(OUTPUTEDITOR& editor, const char* path, GVIEWSLOTS* slots, int32_t set,
-           std::vector<STYLESPEC>& specs) {
+           std::vector<NEWSTYLE>& wanted) {
     std::vector<std::string> lines;
     if (!read_lines(path, lines, TOOL_LINE_MAX)) {
         editor.warn(c_format("Cannot open file:\n%s", path));
@@ -275,8 +275,8 @@ bool parse(OUTPUTEDITOR& editor, const char* path, GVIEWSLOTS* slots, int32_t se
     if (slots && !parse_file_list(editor, lines, cursor, *slots)) return false;
     if (set < 0) return true;
     const std::string prefix = style_prefix(set);
-    return parse_apertures(editor, lines, cursor, prefix, specs) &&
-           parse_tools(editor, lines, cursor, prefix, specs);
+    return parse_apertures(editor, lines, cursor, prefix, wanted) &&
+           parse_tools(editor, lines, cursor, prefix, wanted);
 }
 
 PADREC* add_pad(int layer, POINT at, uint16_t style) {
@@ -396,9 +396,9 @@ bool fixed_coordinate(const std::string& line, size_t sign, int32_t& out) {
 } // namespace
 
 bool tool_info_parse(OUTPUTEDITOR& editor, const char* path, GVIEWSLOTS* slots, int32_t set) {
-    std::vector<STYLESPEC> specs;
-    if (!parse(editor, path, slots, set, specs)) return false;
-    create_styles(specs);
+    std::vector<NEWSTYLE> wanted;
+    if (!parse(editor, path, slots, set, wanted)) return false;
+    create_styles(wanted);
     return true;
 }
 
@@ -503,8 +503,8 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
 
     status_message("Parsing tool information file '%s'...", tool_info.c_str());
     GVIEWSLOTS slots;
-    std::vector<STYLESPEC> specs;
-    if (!parse(editor, tool_info.c_str(), &slots, -1, specs)) {
+    std::vector<NEWSTYLE> wanted;
+    if (!parse(editor, tool_info.c_str(), &slots, -1, wanted)) {
         editor.warn("Failed to succesfully parse tool information (read-me) file.\n\nGerber view aborted.");
         return finish();
     }
@@ -521,7 +521,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     const bool overlay = shown && choice.overlay;
     const int32_t set = overlay ? editor.gerber_views + 1 : 0;
     // The styles are checked before anything of the design changes.
-    if (!parse(editor, tool_info.c_str(), nullptr, set, specs)) return finish();
+    if (!parse(editor, tool_info.c_str(), nullptr, set, wanted)) return finish();
     BOX extents;
     if (!overlay) {
         editor.clear_design();
@@ -532,14 +532,14 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
         editor.untag_all();
         ++editor.gerber_views;
     }
-    create_styles(specs);
+    create_styles(wanted);
     gerber_read_layers(editor, folder, slots, choice.layers, set, extents);
     if (choice.layers[LAYER_DRILL] && !slots.file[LAYER_DRILL].empty()) {
         char drill[1100];
         path_join(drill, folder, slots.file[LAYER_DRILL].c_str());
         excellon_read(editor, drill, set, extents);
     } else if (overlay) {
-        warning_by_id(8706, "");
+        editor.warn(message_text(8706, ""));
     }
     extents.inflate(VIEW_MARGIN);
     if (overlay) {
