@@ -304,7 +304,8 @@ TEST_F(CADCAMSET, DrillPlotLegend) {
     // Seven hole sizes on a board an inch wide: five columns, two rows.
     reset_design();
     for (int i = 0; i < 7; ++i) {
-        pad_styles.add_or_replace(new CPADSTYLE(std::string(1, static_cast<char>('A' + i)).c_str(), 152400, 25400 + 2540 * i));
+        pad_styles.add_or_replace(
+            new CPADSTYLE(std::string(1, static_cast<char>('A' + i)).c_str(), 152400, 25400 + 2540 * i));
         free_pad(i * INCH / 7, 0, static_cast<uint16_t>(i));
     }
     trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
