@@ -232,8 +232,11 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     if (s.notes != notes_before) editor.modified = 1;
     process_by_id(5386);
     s.output.scale_index = 1;
-    char base[CADCAM_FOLDER_SIZE + CADCAM_STEM_SIZE];
-    path_join(base, s.folder, s.stem);
+    // The folder as chosen: a ';' in it is part of its name, not the end of a folder list.
+    std::string joined = s.folder;
+    if (!joined.empty() && !path_is_separator(joined.back())) joined += '/';
+    joined += s.stem;
+    const char* base = joined.c_str();
     CADCAMNAMES names;
     cadcam_file_names(editor, base, names, 1, 0);
 
@@ -299,7 +302,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     if (zip.error() && editor.ask("Delete ZIP file and associated CADCAM Files?"))
         cadcam_file_names(editor, base, names, 1, 0);
 
-    char folder[CADCAM_FOLDER_SIZE + CADCAM_STEM_SIZE];
+    char folder[CADCAM_FOLDER_SIZE + CADCAM_STEM_SIZE + 2];
     path_dir(folder, base);
     if (s.open_zip && s.generate_zip) run_program(nullptr, names.archive.c_str(), folder, nullptr, 1);
     if (s.open_folder) run_program(nullptr, folder, nullptr, nullptr, 1);

@@ -96,6 +96,13 @@ std::string file_part(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// A file of a folder; a ';' in the folder is part of its name (no folder list here).
+std::string in_folder(const char* folder, const std::string& name) {
+    std::string out = folder ? folder : "";
+    if (!out.empty() && !path_is_separator(out.back())) out += '/';
+    return out + name;
+}
+
 // Finds a heading from the cursor: a line beginning with it (any case) followed by a row of
 // dashes exactly as long. The cursor is left after the dashes.
 bool find_heading(const std::vector<std::string>& lines, size_t& cursor, const char* heading) {
@@ -407,10 +414,9 @@ void gerber_read_layers(OUTPUTEDITOR& editor, const char* folder, const GVIEWSLO
     const std::string prefix = style_prefix(set);
     for (int layer = 0; layer < OUTPUT_LAYER_FLAGS; ++layer) {
         if (!layers[layer] || slots.file[layer].empty() || layer == LAYER_DRILL) continue;
-        char path[1100];
-        path_join(path, folder, slots.file[layer].c_str());
+        const std::string path = in_folder(folder, slots.file[layer]);
         std::vector<std::string> lines;
-        if (!read_lines(path, lines, 0)) {
+        if (!read_lines(path.c_str(), lines, 0)) {
             editor.warn(
                 std::string("Cannot open Gerber file:\n") + path +
                 "\n\nThis Gerber file was specified in the tool information (read-me) file as being part "
@@ -462,7 +468,8 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     if (file) {
         std::snprintf(path, sizeof path, "%s", file);
     } else {
-        if (!editor.cadcam_path.empty()) path_join(path, editor.cadcam_path.c_str(), "");
+        if (!editor.cadcam_path.empty())
+            std::snprintf(path, sizeof path, "%s", in_folder(editor.cadcam_path.c_str(), "").c_str());
         const std::string filter = "CADCAM READ-ME Files/" + pattern + "/ZIP Archives/*.ZIP/All Files/*.*";
         if (!editor.choose_file(0, "Gerber View", filter.c_str(), nullptr, path, sizeof path)) return;
     }
@@ -496,9 +503,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
             editor.warn(unzip.error_text());
             return finish();
         }
-        char joined[1100];
-        path_join(joined, folder, entry_name.c_str());
-        tool_info = joined;
+        tool_info = in_folder(folder, entry_name);
     }
 
     status_message("Parsing tool information file '%s'...", tool_info.c_str());
@@ -535,9 +540,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     create_styles(wanted);
     gerber_read_layers(editor, folder, slots, choice.layers, set, extents);
     if (choice.layers[LAYER_DRILL] && !slots.file[LAYER_DRILL].empty()) {
-        char drill[1100];
-        path_join(drill, folder, slots.file[LAYER_DRILL].c_str());
-        excellon_read(editor, drill, set, extents);
+        excellon_read(editor, in_folder(folder, slots.file[LAYER_DRILL]).c_str(), set, extents);
     } else if (overlay) {
         editor.warn(message_text(8706, ""));
     }

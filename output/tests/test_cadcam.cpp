@@ -17,6 +17,7 @@
 #include "output/testdevices/recorddvc.h"
 #include "output/tests/cadcamboard.h"
 #include "output/tests/cadcamcheck.h"
+#include "platform/winshell.h"
 
 namespace {
 
@@ -358,4 +359,23 @@ TEST_F(CADCAMSET, OutputAreaAndOrigin) {
     editor.grid_origin = {5, 5};
     output_origin_set(editor, {0, 0});
     EXPECT_EQ(editor.grid_origin, (POINT{5, 5}));
+}
+
+TEST_F(CADCAMSET, OpensTheArchiveAndFolderWithTheDesktopNotAShell) {
+    const std::string folder = scratch_folder("cadcam open; $(touch x) 'q'");
+    std::vector<std::string> opened;
+    SHELLOPENHOOK old =
+        set_shell_open_hook([&](const char*, const char* file, const char* parameters, const char*) {
+            opened.push_back(std::string(file) + "|" + parameters);
+            return true;
+        });
+    editor.cadcam_path = folder;
+    editor.form = [](CADCAMSETTINGS& s) {
+        s.generate_zip = s.open_zip = s.open_folder = 1;
+        return true;
+    };
+    ASSERT_EQ(cadcam_output(editor), 1);
+    set_shell_open_hook(old);
+    EXPECT_EQ(opened, (std::vector<std::string>{folder + "/Sample - CADCAM.ZIP|", folder + "|"}));
+    EXPECT_FALSE(exists(folder + "/x"));
 }

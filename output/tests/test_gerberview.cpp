@@ -112,7 +112,7 @@ TEST_F(GERBERVIEW, ZipSetViewedAsANewDesignHasTheBoardsCopperAndHoles) {
 }
 
 TEST_F(GERBERVIEW, LooseSetThroughItsToolInformationFile) {
-    const std::string folder = scratch_folder("gview_loose");
+    const std::string folder = scratch_folder("gview loose 'q' $(x)");
     write_set(folder, {0, 29}, 0);
     const int32_t pins = live_pads(LAYER_TOP_COPPER);
     (void)pins;
