@@ -96,7 +96,7 @@ QRect sample_on_page(HDC dc) {
 
 } // namespace
 
-TEST_F(Printing, TheSamplePrintsOnePageAPageWhereItWasDrawn) {
+TEST_F(Printing, EachPageIsAPrintedPageWithTheSampleWhereItWasDrawn) {
     HDC dc = printer(600, 6);
     ASSERT_NE(dc, nullptr);
     const std::string pdf = start("printed_sample.pdf");
