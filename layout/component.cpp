@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/errortrap.h"
@@ -24,6 +25,9 @@
 #include "layout/package.h"
 #include "layout/padstyle.h"
 #include "layout/pinname.h"
+#include "layout/regionfile.h"
+#include "layout/regionreader.h"
+#include "layout/regionwriter.h"
 #include "layout/route.h"
 #include "layout/symbol.h"
 #include "layout/textblock.h"
@@ -34,6 +38,7 @@
 namespace {
 
 constexpr int MSG_NETLIST_COMPONENT = 5121;
+constexpr int MSG_OLD_REGION_PACKAGE = 6409;
 // How far below the component the package-name marker of a package made from it goes.
 constexpr int32_t NAME_MARKER_DROP = 254000;
 
@@ -538,12 +543,116 @@ void COMPONENT::clear_netlist_link(SORTEDARRAY* parts) {
 
 // ---- Files ----
 
-int COMPONENT::read_region(REGIONREADER&) {
-    // The component line of region files comes with the region file reader.
-    return 0;
+int COMPONENT::read_region(REGIONREADER& reader) {
+    int whole = 1;
+    if (reader.version() < 300) {
+        int32_t old_layer = 0;
+        whole = reader.read_int(old_layer);
+    }
+    TRANSFORM at{0, 0, 0, 0};
+    if (whole) whole = read_placement_text(reader, at);
+    LABEL ref, value;
+    if (whole) whole = ref.read_text(reader) && value.read_text(reader);
+    char name[256] = "";
+    int32_t counts[3] = {0, 0, 0}; // top-side graphics, bottom-side graphics, pins
+    if (whole) {
+        if (reader.version() < 200)
+            whole = (reader.skip_white() == '"' ? reader.read_quoted(name, sizeof name - 1)
+                                                 : reader.read_word(name, sizeof name)) &&
+                    reader.read_int(counts[2]);
+        else
+            whole = reader.read_quoted(name, sizeof name - 1) && reader.read_int(counts[0]) &&
+                    reader.read_int(counts[1]) && reader.read_int(counts[2]);
+        for (int32_t& n : counts)
+            if (n < 0) {
+                n = 0;
+                whole = 0;
+            }
+    }
+    // The graphics lie on the board as placed: mirrored, the first list is the package's
+    // bottom silk.
+    PTRARRAY graphics[PACKAGE_LAYER_LISTS];
+    const int into[2] = {is_mirrored(at) ? PACKAGE_BOTTOM_SILK : PACKAGE_TOP_SILK,
+                         is_mirrored(at) ? PACKAGE_TOP_SILK : PACKAGE_BOTTOM_SILK};
+    for (int list = 0; list < 2 && whole; ++list)
+        for (int32_t i = 0; i < counts[list]; ++i) {
+            GOBJECT* g = read_gobject_text(reader);
+            if (g == nullptr) {
+                whole = 0;
+                break;
+            }
+            graphics[into[list]].insert(g, -1);
+        }
+    PTRARRAY rows;
+    for (int32_t i = 0; whole && i < counts[2]; ++i) {
+        auto* row = new PINROW{};
+        if (!read_pad_line(reader, row->pad, row->name, static_cast<int>(sizeof row->name))) whole = 0;
+        rows.insert(row, -1);
+    }
+    PACKAGE* pkg = nullptr;
+    PTRARRAY no_tracks;
+    if (reader.version() < 200 && name[0] != '\0') {
+        pkg = static_cast<PACKAGE*>(package_cache.get(name, nullptr, 0));
+        if (pkg == nullptr) {
+            warning_by_id(MSG_OLD_REGION_PACKAGE, "s", name);
+            pkg = static_cast<PACKAGE*>(
+                package_cache.add_unique(new PACKAGE(name, TRANSFORM{at.x, at.y, 0, 0}, nullptr, rows, no_tracks,
+                                                     PROPERTYTEXT(""))));
+        }
+    } else if (name[0] != '\0') {
+        auto* made = new PACKAGE(name, at, graphics, rows, no_tracks, PROPERTYTEXT(""));
+        made->refresh_text_styles();
+        pkg = static_cast<PACKAGE*>(package_cache.add_unique(made));
+    }
+    for (PTRARRAY& list : graphics)
+        for (int32_t i = 0; i < list.count(); ++i)
+            delete static_cast<GOBJECT*>(list.at(i));
+    for (int32_t i = 0; i < rows.count(); ++i)
+        delete static_cast<PINROW*>(rows.at(i));
+    release_pins(pins, pin_count);
+    pins = nullptr;
+    pin_count = 0;
+    build(ref.text, value.text, pkg,
+          LAYERSET(static_cast<uint32_t>(is_mirrored(at) ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK)), at);
+    if (pkg == nullptr) str_copy_limited(package_name, name, sizeof package_name - 1);
+    // The labels as they stood in the file.
+    for (auto [to, from] : {std::pair<LABEL*, const LABEL*>{&reference_label, &ref}, {&value_label, &value}}) {
+        to->placement = from->placement;
+        to->flags = from->flags;
+        to->reserved = from->reserved;
+        if (from->style.width != 0) to->style.width = from->style.width;
+        if (from->style.height != 0) to->style.height = from->style.height;
+    }
+    group_pins();
+    return whole;
 }
 
-void COMPONENT::write_region(REGIONWRITER&) {}
+void COMPONENT::write_region(REGIONWRITER& writer) {
+    writer.printf("COMPONENT ");
+    write_placement_text(writer, placement);
+    writer.printf("\n");
+    reference_label.write_text(writer);
+    value_label.write_text(writer);
+    PTRARRAY sides[2];
+    if (package != nullptr) {
+        const SYMBOL* top = package->layers[flipped() ? PACKAGE_BOTTOM_SILK : PACKAGE_TOP_SILK];
+        const SYMBOL* bottom = package->layers[flipped() ? PACKAGE_TOP_SILK : PACKAGE_BOTTOM_SILK];
+        if (top != nullptr) top->explode(nullptr, sides[0], placement);
+        if (bottom != nullptr) bottom->explode(nullptr, sides[1], placement);
+    }
+    writer.write_quoted(package_text());
+    writer.printf(" %d %d %d\n", sides[0].count(), sides[1].count(), pin_count);
+    for (PTRARRAY& side : sides)
+        for (int32_t i = 0; i < side.count(); ++i) {
+            auto* g = static_cast<GOBJECT*>(side.at(i));
+            g->write_text(writer);
+            delete g;
+        }
+    for (int32_t i = 0; i < pin_count; ++i) {
+        char number[16];
+        write_pad_line(writer, pins[i], pin_text(i, number, sizeof number));
+    }
+}
 
 void COMPONENT::write_binary(STREAM& stream) {
     stream.putc(0);

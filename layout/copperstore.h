@@ -126,9 +126,11 @@ public:
     void remove_route_copper(ROUTE& route, int mark);
     void delete_tracks_and_orphan_vias(PTRARRAY& vias, PTRARRAY& tracks, int mark);
 
-    // Board tidy.
-    void check_vias(DVC& view);
-    void check_tracks(DVC& view);
+    // Board tidy: vias on "{VOID}" and vias that only repeat a pin at their centre go; tracks on
+    // "{VOID}" go and chains of unlinked track that simplify shortens are re-committed. Each
+    // item is highlighted on the view (none: nothing drawn) while it is looked at; Esc stops.
+    void check_vias(DVC* view);
+    void check_tracks(DVC* view);
 
     // Walks the pads, or the tracks of one store (layer 0-21), in storage order; deleted records
     // are skipped unless asked for. Records allocated during the walk are met too.

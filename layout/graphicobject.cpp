@@ -14,6 +14,9 @@
 #include "layout/layerpen.h"
 #include "layout/layouthooks.h"
 #include "layout/package.h"
+#include "layout/regionfile.h"
+#include "layout/regionreader.h"
+#include "layout/regionwriter.h"
 #include "output/dvc.h"
 
 namespace {
@@ -219,12 +222,34 @@ void GRAPHICOBJECT::collect_used_library_items(STRINGLIST&, STRINGLIST& symbols)
     primitive->collect_used(symbols, styles);
 }
 
-int GRAPHICOBJECT::read_region(REGIONREADER&) {
-    // The graphic line of region files comes with the region file reader.
-    return 0;
+int GRAPHICOBJECT::read_region(REGIONREADER& reader) {
+    LAYERSET on;
+    if (!read_layerset_text(reader, on, 0)) return 0;
+    layers = on;
+    std::unique_ptr<GOBJECT> g(read_gobject_text(reader));
+    if (g == nullptr) return 0;
+    // The object stands at the middle of the primitive, unturned.
+    BOX b;
+    g->bounds(b);
+    const TRANSFORM at{static_cast<int32_t>((static_cast<int64_t>(b.x1) + b.x2) / 2),
+                       static_cast<int32_t>((static_cast<int64_t>(b.y1) + b.y2) / 2), 0, 0};
+    g->transform(TRANSFORM{-at.x, -at.y, 0, 0});
+    delete primitive;
+    primitive = g.release();
+    placement = at;
+    extent = b;
+    return 1;
 }
 
-void GRAPHICOBJECT::write_region(REGIONWRITER&) {}
+void GRAPHICOBJECT::write_region(REGIONWRITER& writer) {
+    if (primitive == nullptr) return;
+    std::unique_ptr<GOBJECT> placed(primitive->clone(0));
+    placed->transform(placement);
+    writer.printf("GRAPHIC ");
+    write_layerset_text(writer, layers);
+    writer.printf(" ");
+    placed->write_text(writer);
+}
 
 void GRAPHICOBJECT::write_binary(STREAM& stream) {
     // A primitive of a kind no reader knew is not written: it cannot be written back.

@@ -1,5 +1,7 @@
 #include "layout/layouthooks.h"
 
+#include <cstdint>
+
 namespace {
 LAYOUTHOOKS default_hooks;
 LAYOUTHOOKS* current = &default_hooks;
@@ -14,6 +16,76 @@ int LAYOUTHOOKS::edit_script_block(TEXTBLOCK&, const char*) {
 int LAYOUTHOOKS::edit_object_properties(LAYOUTOBJECT&, LAYERSET, int32_t, int32_t) {
     return 0;
 }
+
+int LAYOUTHOOKS::choose_file(int, const char*, const char*, char*, int) {
+    return 0;
+}
+
+int LAYOUTHOOKS::ask_question(int, const char*) {
+    return 0;
+}
+
+int LAYOUTHOOKS::pick_package(const char*, const char*, const char*, char*, int) {
+    return 3;
+}
+
+int LAYOUTHOOKS::block_box(BOX& out) {
+    out = BOX();
+    return 0;
+}
+
+int LAYOUTHOOKS::block_drag(const BOX&, POINT& offset) {
+    offset = POINT{0, 0};
+    return 0;
+}
+
+int LAYOUTHOOKS::block_check_locked() {
+    return 1;
+}
+
+int LAYOUTHOOKS::user_abort() {
+    return 0;
+}
+
+int32_t LAYOUTHOOKS::grid(int& metric) {
+    metric = 0;
+    return 25 * 2540;
+}
+
+int LAYOUTHOOKS::snap_box_to_grid(BOX& box) {
+    if (box.is_empty()) return 0;
+    int metric = 0;
+    const int64_t g = grid(metric);
+    if (g <= 0) return 1;
+    auto down = [g](int32_t v) {
+        int64_t q = v / g;
+        if (v % g != 0 && v < 0) --q;
+        return q * g;
+    };
+    auto up = [g, &down](int32_t v) { return down(v) == v ? static_cast<int64_t>(v) : down(v) + g; };
+    auto fit = [](int64_t v) {
+        return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    };
+    box = BOX(fit(down(box.x1)), fit(down(box.y1)), fit(up(box.x2)), fit(up(box.y2)));
+    return 1;
+}
+
+BOX LAYOUTHOOKS::board_area() {
+    // 12 by 10 inches centred on the origin, as a cleared design.
+    return BOX(-15240000, -12700000, 15240000, 12700000);
+}
+
+POINT LAYOUTHOOKS::view_centre() {
+    return POINT{0, 0};
+}
+
+DVC* LAYOUTHOOKS::edit_view() {
+    return nullptr;
+}
+
+void LAYOUTHOOKS::redraw_changes() {}
+
+void LAYOUTHOOKS::redraw_all() {}
 
 LAYOUTHOOKS* layout_hooks() {
     return current;

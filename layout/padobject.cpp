@@ -13,6 +13,9 @@
 #include "layout/package.h"
 #include "layout/padstyle.h"
 #include "layout/pinname.h"
+#include "layout/regionfile.h"
+#include "layout/regionreader.h"
+#include "layout/regionwriter.h"
 
 PADOBJECT::PADOBJECT() = default;
 
@@ -143,12 +146,30 @@ void PADOBJECT::clear_netlist_link(SORTEDARRAY*) {
     pad->set_tagged(1);
 }
 
-int PADOBJECT::read_region(REGIONREADER&) {
-    // The pad line of region files comes with the region file reader.
-    return 0;
+int PADOBJECT::read_region(REGIONREADER& reader) {
+    char pin_name[PIN_NAME_CHARS + 1] = "";
+    PADREC image{};
+    int whole = reader.read_quoted(pin_name, PIN_NAME_CHARS);
+    if (whole) whole = read_pad_line(reader, image, nullptr, 0);
+    if (!whole) std::memset(static_cast<void*>(&image), 0, sizeof image);
+    release_pins(pad, pad != nullptr ? 1 : 0);
+    PADREC* p = copper_store.alloc_pad();
+    p->copy(image);
+    p->attachments = nullptr;
+    p->net = nullptr;
+    own(p);
+    p->extent = p->extent_of(0);
+    set_name(pin_name);
+    return whole;
 }
 
-void PADOBJECT::write_region(REGIONWRITER&) {}
+void PADOBJECT::write_region(REGIONWRITER& writer) {
+    if (pad == nullptr) return;
+    writer.printf("PAD ");
+    writer.write_quoted(name);
+    writer.printf(" ");
+    write_pad_line(writer, *pad, nullptr);
+}
 
 void PADOBJECT::write_binary(STREAM& stream) {
     stream.putc(2);
