@@ -289,13 +289,33 @@ void read_part_line(IMPORT& import, const std::string& line) {
     if (!known) part = new NETLISTPART(reference.c_str());
     part->set_device(device.c_str());
     part->set_value(value.c_str());
+    // Properties: a name up to "=", then the value up to the next comma (or in double quotes,
+    // so that it may hold commas); a whole field in quotes is split the same way.
     while (*p != '\0') {
-        std::string field = next_field(p, static_cast<size_t>(LINE_MAX));
-        const size_t eq = field.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        std::string name, v;
+        if (*p == '"') {
+            const std::string field = next_field(p, static_cast<size_t>(LINE_MAX));
+            const size_t eq = field.find('=');
+            if (eq == std::string::npos) continue;
+            name = field.substr(0, eq);
+            v = field.substr(eq + 1);
+        } else {
+            while (*p != '\0' && *p != '=' && *p != ',')
+                name += *p++;
+            if (*p != '=') {
+                if (*p == ',') ++p;
+                continue;
+            }
+            ++p;
+            v = next_field(p, static_cast<size_t>(LINE_MAX));
+        }
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.pop_back();
+        if (name.empty()) continue;
         // Names are bounded; the rest of a longer name is dropped.
-        std::string name = field.substr(0, eq < PROPERTY_NAME_MAX ? eq : PROPERTY_NAME_MAX);
-        std::string v = field.substr(eq + 1);
+        if (name.size() > PROPERTY_NAME_MAX) name.resize(PROPERTY_NAME_MAX);
         if (name == "PACKAGE") v = upper(v);
         part->properties.set(name.c_str(), v.c_str());
     }
