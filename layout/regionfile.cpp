@@ -471,6 +471,7 @@ void read_region_copper(REGIONREADER& reader, POINT offset) {
 int32_t read_region_header(REGIONREADER& reader, BOX& area) {
     area = BOX();
     if (find_section(reader, "HEADER")) {
+        region_skip_to_line_end(reader);
         std::string line;
         while (read_text_line(reader, line)) {
             const char* p = line.c_str();
