@@ -159,7 +159,8 @@ int cmd_grid_check() {
         int32_t best = 0;
         for (int32_t r = 1; r < grid; ++r)
             if (h[static_cast<size_t>(r)] > h[static_cast<size_t>(best)]) best = r;
-        const int32_t th = best < grid / 2 ? -best : grid - best;
+        // A residue of 0 is on the grid already (with a 1 thou grid half the grid is 0).
+        const int32_t th = best == 0 ? 0 : best < grid / 2 ? -best : grid - best;
         return static_cast<int32_t>(static_cast<int64_t>(th) * THOU);
     };
     const int32_t dx = offset_of(hx);

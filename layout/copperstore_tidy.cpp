@@ -94,7 +94,13 @@ void COPPERSTORE::check_tracks(DVC* view) {
                 c->set_tagged(1);
             highlight(view, chain);
             shown = chain;
-            if (route.simplify()) {
+            // Lifting already drops repeated points, so a route shorter than its tracks has
+            // changed as well.
+            int32_t lifted = 0;
+            for (TRACK* c : chain)
+                lifted += c->segments;
+            const bool simplified = route.simplify() != 0;
+            if (simplified || route.vertex_count() - 1 != lifted) {
                 for (TRACK* c : chain)
                     c->flags |= TRACK_DELETED;
                 if (route.commit(0, 0)) {

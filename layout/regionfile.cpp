@@ -541,6 +541,12 @@ int read_region_file(const char* name, int whole, BOX& work_area, BOX* area_out)
         return 0;
     }
     FILESTREAM stream(f);
+    const int read = read_region_stream(stream, path, whole, work_area, area_out);
+    std::fclose(f);
+    return read;
+}
+
+int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_area, BOX* area_out) {
     // The first line: its first 17 characters count, the rest of it is passed over.
     std::string first;
     for (int c = stream.getc(); c >= 0 && c != '\n'; c = stream.getc())
@@ -548,7 +554,6 @@ int read_region_file(const char* name, int whole, BOX& work_area, BOX* area_out)
     while (!first.empty() && (first.back() == '\r' || first.back() == ' '))
         first.pop_back();
     if (!equal_nocase(first.c_str(), REGION_FILE_HEADER)) {
-        std::fclose(f);
         error_text_by_id(MSG_NOT_REGION, "s", path);
         return 0;
     }
@@ -606,7 +611,6 @@ int read_region_file(const char* name, int whole, BOX& work_area, BOX* area_out)
         }
     }
     unit_factor = saved_factor;
-    std::fclose(f);
     if (area_out != nullptr) *area_out = area;
     if (region_damaged_lines > 0)
         error_message("%s", message_text(MSG_DAMAGED, "is", static_cast<int>(region_damaged_lines), path).c_str());

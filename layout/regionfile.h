@@ -68,5 +68,7 @@ int cmd_export_region(const char* design_name, const BOX& work_area);
 // area into place (nothing is read when the user cancels). Errors 6410 and 6411. 1 when read;
 // area receives the region's area on the board.
 int read_region_file(const char* name, int whole, BOX& work_area, BOX* area = nullptr);
+// The same over an open stream at its start; the path names the file in messages.
+int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_area, BOX* area = nullptr);
 // The import command: the file selector "Import File", then read_region_file (not whole).
 int cmd_import_region(BOX& work_area);
