@@ -8,6 +8,7 @@
 #include "core/usermsg.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/designdoc.h"
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/msgtext.h"
@@ -105,8 +106,8 @@ int64_t floor_div(int64_t x, int64_t d) {
 
 } // namespace
 
-int cmd_tidy() {
-    if (!layout_hooks()->ask_question(MSG_TIDY_QUESTION, message_text(MSG_TIDY_QUESTION, "").c_str())) return 0;
+int cmd_tidy(DESIGNDOC& editor) {
+    if (!editor.ask_question(MSG_TIDY_QUESTION, message_text(MSG_TIDY_QUESTION, ""))) return 0;
     process_by_id(MSG_TIDYING);
     status_by_id(MSG_SWEEP);
     object_list.validate_all();
@@ -121,11 +122,11 @@ int cmd_tidy() {
     copper_store.check_vias(view);
     status_by_id(MSG_TRACKS);
     copper_store.check_tracks(view);
-    layout_hooks()->redraw_all();
+    editor.redraw_all();
     return 1;
 }
 
-int cmd_grid_check() {
+int cmd_grid_check(DESIGNDOC& editor) {
     int metric = 0;
     const int32_t grid = layout_hooks()->grid(metric) / THOU;
     if (metric) {
@@ -152,8 +153,7 @@ int cmd_grid_check() {
         error_text_by_id(MSG_NO_PADS, "");
         return 0;
     }
-    if (!layout_hooks()->ask_question(MSG_MOVE_QUESTION,
-                                      message_text(MSG_MOVE_QUESTION, "i", static_cast<int>(grid)).c_str()))
+    if (!editor.ask_question(MSG_MOVE_QUESTION, message_text(MSG_MOVE_QUESTION, "i", static_cast<int>(grid))))
         return 0;
     auto offset_of = [grid](const std::vector<int32_t>& h) {
         int32_t best = 0;
@@ -171,6 +171,8 @@ int cmd_grid_check() {
     if (dx == 0 && dy == 0) return 0;
     object_list.move_tagged_by(dx, dy, 0);
     copper_store.transform_tagged(area, TRANSFORM{dx, dy, 0, 0});
-    layout_hooks()->redraw_changes();
+    BOX moved = area;
+    moved.unite(BOX(area.x1 + dx, area.y1 + dy, area.x2 + dx, area.y2 + dy));
+    editor.repaint_area(moved);
     return 1;
 }

@@ -4,7 +4,9 @@
 // outside the board) and repairs vias and tracks; the grid check moves the tagged block so
 // that most of its pads fall on the editor's grid.
 
+class DESIGNDOC;
+
 // Asks question 7434 first. Whether the tidy ran.
-int cmd_tidy();
+int cmd_tidy(DESIGNDOC& editor);
 // Whether anything moved.
-int cmd_grid_check();
+int cmd_grid_check(DESIGNDOC& editor);

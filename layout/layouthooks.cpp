@@ -17,14 +17,6 @@ int LAYOUTHOOKS::edit_object_properties(LAYOUTOBJECT&, LAYERSET, int32_t, int32_
     return 0;
 }
 
-int LAYOUTHOOKS::choose_file(int, const char*, const char*, char*, int) {
-    return 0;
-}
-
-int LAYOUTHOOKS::ask_question(int, const char*) {
-    return 0;
-}
-
 int LAYOUTHOOKS::pick_package(const char*, const char*, const char*, char*, int) {
     return 3;
 }
@@ -82,10 +74,6 @@ POINT LAYOUTHOOKS::view_centre() {
 DVC* LAYOUTHOOKS::edit_view() {
     return nullptr;
 }
-
-void LAYOUTHOOKS::redraw_changes() {}
-
-void LAYOUTHOOKS::redraw_all() {}
 
 LAYOUTHOOKS* layout_hooks() {
     return current;

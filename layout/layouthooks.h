@@ -1,10 +1,10 @@
 #pragma once
-// What the layout database asks of the editor's forms and views: the block editor of script
-// blocks, the property forms of layout objects, questions, the package picker, the block
-// (tagged area) services and the Esc poll of long checks, and the editor settings the
-// database reads. The editor installs its own LAYOUTHOOKS once its forms exist; until then
-// (and in batch runs and tests) no form is shown, every form and question counts as cancelled
-// or refused, and there is no block, so the database never waits on a window it cannot have.
+// What the layout database asks of the editor's forms and views beyond the document services
+// of DESIGNDOC: the block editor of script blocks, the property forms of layout objects, the
+// package picker, the block (tagged area) services, the Esc poll of long checks, and the
+// editor settings the database reads. The editor installs its own LAYOUTHOOKS once its forms exist; until then
+// (and in batch runs and tests) no form is shown, every form counts as cancelled and there is
+// no block, so the database never waits on a window it cannot have.
 #include <cstdint>
 
 #include "core/box.h"
@@ -24,11 +24,6 @@ public:
     virtual int edit_script_block(TEXTBLOCK& block, const char* title);
     // Runs the object's property form for the point (layer, x, y): 1 when the object changed.
     virtual int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y);
-    // The file selector (save 1: save mode) with the title and the filter ("Name/*.EXT/..."),
-    // starting from the path in the buffer: 1 and the chosen path, 0 when cancelled.
-    virtual int choose_file(int save, const char* title, const char* filter, char* path, int size);
-    // A yes/no question with the text of a numbered message: 1 for yes.
-    virtual int ask_question(int message_id, const char* text);
     // The package picker for a netlist part, the name (in and out, size bytes) to edit: 1 use
     // the name, 130 use it and remember the device's translation, 154 no package for this
     // part, 3 no package and stop asking.
@@ -53,9 +48,6 @@ public:
     virtual POINT view_centre();
     // The edit view the copper checks highlight on, or null (nothing is drawn).
     virtual DVC* edit_view();
-    // Repaints what changed since the last repaint, and both views whole.
-    virtual void redraw_changes();
-    virtual void redraw_all();
 };
 
 // The hooks in use (never null). set_layout_hooks(null) returns to the default; the caller

@@ -19,6 +19,7 @@
 #include "layout/component.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/designdoc.h"
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/msgtext.h"
@@ -656,24 +657,23 @@ int read_netlist_file(const char* path) {
     return 1;
 }
 
-int netlist_file_dialog(const char* design_name, char* handed_over, char* path, int size) {
+int netlist_file_dialog(DESIGNDOC& editor, char* path, int size) {
     if (path == nullptr || size <= 0) return 0;
-    if (handed_over != nullptr && handed_over[0] != '\0') {
-        str_copy_limited(path, handed_over, static_cast<size_t>(size - 1));
-        handed_over[0] = '\0';
+    if (editor.handed_over_name[0] != '\0') {
+        str_copy_limited(path, editor.handed_over_name, static_cast<size_t>(size - 1));
+        editor.handed_over_name[0] = '\0';
         return 1;
     }
-    if (path_set_ext(path, static_cast<size_t>(size), design_name != nullptr ? design_name : "", "SDF") == nullptr)
-        path[0] = '\0';
-    return layout_hooks()->choose_file(0, "Load Netlist", "SDF Files/*.SDF/All Files/*.*", path, size);
+    if (path_set_ext(path, static_cast<size_t>(size), editor.file_name, "SDF") == nullptr) path[0] = '\0';
+    return editor.choose_file(0, "Load Netlist", "SDF Files/*.SDF/All Files/*.*", path, size, nullptr);
 }
 
-int cmd_clear_netlist() {
-    if (!layout_hooks()->ask_question(MSG_CLEAR_QUESTION, message_text(MSG_CLEAR_QUESTION, "").c_str())) return 0;
+int cmd_clear_netlist(DESIGNDOC& editor) {
+    if (!editor.ask_question(MSG_CLEAR_QUESTION, message_text(MSG_CLEAR_QUESTION, ""))) return 0;
     read_netlist(nullptr);
     object_list.untag_all();
     copper_store.untag_all();
     connection_list.untag_all();
-    layout_hooks()->redraw_all();
+    editor.redraw_all();
     return 1;
 }

@@ -5,6 +5,7 @@
 // the part's "PACKAGE" property, the translation file "DEVICE.XLT" or the package picker.
 #include <cstdint>
 
+class DESIGNDOC;
 class STREAM;
 
 // Whether "DEVICE.XLT" is read before and written after an import (the editor's preference).
@@ -25,11 +26,11 @@ int read_netlist_file(const char* path);
 // The netlist file to import: the file selector "Load Netlist" starting from the design's name
 // with the extension "SDF"; a name handed over (a file opened directly) is taken once without
 // asking. 1 and the path when chosen.
-int netlist_file_dialog(const char* design_name, char* handed_over, char* path, int size);
+int netlist_file_dialog(DESIGNDOC& editor, char* path, int size);
 
 // Asks question 4870; on yes the netlist is removed, everything untagged and the views redrawn.
 // Whether it was removed.
-int cmd_clear_netlist();
+int cmd_clear_netlist(DESIGNDOC& editor);
 
 // The translation table while an import runs (for tests): the package of the device, or null.
 const char* netlist_translation(const char* device);

@@ -15,10 +15,12 @@
 #include "core/usermsg.h"
 #include "layout/component.h"
 #include "layout/coordio.h"
+#include "layout/designdoc.h"
 #include "layout/copperstore.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
+#include "layout/netlistimport.h"
 #include "layout/objectlist.h"
 #include "layout/padobject.h"
 #include "layout/padrec.h"
@@ -29,6 +31,7 @@
 #include "layout/styletable.h"
 #include "layout/track.h"
 #include "platform/winbase.h"
+#include "routing/zone.h"
 
 int32_t region_damaged_lines = 0;
 
@@ -352,7 +355,8 @@ int write_region_stream(STREAM& stream, const BOX& area, const BOX* filter) {
     return !writer.failed();
 }
 
-int export_region_file(const char* name, const BOX& work_area) {
+int export_region_file(DESIGNDOC& editor, const char* name) {
+    const BOX& work_area = editor.work_area;
     if (name == nullptr || name[0] == '\0') return 0;
     process_by_id(MSG_WRITING);
     BOX block;
@@ -378,15 +382,15 @@ int export_region_file(const char* name, const BOX& work_area) {
     return 1;
 }
 
-int cmd_export_region(const char* design_name, const BOX& work_area) {
-    char path[520];
-    if (path_set_ext(path, design_name != nullptr ? design_name : "", "RGN") == nullptr) path[0] = '\0';
-    if (!layout_hooks()->choose_file(1, "Export Region File", "Region Files/*.RGN/All Files/*.*", path,
-                                     static_cast<int>(sizeof path)))
+int cmd_export_region(DESIGNDOC& editor) {
+    char path[DOC_PATH_SIZE];
+    if (path_set_ext(path, editor.file_name, "RGN") == nullptr) path[0] = '\0';
+    if (!editor.choose_file(1, "Export Region File", "Region Files/*.RGN/All Files/*.*", path,
+                            static_cast<int>(sizeof path), nullptr))
         return 0;
-    char named[520];
+    char named[DOC_PATH_SIZE];
     if (path_set_ext(named, path, "RGN") == nullptr) return 0;
-    return export_region_file(named, work_area);
+    return export_region_file(editor, named);
 }
 
 // ---- Reading ----
@@ -409,8 +413,11 @@ void read_region_objects(REGIONREADER& reader, POINT offset) {
         case 'G':
             object = std::make_unique<GRAPHICOBJECT>();
             break;
+        case 'Z':
+            object.reset(ZONE::ZONE_copy(nullptr));
+            break;
         default:
-            // Zones and words this reader does not know are passed over with their line.
+            // Words this reader does not know are passed over with their line.
             region_skip_to_line_end(reader);
             continue;
         }
@@ -524,7 +531,7 @@ int32_t read_region_header(REGIONREADER& reader, BOX& area) {
     return -1;
 }
 
-int read_region_file(const char* name, int whole, BOX& work_area, BOX* area_out) {
+int read_region_file(DESIGNDOC& editor, const char* name, int whole, BOX* area_out) {
     if (name == nullptr) return 0;
     char path[520];
     if (path_default_ext(path, name, "RGN") == nullptr) {
@@ -541,8 +548,12 @@ int read_region_file(const char* name, int whole, BOX& work_area, BOX* area_out)
         return 0;
     }
     FILESTREAM stream(f);
-    const int read = read_region_stream(stream, path, whole, work_area, area_out);
+    BOX area;
+    const int read = read_region_stream(stream, path, whole, editor.work_area, &area);
     std::fclose(f);
+    if (read && whole) editor.zoom_to_box(area);
+    if (read) editor.apply_text_styles();
+    if (area_out != nullptr) *area_out = area;
     return read;
 }
 
@@ -606,7 +617,6 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
         if (read) {
             read_region_objects(reader, offset);
             read_region_copper(reader, offset);
-            object_list.refresh_text_styles();
             if (!area.is_empty()) area = BOX(area.x1 + offset.x, area.y1 + offset.y, area.x2 + offset.x, area.y2 + offset.y);
         }
     }
@@ -617,12 +627,28 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
     return read;
 }
 
-int cmd_import_region(BOX& work_area) {
-    char path[520] = "";
-    if (!layout_hooks()->choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path,
-                                     static_cast<int>(sizeof path)))
+int cmd_import_region(DESIGNDOC& editor) {
+    char path[DOC_PATH_SIZE] = "";
+    if (!editor.choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path, static_cast<int>(sizeof path),
+                            nullptr))
         return 0;
-    const int read = read_region_file(path, 0, work_area);
-    if (read) layout_hooks()->redraw_changes();
+    BOX area;
+    const int read = read_region_file(editor, path, 0, &area);
+    if (read) editor.repaint_area(area);
     return read;
 }
+
+// Opening a region file or a netlist as a design goes through these readers.
+namespace {
+int open_region_as_design(DESIGNDOC& editor, const char* path, int whole) {
+    return read_region_file(editor, path, whole);
+}
+int open_netlist(DESIGNDOC&, const char* path) {
+    return read_netlist_file(path);
+}
+const bool readers_installed = [] {
+    region_file_reader = open_region_as_design;
+    netlist_loader = open_netlist;
+    return true;
+}();
+} // namespace

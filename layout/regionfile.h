@@ -10,6 +10,7 @@
 #include "core/layerset.h"
 #include "core/point.h"
 
+class DESIGNDOC;
 class REGIONREADER;
 class REGIONWRITER;
 class STREAM;
@@ -58,17 +59,18 @@ int32_t read_region_header(REGIONREADER& reader, BOX& area);
 // The export: with the editor's block box, that area and only what is tagged and inside it;
 // otherwise everything, in the bounds of all objects snapped outwards to the grid (or the work
 // area when there are none). Errors 6403 and 6405. 1 when written.
-int export_region_file(const char* name, const BOX& work_area);
+int export_region_file(DESIGNDOC& editor, const char* name);
 // The export command: the file selector "Export Region File", then export_region_file with the
 // extension "RGN".
-int cmd_export_region(const char* design_name, const BOX& work_area);
+int cmd_export_region(DESIGNDOC& editor);
 
-// Reads a region file. whole = 1 reads at the stored place with the styles the file holds and
-// grows the work area to take it (opening a region file as a design); 0 lets the user drag the
-// area into place (nothing is read when the user cancels). Errors 6410 and 6411. 1 when read;
-// area receives the region's area on the board.
-int read_region_file(const char* name, int whole, BOX& work_area, BOX* area = nullptr);
-// The same over an open stream at its start; the path names the file in messages.
+// Reads a region file. whole = 1 reads at the stored place with the styles the file holds,
+// grows the work area to take it and zooms to it (opening a region file as a design); 0 lets
+// the user drag the area into place (nothing is read when the user cancels). The text styles
+// are applied again. Errors 6410 and 6411. 1 when read; area receives the region's area on
+// the board.
+int read_region_file(DESIGNDOC& editor, const char* name, int whole, BOX* area = nullptr);
+// The reading over an open stream at its start; the path names the file in messages.
 int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_area, BOX* area = nullptr);
 // The import command: the file selector "Import File", then read_region_file (not whole).
-int cmd_import_region(BOX& work_area);
+int cmd_import_region(DESIGNDOC& editor);

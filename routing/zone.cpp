@@ -1,5 +1,6 @@
 #include "routing/zone.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +12,9 @@
 #include "layout/layoutfile.h"
 #include "layout/nettable.h"
 #include "layout/padrec.h"
+#include "layout/regionfile.h"
+#include "layout/regionreader.h"
+#include "layout/regionwriter.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
 #include "layout/track.h"
@@ -303,12 +307,83 @@ void ZONE::clear_netlist_link(SORTEDARRAY*) {
     if (zone_type != ZONE_CUTOUT && zone_type != ZONE_HALFTONE) valid = 0;
 }
 
-int ZONE::read_region(REGIONREADER&) {
-    // The zone line of region files comes with the region file reader.
-    return 0;
+// The zone line of region files: the layer, the option word (the kind in bits 0-3, isolated
+// tracks in bit 6, unconnected islands dropped in bit 7), the zone pad style, the outline's
+// points and, unless the zone is a half-tone area, the relief style, the net and the clearance
+// and hatch step. Files before 410 hold no option word or style (half-tone areas).
+int ZONE::read_region(REGIONREADER& reader) {
+    drop_attachments();
+    free_islands();
+    LAYERSET on;
+    if (!read_layerset_text(reader, on, 0)) return 0;
+    layer = on.is_mask() ? static_cast<int32_t>(on.first() & 0x7FFFFFFF) : static_cast<int32_t>(on.value);
+    if (layer < 0 || layer > 15) layer = 0;
+    layers = LAYERSET(static_cast<uint32_t>(layer));
+    uint32_t option = ZONE_HALFTONE;
+    set_zone_style("DEFAULT");
+    set_relief_style("RELIEF");
+    int whole = 1;
+    if (reader.version() >= 410) {
+        char word[16];
+        char text[256];
+        whole = reader.read_word(word, sizeof word);
+        char* end = nullptr;
+        option = static_cast<uint32_t>(std::strtoul(word, &end, 16));
+        if (whole) whole = end != word && reader.read_quoted(text, sizeof text - 1);
+        if (whole) set_zone_style(text);
+    }
+    zone_type = static_cast<int32_t>(option & 0xF);
+    if (zone_type > ZONE_HALFTONE) zone_type = ZONE_SOLID;
+    isolate_tracks = (option & 0x40) != 0;
+    drop_unconnected = (option & 0x80) != 0;
+    int32_t n = 0;
+    if (whole) whole = reader.read_int(n) && n >= 0 && n <= PATH::MAX_POINTS;
+    POLYGON points;
+    for (int32_t i = 0; whole && i < n; ++i) {
+        int32_t x = 0, y = 0;
+        whole = reader.read_int(x) && reader.read_int(y);
+        if (whole) points.append(POINT{scale_coord(x), scale_coord(y)});
+    }
+    if (whole && zone_type != ZONE_HALFTONE) {
+        char relief[256], net[256];
+        int32_t a = 0, b = 0;
+        whole = reader.read_quoted(relief, sizeof relief - 1) && reader.read_quoted(net, sizeof net - 1) &&
+                reader.read_int(a) && reader.read_int(b);
+        if (whole) {
+            set_relief_style(relief);
+            set_net_name(net);
+            clearance = scale_coord(a);
+            hatch_step = scale_coord(b);
+        }
+    }
+    // The points are the flattened outline already; the path follows them.
+    outline_path.clear();
+    if (points.count() > 0) outline_path.from_polygon(points);
+    outline = points;
+    valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
+    generate_pending = !valid;
+    get_bounds(extent, BOUNDS_ALL);
+    return whole;
 }
 
-void ZONE::write_region(REGIONWRITER&) {}
+void ZONE::write_region(REGIONWRITER& writer) {
+    if (outline.count() == 0) flatten_outline();
+    const uint32_t option = (static_cast<uint32_t>(zone_type) & 0xF) | (isolate_tracks ? 0x40u : 0u) |
+                            (drop_unconnected ? 0x80u : 0u);
+    writer.printf("ZONE %s %04X ", layer_code(layer), option);
+    writer.write_quoted(zone_style);
+    writer.printf(" %d", outline.count());
+    for (int32_t i = 0; i < outline.count(); ++i)
+        writer.printf(" %d %d", outline.at(i).x, outline.at(i).y);
+    if (zone_type != ZONE_HALFTONE) {
+        writer.printf(" ");
+        writer.write_quoted(relief_style);
+        writer.printf(" ");
+        writer.write_quoted(net_name);
+        writer.printf(" %d %d", clearance, hatch_step);
+    }
+    writer.printf("\n");
+}
 
 void ZONE::write_binary(STREAM& stream) {
     stream.putc(1);

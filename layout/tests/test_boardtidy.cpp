@@ -6,6 +6,7 @@
 #include "layout/boardtidy.h"
 #include "layout/component.h"
 #include "layout/connection.h"
+#include "layout/designdoc.h"
 #include "layout/gline.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
@@ -15,14 +16,21 @@
 
 namespace {
 
+// The document answers questions as the test says and remembers which were asked.
+class DOC : public DESIGNDOC {
+public:
+    bool ask_question(int id, const std::string&) override {
+        asked.push_back(id);
+        return yes != 0;
+    }
+    int yes = 1;
+    std::vector<int> asked;
+};
+
 class EDITOR : public LAYOUTHOOKS {
 public:
     EDITOR() : old_(set_layout_hooks(this)) {}
     ~EDITOR() override { set_layout_hooks(old_); }
-    int ask_question(int id, const char*) override {
-        asked.push_back(id);
-        return yes;
-    }
     int32_t grid(int& is_metric) override {
         is_metric = metric;
         return grid_units;
@@ -32,11 +40,12 @@ public:
         return 0;
     }
     BOX board_area() override { return board; }
-    int yes = 1;
+    DOC doc;
+    int& yes = doc.yes;
+    std::vector<int>& asked = doc.asked;
     int metric = 0;
     int32_t grid_units = 25 * 2540;
     BOX board{-5000000, -5000000, 5000000, 5000000};
-    std::vector<int> asked;
 
 private:
     LAYOUTHOOKS* old_;
@@ -59,7 +68,7 @@ TEST_F(BOARDTIDY, TheTidyRemovesWhatTheDesignNoLongerUses) {
     editor.yes = 0;
     NET n = net_table.intern("N1");
     PADREC* void_via = free_pad(0, 0, 2, LAYERSET_ALL_COPPER, net_void());
-    EXPECT_EQ(cmd_tidy(), 0);
+    EXPECT_EQ(cmd_tidy(editor.doc), 0);
     EXPECT_FALSE(deleted(void_via));
     ASSERT_EQ(editor.asked.size(), 1u);
     EXPECT_EQ(editor.asked[0], 7434);
@@ -100,7 +109,7 @@ TEST_F(BOARDTIDY, TheTidyRemovesWhatTheDesignNoLongerUses) {
                                    new GLINE(SEGMENT{{9000000, 9000000}, {9100000, 9000000}}, nullptr));
     note->attach();
 
-    EXPECT_EQ(cmd_tidy(), 1);
+    EXPECT_EQ(cmd_tidy(editor.doc), 1);
     EXPECT_TRUE(deleted(void_via));
     EXPECT_TRUE(deleted(on_th));
     EXPECT_FALSE(deleted(on_smd));
@@ -151,7 +160,7 @@ TEST_F(BOARDTIDY, TheGridCheckMovesTheBlockOntoTheGrid) {
             p->set_tagged(1);
             pads.push_back(p);
         }
-        const int moved = cmd_grid_check();
+        const int moved = cmd_grid_check(editor.doc);
         EXPECT_EQ(moved, c.moved_thou != 0) << c.grid_thou;
         for (size_t i = 0; i < pads.size(); ++i) {
             EXPECT_EQ(pads[i]->x, (c.x_thou[i] + c.moved_thou) * 2540) << c.grid_thou << " pad " << i;
@@ -183,7 +192,7 @@ TEST_F(BOARDTIDY, TheGridCheckRefusesWhatItCannotDo) {
         editor.grid_units = c.grid;
         if (c.pads) free_pad(7620, 0, 2)->set_tagged(1);
         log.shown.clear();
-        EXPECT_EQ(cmd_grid_check(), 0);
+        EXPECT_EQ(cmd_grid_check(editor.doc), 0);
         ASSERT_EQ(log.shown.size(), 1u) << c.message;
         EXPECT_NE(log.shown[0].find(c.message), std::string::npos) << log.shown[0];
         EXPECT_TRUE(editor.asked.empty());
@@ -195,6 +204,6 @@ TEST_F(BOARDTIDY, TheGridCheckRefusesWhatItCannotDo) {
     PADREC* p = free_pad(7620, 7620, 2);
     p->set_tagged(1);
     free_pad(7620 + 25400, 7620, 2)->set_tagged(1);
-    EXPECT_EQ(cmd_grid_check(), 0);
+    EXPECT_EQ(cmd_grid_check(editor.doc), 0);
     EXPECT_EQ(p->x, 7620);
 }

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "layout/component.h"
 #include "layout/connectionlist.h"
+#include "layout/designdoc.h"
 #include "layout/layouthooks.h"
 #include "layout/netlistimport.h"
 #include "layout/netlistpart.h"
@@ -38,14 +39,18 @@ public:
         if (!name_given.empty()) std::snprintf(name, static_cast<size_t>(size), "%s", name_given.c_str());
         return answer;
     }
-    int ask_question(int, const char*) override { return yes; }
     int answer = 3;
-    int yes = 1;
     std::string name_given;
     int asked = 0;
 
 private:
     LAYOUTHOOKS* old_;
+};
+
+class DOC : public DESIGNDOC {
+public:
+    bool ask_question(int, const std::string&) override { return yes != 0; }
+    int yes = 1;
 };
 
 class NETLISTIMPORT : public BOARD {
@@ -286,12 +291,12 @@ TEST_F(NETLISTIMPORT, MalformedNetlistsAreReadToTheirEndWithoutHarm) {
 
 TEST_F(NETLISTIMPORT, ClearingTheNetlistAsksFirst) {
     import(small_netlist);
-    PICKER hooks;
-    hooks.yes = 0;
-    EXPECT_EQ(cmd_clear_netlist(), 0);
+    DOC doc;
+    doc.yes = 0;
+    EXPECT_EQ(cmd_clear_netlist(doc), 0);
     EXPECT_NE(pin_net(u1_, 0), nullptr);
-    hooks.yes = 1;
-    EXPECT_EQ(cmd_clear_netlist(), 1);
+    doc.yes = 1;
+    EXPECT_EQ(cmd_clear_netlist(doc), 1);
     EXPECT_EQ(pin_net(u1_, 0), nullptr);
     EXPECT_EQ(netlist_parts.find_part("U3"), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "core/memstream.h"
 #include "layout/component.h"
+#include "layout/designdoc.h"
 #include "layout/gline.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
@@ -18,6 +19,7 @@
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/messagelog.h"
 #include "platform/tests/scratch.h"
+#include "routing/zone.h"
 
 namespace {
 
@@ -84,6 +86,19 @@ protected:
         auto* line = new GRAPHICOBJECT(LAYERSET(LAYER_TOP_SILK),
                                        new GLINE(SEGMENT{{0, 0}, {254000, 127000}}, nullptr));
         line->attach();
+        for (int32_t type : {ZONE_SOLID, ZONE_HALFTONE}) {
+            ZONE* zone = ZONE::ZONE_copy(nullptr);
+            zone->layer = type == ZONE_SOLID ? LAYER_BOTTOM_COPPER : LAYER_TOP_COPPER;
+            zone->layers = LAYERSET(static_cast<uint32_t>(zone->layer));
+            zone->zone_type = type;
+            zone->isolate_tracks = 1;
+            zone->set_net_name("GND");
+            zone->set_zone_style("T10");
+            zone->set_relief_style("T10");
+            zone->outline_path.set_box(BOX(-2000000, -2000000 + type, 2000000, 2000000));
+            zone->flatten_outline();
+            zone->attach();
+        }
         free_pad(-500000, -500000, 2, LAYERSET_ALL_COPPER);
         track(LAYER_TOP_COPPER, {{-500000, -500000}, {-500000, 500000}, {0, 600000}});
         track(LAYER_TOP_SILK, {{0, -700000}, {700000, -700000}});
@@ -101,7 +116,7 @@ protected:
         return nullptr;
     }
     std::string dir_;
-    BOX work_{-15240000, -12700000, 15240000, 12700000};
+    DESIGNDOC doc_;
 };
 
 } // namespace
@@ -112,12 +127,15 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     EXPECT_EQ(first.rfind("QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\n", 0), 0u) << first;
     EXPECT_NE(first.find("\"V40\" ALL -500000 -500000 0 0\n"), std::string::npos) << first;
     EXPECT_NE(first.find("*LAYER TS\n"), std::string::npos);
+    EXPECT_NE(first.find("ZONE BOT 0040 \"T10\" 4 "), std::string::npos) << first;
+    EXPECT_NE(first.find(" \"T10\" \"GND\" 25400 0\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ZONE TOP 0044 \"T10\" 4 "), std::string::npos) << first;
     clear_board();
     package_cache.clear();
     const std::string path = file("board.rgn", first);
     BOX area;
-    ASSERT_TRUE(read_region_file(path.c_str(), 1, work_, &area));
-    EXPECT_EQ(count_objects(), 4);
+    ASSERT_TRUE(read_region_file(doc_, path.c_str(), 1, &area));
+    EXPECT_EQ(count_objects(), 6);
     EXPECT_EQ(area, BOX(-100, -100, 100, 100));
     const std::string second = exported();
     EXPECT_EQ(second, first);
@@ -136,8 +154,8 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     // of that name gets a numbered one.
     BLOCK hooks;
     hooks.drag = POINT{2540000, 0};
-    ASSERT_TRUE(read_region_file(path.c_str(), 0, work_));
-    EXPECT_EQ(count_objects(), 8);
+    ASSERT_TRUE(read_region_file(doc_, path.c_str(), 0));
+    EXPECT_EQ(count_objects(), 12);
     EXPECT_EQ(package_cache.count(), 1);
     std::string changed = first;
     const size_t at = changed.find("\"DIL4\"");
@@ -146,12 +164,12 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     ASSERT_NE(pin, std::string::npos);
     changed.replace(pin, 5, "\"SMD\"");
     const std::string other = file("other.rgn", changed);
-    ASSERT_TRUE(read_region_file(other.c_str(), 0, work_));
+    ASSERT_TRUE(read_region_file(doc_, other.c_str(), 0));
     EXPECT_EQ(package_cache.count(), 2);
     EXPECT_GE(package_cache.index_of("DIL4#1"), 0);
     hooks.accept = 0;
-    ASSERT_FALSE(read_region_file(path.c_str(), 0, work_));
-    EXPECT_EQ(count_objects(), 12);
+    ASSERT_FALSE(read_region_file(doc_, path.c_str(), 0));
+    EXPECT_EQ(count_objects(), 18);
 }
 
 TEST_F(REGIONFILE, NamesHoldingQuotesReadBack) {
@@ -163,7 +181,7 @@ TEST_F(REGIONFILE, NamesHoldingQuotesReadBack) {
     EXPECT_NE(first.find("\"R\"\"1\""), std::string::npos);
     clear_board();
     package_cache.clear();
-    ASSERT_TRUE(read_region_file(file("quotes.rgn", first).c_str(), 1, work_));
+    ASSERT_TRUE(read_region_file(doc_, file("quotes.rgn", first).c_str(), 1));
     c = component("R\"1");
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->value_label.text, "say \"hi\"");
@@ -240,7 +258,7 @@ TEST_F(REGIONFILE, HeadersUnitsAndOlderForms) {
         clear_board();
         BOX area;
         const std::string name = std::to_string(n++) + "h.rgn";
-        ASSERT_TRUE(read_region_file(file(name, c.text).c_str(), 1, work_, &area))
+        ASSERT_TRUE(read_region_file(doc_, file(name, c.text).c_str(), 1, &area))
             << c.text;
         EXPECT_EQ(area, c.area) << c.text;
         std::vector<PADREC*> vias;
@@ -252,24 +270,24 @@ TEST_F(REGIONFILE, HeadersUnitsAndOlderForms) {
         EXPECT_EQ(unit_factor, 1); // the file's unit does not outlive it
     }
     // Opened as a design, the work area grows to hold the region with a margin.
-    BOX small(0, 0, 100, 100);
-    ASSERT_TRUE(read_region_file(file("1h.rgn", cases[1].text).c_str(), 1, small));
-    EXPECT_EQ(small, BOX(-1270000, -1270000, 2270000, 2270000));
+    doc_.work_area = BOX(0, 0, 100, 100);
+    ASSERT_TRUE(read_region_file(doc_, file("1h.rgn", cases[1].text).c_str(), 1));
+    EXPECT_EQ(doc_.work_area, BOX(-1270000, -1270000, 2270000, 2270000));
 }
 
 TEST_F(REGIONFILE, FilesThatAreNotRegionFilesAreRefused) {
     MESSAGELOG log;
-    EXPECT_FALSE(read_region_file((dir_ + "/missing").c_str(), 1, work_));
+    EXPECT_FALSE(read_region_file(doc_, (dir_ + "/missing").c_str(), 1));
     ASSERT_EQ(log.shown.size(), 1u);
     EXPECT_NE(log.shown[0].find("missing.RGN"), std::string::npos) << log.shown[0];
     EXPECT_EQ(log.shown[0][0], 'E');
     log.shown.clear();
-    EXPECT_FALSE(read_region_file(file("not.rgn", "PCB LAYOUT FILE\n").c_str(), 1, work_));
+    EXPECT_FALSE(read_region_file(doc_, file("not.rgn", "PCB LAYOUT FILE\n").c_str(), 1));
     ASSERT_EQ(log.shown.size(), 1u);
     EXPECT_NE(log.shown[0].find("is not a region file"), std::string::npos) << log.shown[0];
     // A region file without header or area is read as empty.
-    EXPECT_TRUE(read_region_file(file("bare.reg", "QUOR REGION FILE\n*OBJECTS\nPAD \"A\" \"V40\" ALL 1 1 0 0\n").c_str(),
-                                 1, work_));
+    EXPECT_TRUE(read_region_file(
+        doc_, file("bare.reg", "QUOR REGION FILE\n*OBJECTS\nPAD \"A\" \"V40\" ALL 1 1 0 0\n").c_str(), 1));
     EXPECT_EQ(count_objects(), 0);
 }
 
@@ -287,7 +305,7 @@ TEST_F(REGIONFILE, DamagedLinesKeepWhatWasReadAndAreReportedOnce) {
                              "*VIAS\n\"V40\" ALL x y\n\"V40\" ALL 5 6 0 0\ngarbage\n*END_VIAS\n"
                              "*LAYER TOP\n\"T10\" S 2 0 0 10 10\n\"T10\" S -1 0 0\n\"T10\" S 1 0 0 50 0\n*END_LAYER\n"
                              "*LAYER NOWHERE\n\"T10\" S 1 0 0 50 0\n";
-    ASSERT_TRUE(read_region_file(file("damaged.rgn", text).c_str(), 1, work_));
+    ASSERT_TRUE(read_region_file(doc_, file("damaged.rgn", text).c_str(), 1));
     EXPECT_GE(count_objects(), 2);
     bool b_read = false;
     for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
@@ -304,7 +322,7 @@ TEST_F(REGIONFILE, DamagedLinesKeepWhatWasReadAndAreReportedOnce) {
     // Truncated at every length, nothing hangs or crashes.
     for (size_t cut = 0; cut < text.size(); cut += 7) {
         clear_board();
-        read_region_file(file("cut.rgn", text.substr(0, cut)).c_str(), 1, work_);
+        read_region_file(doc_, file("cut.rgn", text.substr(0, cut)).c_str(), 1);
     }
 }
 
@@ -316,7 +334,7 @@ TEST_F(REGIONFILE, ABlockExportsOnlyWhatIsTaggedAndInside) {
     BLOCK hooks;
     hooks.box = BOX(-600000, -600000, 1500000, 1500000);
     const std::string path = dir_ + "/block.rgn";
-    ASSERT_TRUE(export_region_file(path.c_str(), work_));
+    ASSERT_TRUE(export_region_file(doc_, path.c_str()));
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("AREA -600000 -600000 1500000 1500000"), std::string::npos);
@@ -328,13 +346,13 @@ TEST_F(REGIONFILE, ABlockExportsOnlyWhatIsTaggedAndInside) {
     EXPECT_NE(text.find("*LAYER TOP"), std::string::npos);
     // Without a block everything goes, in the objects' bounds on the grid.
     hooks.box = BOX();
-    ASSERT_TRUE(export_region_file(path.c_str(), work_));
+    ASSERT_TRUE(export_region_file(doc_, path.c_str()));
     std::ifstream all(path);
     const std::string every((std::istreambuf_iterator<char>(all)), std::istreambuf_iterator<char>());
     EXPECT_NE(every.find("\"U2\""), std::string::npos);
     EXPECT_NE(every.find("*LAYER TS"), std::string::npos);
     MESSAGELOG log;
-    EXPECT_FALSE(export_region_file((dir_ + "/no/such/folder/x.rgn").c_str(), work_));
+    EXPECT_FALSE(export_region_file(doc_, (dir_ + "/no/such/folder/x.rgn").c_str()));
     ASSERT_FALSE(log.shown.empty());
     EXPECT_EQ(log.shown.back()[0], 'E');
 }
