@@ -643,8 +643,10 @@ namespace {
 int open_region_as_design(DESIGNDOC& editor, const char* path, int whole) {
     return read_region_file(editor, path, whole);
 }
-int open_netlist(DESIGNDOC&, const char* path) {
-    return read_netlist_file(path);
+int open_netlist(DESIGNDOC& editor, const char* path) {
+    const int read = read_netlist_file(path);
+    editor.redraw_all();
+    return read;
 }
 const bool readers_installed = [] {
     region_file_reader = open_region_as_design;

@@ -9,6 +9,7 @@
 #include "core/memstream.h"
 #include "layout/component.h"
 #include "layout/designdoc.h"
+#include "layout/designfile.h"
 #include "layout/gline.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
@@ -355,4 +356,17 @@ TEST_F(REGIONFILE, ABlockExportsOnlyWhatIsTaggedAndInside) {
     EXPECT_FALSE(export_region_file(doc_, (dir_ + "/no/such/folder/x.rgn").c_str()));
     ASSERT_FALSE(log.shown.empty());
     EXPECT_EQ(log.shown.back()[0], 'E');
+}
+
+TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
+    populate();
+    const std::string text = exported();
+    clear_board();
+    package_cache.clear();
+    const std::string path = file("opened.REG", text);
+    layout_open_file(doc_, path.c_str(), 0);
+    EXPECT_EQ(count_objects(), 6);
+    EXPECT_STREQ(doc_.file_name, path.c_str());
+    ASSERT_NE(component("U2"), nullptr);
+    EXPECT_EQ(component("U2")->placement, (TRANSFORM{3000000, 0, 0, 1}));
 }
