@@ -648,9 +648,13 @@ int open_netlist(DESIGNDOC& editor, const char* path) {
     editor.redraw_all();
     return read;
 }
-const bool readers_installed = [] {
+} // namespace
+
+void install_design_file_readers() {
     region_file_reader = open_region_as_design;
     netlist_loader = open_netlist;
-    return true;
-}();
+}
+
+namespace {
+const bool readers_installed = (install_design_file_readers(), true);
 } // namespace

@@ -364,6 +364,7 @@ TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
     clear_board();
     package_cache.clear();
     const std::string path = file("opened.REG", text);
+    install_design_file_readers();
     layout_open_file(doc_, path.c_str(), 0);
     EXPECT_EQ(count_objects(), 6);
     EXPECT_STREQ(doc_.file_name, path.c_str());
