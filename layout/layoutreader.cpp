@@ -309,7 +309,10 @@ void LAYOUTREADER::finish() {
                        : nullptr;
     }
 
-    if (format_ >= 360) {
+    // The nets whose ratsnest the stream does not give whole.
+    std::vector<NET> rebuild;
+    const bool from_stream = format_ >= 360;
+    if (from_stream) {
         for (const CONNECTIONREF& ref : connections_) {
             PADREC* a = nullptr;
             PADREC* b = nullptr;
@@ -324,8 +327,8 @@ void LAYOUTREADER::finish() {
             const uint32_t kind = ref.kind & CONNECTION_KIND_MASK;
             // Failed and finished lines are not kept: the nets get their ratsnest afresh.
             if (kind == CONNECTION_FAILED || kind == CONNECTION_DONE) {
-                connection_list.mark_net_dirty(a->net);
-                connection_list.mark_net_dirty(b->net);
+                rebuild.push_back(a->net);
+                rebuild.push_back(b->net);
                 continue;
             }
             auto* c = new CONNECTION(nullptr, nullptr);
@@ -337,13 +340,20 @@ void LAYOUTREADER::finish() {
                 (c->state & ~CONNECTION_KIND_MASK) | (kind == CONNECTION_TAGGED ? CONNECTION_TAGGED : 0u);
             connection_list.add(c);
         }
-    } else {
-        connection_list.rebuild_all();
     }
 
     BOX erase, draw;
     object_list.update_all(erase, draw);
     copper_store.refresh(erase, draw);
+    // The records were read marked changed, which asks for their nets' ratsnest again; the
+    // stream's connections are that ratsnest, so only the nets that lost lines are rebuilt.
+    // Older files keep no usable lines: their ratsnest is built from the nets.
+    connection_list.clear_dirty();
+    if (from_stream)
+        for (NET net : rebuild)
+            connection_list.mark_net_dirty(net);
+    else
+        connection_list.rebuild_all();
     int redraw = 0;
     connection_list.update(erase, draw, redraw, nullptr, 1, 0);
 }

@@ -23,7 +23,22 @@ NETTABLE::NETTABLE() : SORTEDARRAY(1000, REPLACE, net_name_compare) {}
 NETTABLE::~NETTABLE() = default;
 
 NET NETTABLE::find_net(const char* name) const {
-    return name != nullptr ? static_cast<NET>(find(name)) : nullptr;
+    if (name == nullptr) return nullptr;
+    for (int32_t i = 0; i < pinned() && i < count(); ++i)
+        if (compare(name, at(i)) == 0) return static_cast<NET>(at(i));
+    // The run after the pinned head is kept in order by insert: a binary search finds a name
+    // among the thousands of nets of a board without comparing it with each.
+    int32_t lo = pinned(), hi = count();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int r = compare(name, at(mid));
+        if (r == 0) return static_cast<NET>(at(mid));
+        if (r < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return nullptr;
 }
 
 NET NETTABLE::intern(const char* name) {

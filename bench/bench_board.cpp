@@ -1,0 +1,158 @@
+// The layout database at board scale, on the synthetic board (2,000 components of 10 pads,
+// 50,000 track segments, 2,000 vias over 10 by 8 inches): building it in memory, tracing its
+// largest net, rebuilding the ratsnest, saving and loading the layout file, and 100 undo
+// snapshots of steps that each move one component. Peak memory is the process's maximum
+// resident size after each stage (the stages run in this order).
+#include <sys/resource.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/synthboard.h"
+#include "core/memstream.h"
+#include "layout/component.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
+#include "layout/designdoc.h"
+#include "layout/designfile.h"
+#include "layout/layoutfile.h"
+#include "layout/objectlist.h"
+#include "layout/undosnapshot.h"
+
+namespace {
+
+long peak_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+DESIGNDOC& doc() {
+    static DESIGNDOC d;
+    return d;
+}
+
+std::string scratch_file() {
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/quor-bench-XXXXXX";
+        std::string d = mkdtemp(tmpl);
+        static std::string remove_at_exit = d;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(remove_at_exit, ignored);
+        });
+        return d;
+    }();
+    return dir + "/board.LYT";
+}
+
+void report(benchmark::State& state, const SYNTHBOARD& b) {
+    state.counters["components"] = b.components;
+    state.counters["pads"] = b.pads;
+    state.counters["vias"] = b.vias;
+    state.counters["segments"] = b.segments;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+
+void BM_Build(benchmark::State& state) {
+    SYNTHBOARD b;
+    for (auto _ : state)
+        b = build_synthetic_board();
+    report(state, b);
+}
+BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TraceLargestNet(benchmark::State& state) {
+    SYNTHBOARD b = build_synthetic_board();
+    int32_t pads = 0, tracks = 0;
+    for (auto _ : state) {
+        PTRARRAY found_pads, found_tracks;
+        copper_store.trace_from_pad(b.largest_net_pin, found_pads, found_tracks);
+        pads = found_pads.count();
+        tracks = found_tracks.count();
+    }
+    if (pads != b.components) state.SkipWithError("the trace missed ground pins");
+    state.counters["pads_found"] = pads;
+    state.counters["tracks_found"] = tracks;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_TraceLargestNet)->Unit(benchmark::kMillisecond);
+
+void BM_Ratsnest(benchmark::State& state) {
+    build_synthetic_board();
+    for (auto _ : state) {
+        connection_list.clear();
+        connection_list.rebuild_all();
+    }
+    state.counters["connections"] = connection_list.count();
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_Ratsnest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Save(benchmark::State& state) {
+    build_synthetic_board();
+    connection_list.rebuild_all();
+    const std::string path = scratch_file();
+    for (auto _ : state) {
+        doc().modified = 1;
+        layout_save_file(doc(), path.c_str());
+        if (doc().modified) state.SkipWithError("the save failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Load(benchmark::State& state) {
+    const std::string path = scratch_file();
+    int32_t connections = 0;
+    for (auto _ : state) {
+        layout_open_file(doc(), path.c_str(), 0);
+        connections = connection_list.count();
+    }
+    if (!doc().loaded_from_file) state.SkipWithError("the load failed");
+    state.counters["connections"] = connections;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 100 steps, each a snapshot before moving one component and its commit.
+void BM_UndoSnapshots(benchmark::State& state) {
+    build_synthetic_board();
+    connection_list.rebuild_all();
+    DESIGNDOC& d = doc();
+    d.undo_depth = 100;
+    int64_t own_bytes = 0;
+    for (auto _ : state) {
+        d.free_undo_lists();
+        LAYOUTOBJECT* o = object_list.head();
+        for (int step = 0; step < 100; ++step) {
+            layout_undo_checkpoint(d, UNDO_BEGIN);
+            o->move_by(TRANSFORM{2540, 0, 0, 0});
+            layout_undo_checkpoint(d, UNDO_COMMIT);
+            o = OBJECTLIST::next(o);
+        }
+    }
+    for (DLISTLINK* n = d.undo_list.head(); n != nullptr; n = n->next)
+        own_bytes += static_cast<UNDOSNAPSHOT*>(n)->size;
+    state.counters["snapshot_bytes"] = static_cast<double>(own_bytes);
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+    d.free_undo_lists();
+}
+BENCHMARK(BM_UndoSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    clear_synthetic_board();
+    return 0;
+}
