@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/msgbox.h"
+#include "platform/peercheck.h"
 #include "platform/winobj.h"
 
 namespace {
@@ -18,32 +19,15 @@ namespace {
 constexpr char MAGIC[4] = {'Q', 'B', 'C', '1'};
 constexpr int MAX_BUFFER = 4096;
 
-// A folder is used only when it is a real folder of this user that nobody else may enter.
-bool private_folder(const QByteArray& path) {
-    struct stat st;
-    if (lstat(path.constData(), &st) != 0) {
-        if (mkdir(path.constData(), 0700) != 0) return false;
-        if (lstat(path.constData(), &st) != 0) return false;
-    }
-    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
 bool peer_is_same_user(qintptr fd) {
-    struct ucred cred;
-    socklen_t len = sizeof cred;
-    if (getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-    return cred.uid == getuid();
+    uid_t uid;
+    return winimpl::peer_uid(fd, uid) && uid == getuid();
 }
 
 } // namespace
 
 QString BCASTCHANNEL::user_folder() {
-    QByteArray base = qgetenv("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !private_folder(base)) base = "/tmp/quor-" + QByteArray::number(getuid());
-    if (!private_folder(base)) return QString();
-    QByteArray dir = base + "/quor-bcast";
-    if (!private_folder(dir)) return QString();
-    return QString::fromLocal8Bit(dir);
+    return winimpl::private_socket_folder("quor-bcast");
 }
 
 BCASTCHANNEL::BCASTCHANNEL(const QString& folder, const QString& id) : folder_(folder), id_(id) {

@@ -71,4 +71,8 @@ void set_print_folder(const std::string& folder);
 // the button to press. An empty function removes it.
 void set_common_dialog_driver(std::function<void(HWND dlg, const char* kind)> drive);
 
+// DDE servers accept only peers of this user id (-1: the program's own user, the default), so a
+// test can see a foreign peer refused.
+void dde_accept_only_uid(long uid);
+
 } // namespace platform_test
