@@ -84,7 +84,7 @@ void BM_CadcamSet(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("quor-bench-cadcam-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     BENCHEDITOR editor;
-    editor.file_name = "bench.LYT";
+    editor.set_name("bench.LYT");
     editor.cadcam_path = folder.string();
     for (auto _ : state)
         benchmark::DoNotOptimize(cadcam_output(editor));

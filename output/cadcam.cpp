@@ -89,7 +89,7 @@ void store_settings(const CADCAMSETTINGS& s) {
 }
 
 std::string design_title(const OUTPUTEDITOR& editor) {
-    return path_file_name(editor.file_name.c_str());
+    return path_file_name(editor.file_name);
 }
 
 void write_tool_information(OUTPUTEDITOR& editor, ZIPARCHIVE& zip, const CADCAMSETTINGS& s,
@@ -172,7 +172,7 @@ bool close_listing(std::FILE* f, const char* path) {
 
 // The design's name with another extension, proposed by the file selector.
 void proposed_name(const OUTPUTEDITOR& editor, const char* ext, char* out, int size) {
-    path_set_ext(out, static_cast<size_t>(size), editor.file_name.c_str(), ext);
+    path_set_ext(out, static_cast<size_t>(size), editor.file_name, ext);
 }
 
 } // namespace
@@ -191,7 +191,7 @@ bool cadcam_file_names(OUTPUTEDITOR& editor, const char* base, CADCAMNAMES& name
     for (const std::string* n : all)
         any = any || file_exists(*n);
     if (!any || !remove) return any;
-    if (ask && !editor.ask("Delete one or more existing CADCAM files?")) return any;
+    if (ask && !editor.ask_question(0, "Delete one or more existing CADCAM files?")) return any;
     bool failed = false;
     for (const std::string* n : all)
         if (file_exists(*n) && !delete_file(*n)) failed = true;
@@ -204,7 +204,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     const int32_t command = editor.command;
     editor.command = CMD_CADCAM;
     output_settings_prepare(editor, s.output);
-    if (s.stem[0] == '\0') path_base_name(s.stem, sizeof s.stem, editor.file_name.c_str());
+    if (s.stem[0] == '\0') path_base_name(s.stem, sizeof s.stem, editor.file_name);
     if (!editor.cadcam_path.empty()) {
         std::snprintf(s.folder, sizeof s.folder, "%s", editor.cadcam_path.c_str());
     } else {
@@ -299,7 +299,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     tools.delete_all();
     const int latched = zip.error();
     if (!zip.close(s.zip_comment.c_str()) && !latched) editor.warn(zip.error_text());
-    if (zip.error() && editor.ask("Delete ZIP file and associated CADCAM Files?"))
+    if (zip.error() && editor.ask_question(0, "Delete ZIP file and associated CADCAM Files?"))
         cadcam_file_names(editor, base, names, 1, 0);
 
     char folder[CADCAM_FOLDER_SIZE + CADCAM_STEM_SIZE + 2];
@@ -314,8 +314,8 @@ int cadcam_output(OUTPUTEDITOR& editor) {
 bool pick_and_place_file(OUTPUTEDITOR& editor) {
     char path[520];
     proposed_name(editor, "PKP", path, sizeof path);
-    if (!editor.choose_file(1, "Pick & Place File Generation", "Pick & Place Files/*.PKP/All Files/*.*",
-                            "PKP", path, sizeof path))
+    if (!editor.choose_file(1, "Pick & Place File Generation", "Pick & Place Files/*.PKP/All Files/*.*", path,
+                            sizeof path, nullptr))
         return false;
     std::FILE* f = open_listing(path);
     if (!f) return true;
@@ -350,7 +350,7 @@ bool testpoint_file(OUTPUTEDITOR& editor) {
     char path[520];
     proposed_name(editor, "TPI", path, sizeof path);
     if (!editor.choose_file(1, "Testpoint Information File Generation",
-                            "Testpoint Information Files/*.TPI/All Files/*.*", "TPI", path, sizeof path))
+                            "Testpoint Information Files/*.TPI/All Files/*.*", path, sizeof path, nullptr))
         return false;
     std::FILE* f = open_listing(path);
     if (!f) return true;

@@ -15,6 +15,7 @@
 #include "core/usermsg.h"
 #include "layout/copperstore.h"
 #include "layout/cpadstyle.h"
+#include "layout/designfile.h"
 #include "layout/dpadstyle.h"
 #include "layout/gpolyline.h"
 #include "layout/graphicobject.h"
@@ -461,7 +462,7 @@ void excellon_read(OUTPUTEDITOR& editor, const char* path, int32_t set, BOX& ext
 
 void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     const bool shown = copper_store.viewer_mode != 0;
-    if (!shown && editor.modified && editor.ask_save_changes() == SAVE_ANSWER_CANCEL) return;
+    if (!shown && !layout_query_save(editor)) return;
     std::string pattern = message_text(5504, "s", "*");
     if (pattern.find('*') == std::string::npos) pattern = "* - CADCAM Read-Me.TXT"; // no resources
     char path[1024] = "";
@@ -471,7 +472,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
         if (!editor.cadcam_path.empty())
             std::snprintf(path, sizeof path, "%s", in_folder(editor.cadcam_path.c_str(), "").c_str());
         const std::string filter = "CADCAM READ-ME Files/" + pattern + "/ZIP Archives/*.ZIP/All Files/*.*";
-        if (!editor.choose_file(0, "Gerber View", filter.c_str(), nullptr, path, sizeof path)) return;
+        if (!editor.choose_file(0, "Gerber View", filter.c_str(), path, sizeof path, nullptr)) return;
     }
 
     UNZIPARCHIVE unzip;
@@ -483,7 +484,9 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
             unzip.remove_folder();
             unzip.close();
         }
-        editor.refresh_views();
+        editor.restart_mode();
+        editor.zoom_to_box(BOX::empty());
+        editor.redraw_all();
     };
     if (!zipped) {
         path_dir(folder, path);
@@ -529,8 +532,8 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     if (!parse(editor, tool_info.c_str(), nullptr, set, wanted)) return finish();
     BOX extents;
     if (!overlay) {
-        editor.clear_design();
-        editor.file_name = "GERBVIEW.LYT";
+        layout_clear(editor);
+        editor.set_name("GERBVIEW.LYT");
         copper_store.viewer_mode = 1;
         editor.gerber_views = 0;
     } else {

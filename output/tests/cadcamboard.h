@@ -24,17 +24,17 @@
 
 class TESTEDITOR : public OUTPUTEDITOR {
 public:
-    bool ask(const std::string& question) override {
+    bool ask_question(int, const std::string& question) override {
         questions.push_back(question);
         return answer;
     }
     void warn(const std::string& text) override { warnings.push_back(text); }
-    bool choose_file(int, const char*, const char*, const char*, char* path, int size) override {
+    bool choose_file(int, const char*, const char*, char* path, int size, int*) override {
         if (chosen.empty()) return false;
         std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
         return true;
     }
-    int ask_save_changes() override { return SAVE_ANSWER_DISCARD; }
+    int ask_save_changes() override { return ANSWER_DISCARD; }
     bool edit_cadcam_settings(CADCAMSETTINGS& s) override { return form ? form(s) : false; }
     bool choose_gerber_layers(GVIEWCHOICE& c) override {
         offered = c;
@@ -121,7 +121,7 @@ protected:
         object_list.add(new GRAPHICOBJECT(
             LAYERSET(static_cast<uint32_t>(LAYER_MECH_1)),
             new GBOX(BOX(in(0.1, 0.1).x, in(0.1, 0.1).y, in(2.9, 1.9).x, in(2.9, 1.9).y), nullptr)));
-        editor.file_name = "/designs/Sample.LYT";
+        editor.set_name("/designs/Sample.LYT");
     }
 
     // The CADCAM run into the folder with the layers chosen.

@@ -13,6 +13,7 @@
 
 #include "core/scanner.h"
 #include "core/tests/comma_locale.h"
+#include "layout/designfile.h"
 #include "layout/tests/messagelog.h"
 #include "output/testdevices/recorddvc.h"
 #include "output/tests/cadcamboard.h"
@@ -378,4 +379,32 @@ TEST_F(CADCAMSET, OpensTheArchiveAndFolderWithTheDesktopNotAShell) {
     set_shell_open_hook(old);
     EXPECT_EQ(opened, (std::vector<std::string>{folder + "/Sample - CADCAM.ZIP|", folder + "|"}));
     EXPECT_FALSE(exists(folder + "/x"));
+}
+
+// The sample board of examples/ is this board: its set is the set of the board built here, file
+// for file. With QUOR_UPDATE_EXPECTED set the example is written anew (for a person to review).
+TEST_F(CADCAMSET, TheSampleBoardInExamplesIsThisBoard) {
+    const std::string example = std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT";
+    const std::vector<int> layers = {0, 1, 15, 16, 17, 18, 19, 20, 21, 22, 29};
+    const std::string built = scratch_folder("cadcam_built"), loaded = scratch_folder("cadcam_loaded");
+    write_set(built, layers, 0);
+    if (std::getenv("QUOR_UPDATE_EXPECTED")) {
+        const std::string saved = scratch_folder("cadcam_example") + "/cadcam_sample.LYT";
+        layout_save_file(editor, saved.c_str());
+        write_file(example, read_file(saved));
+    }
+    layout_open_file(editor, example.c_str(), 0);
+    ASSERT_STRNE(editor.file_name, "UNTITLED.LYT") << "the example opens";
+    EXPECT_EQ(parts.size(), 4u);
+    int components = 0;
+    for (LAYOUTOBJECT* o = object_list.head(); o; o = OBJECTLIST::next(o))
+        components += o->get_property("PID") != nullptr;
+    EXPECT_EQ(components, 4);
+    std::snprintf(cadcam_settings.stem, sizeof cadcam_settings.stem, "Sample");
+    write_set(loaded, layers, 0);
+    for (int layer : layers) {
+        const std::string name = std::string("/Sample - CADCAM ") + layer_long_name(layer) + ".TXT";
+        EXPECT_TRUE(read_file(loaded + name) == read_file(built + name)) << name << " differs";
+    }
+    write_file(artifact("cadcam_example/cadcam_sample.LYT"), read_file(example));
 }

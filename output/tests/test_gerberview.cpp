@@ -67,7 +67,7 @@ TEST_F(GERBERVIEW, ZipSetViewedAsANewDesignHasTheBoardsCopperAndHoles) {
 
     gerber_view(editor, (folder + "/Sample - CADCAM.ZIP").c_str());
     EXPECT_EQ(editor.warnings, std::vector<std::string>{});
-    EXPECT_EQ(editor.file_name, "GERBVIEW.LYT");
+    EXPECT_STREQ(editor.file_name, "GERBVIEW.LYT");
     EXPECT_EQ(copper_store.viewer_mode, 1);
     EXPECT_EQ(editor.offered.name, "Sample - CADCAM Read-Me");
     for (int layer = 0; layer < OUTPUT_LAYER_FLAGS; ++layer)
@@ -118,7 +118,7 @@ TEST_F(GERBERVIEW, LooseSetThroughItsToolInformationFile) {
     (void)pins;
     gerber_view(editor, (folder + "/Sample - CADCAM Read-Me.TXT").c_str());
     EXPECT_EQ(editor.warnings, std::vector<std::string>{});
-    EXPECT_EQ(editor.file_name, "GERBVIEW.LYT");
+    EXPECT_STREQ(editor.file_name, "GERBVIEW.LYT");
     EXPECT_GT(live_pads(LAYER_TOP_COPPER), 10);
     EXPECT_EQ(live_pads(LAYER_DRILL), 13);
 
@@ -228,7 +228,7 @@ TEST_F(GERBERVIEW, AFailedParseLeavesTheDesignAsItWas) {
     write_file(info, text);
     const int32_t pads = live_pads(LAYER_TOP_COPPER);
     gerber_view(editor, info.c_str());
-    EXPECT_EQ(editor.file_name, "/designs/Sample.LYT");
+    EXPECT_STREQ(editor.file_name, "/designs/Sample.LYT");
     EXPECT_EQ(copper_store.viewer_mode, 0);
     EXPECT_EQ(live_pads(LAYER_TOP_COPPER), pads);
     ASSERT_FALSE(editor.warnings.empty());
@@ -306,7 +306,7 @@ TEST_F(GERBERVIEW, ArchivesWithoutASetAndDamagedFiles) {
     ASSERT_EQ(editor.warnings.size(), 1u);
     EXPECT_NE(editor.warnings[0].find("unable to find a file matching '* - CADCAM Read-Me.TXT'"),
               std::string::npos);
-    EXPECT_EQ(editor.file_name, "/designs/Sample.LYT");
+    EXPECT_STREQ(editor.file_name, "/designs/Sample.LYT");
 
     // Every cut of a real set's files: a warning or a smaller board, never a crash.
     write_set(folder, {0, 15, 29}, 0);
