@@ -326,3 +326,23 @@ TEST_F(GERBERVIEW, ArchivesWithoutASetAndDamagedFiles) {
     }
     EXPECT_EQ(copper_store.viewer_mode, 1);
 }
+
+TEST_F(GERBERVIEW, ViewAfterOpensTheSetJustWritten) {
+    const std::string folder = scratch_folder("gview_after");
+    for (int zip : {1, 0}) {
+        editor.cadcam_path = folder;
+        editor.form = [zip](CADCAMSETTINGS& s) {
+            for (int& f : s.output.layers)
+                f = 0;
+            s.output.layers[0] = s.output.layers[LAYER_DRILL] = 1;
+            s.generate_zip = zip;
+            s.view_after = 1;
+            return true;
+        };
+        copper_store.viewer_mode = 0; // a new view each time
+        ASSERT_EQ(cadcam_output(editor), 1);
+        EXPECT_EQ(editor.warnings, std::vector<std::string>{}) << zip;
+        EXPECT_STREQ(editor.file_name, "GERBVIEW.LYT") << zip;
+        EXPECT_EQ(live_pads(LAYER_DRILL), 13) << zip;
+    }
+}
