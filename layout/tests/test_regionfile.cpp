@@ -47,6 +47,13 @@ private:
     LAYOUTHOOKS* old_;
 };
 
+// The warning boxes shown while it lives, with the program's message texts.
+class SHOWNALERTS : public MESSAGELOG {
+public:
+    void alert_warning(const char* text) override { warnings.emplace_back(text); }
+    std::vector<std::string> warnings;
+};
+
 std::string text_of(MEMSTREAM& s) {
     return std::string(reinterpret_cast<const char*>(s.data()), static_cast<size_t>(s.size()));
 }
@@ -365,9 +372,35 @@ TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
     package_cache.clear();
     const std::string path = file("opened.REG", text);
     install_design_file_readers();
+    // Opening a design makes its folder the current one.
+    const std::filesystem::path old = std::filesystem::current_path();
     layout_open_file(doc_, path.c_str(), 0);
+    std::filesystem::current_path(old);
     EXPECT_EQ(count_objects(), 6);
     EXPECT_STREQ(doc_.file_name, path.c_str());
     ASSERT_NE(component("U2"), nullptr);
     EXPECT_EQ(component("U2")->placement, (TRANSFORM{3000000, 0, 0, 1}));
+}
+
+TEST_F(REGIONFILE, OldComponentsTakeTheirPackageFromTheLibraries) {
+    cached(dil4(false));
+    SHOWNALERTS alerts;
+    const std::string text = "QUOR REGION FILE\n\n*HEADER\nVERSION 0 150\nUNITS 10nm\n\n*OBJECTS\n"
+                             "COMPONENT 16 1000000 0 0 0\n\"R1\" 1000000 0 0 0 10 10 0\n\"1k\" 1000000 0 0 0 10 10 0\n"
+                             "NOPE 2\nV40 0 15 1000000 0 0\nV40 0 15 1100000 0 0\n"
+                             "COMPONENT 16 3000000 0 0 0\n\"U1\" 3000000 0 0 0 10 10 0\n\"\" 3000000 0 0 0 10 10 0\n"
+                             "DIL4 4\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\n";
+    ASSERT_TRUE(read_region_file(doc_, file("old.rgn", text).c_str(), 1));
+    COMPONENT* r1 = component("R1");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r1->package, nullptr);
+    EXPECT_STREQ(r1->package->name(), "NOPE");
+    ASSERT_EQ(r1->pin_count, 2);
+    EXPECT_EQ(r1->pins[1].centre(), (POINT{1100000, 0}));
+    ASSERT_EQ(alerts.warnings.size(), 1u);
+    EXPECT_NE(alerts.warnings[0].find("NOPE"), std::string::npos);
+    COMPONENT* u1 = component("U1");
+    ASSERT_NE(u1, nullptr);
+    EXPECT_STREQ(u1->package->name(), "DIL4");
+    EXPECT_EQ(u1->pin_count, 4);
 }
