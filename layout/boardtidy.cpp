@@ -12,6 +12,7 @@
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/msgtext.h"
+#include "layout/netlistimport.h"
 #include "layout/netlistpart.h"
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
@@ -41,6 +42,7 @@ void drop_unplaced_without_pin_map() {
         for (int32_t g = gate_records.count() - 1; g >= 0; --g)
             if (gate_records[g]->part == part) delete static_cast<GATE*>(gate_records.PTRARRAY::remove_at(g));
         netlist_parts.PTRARRAY::remove(part);
+        netlist_forget_deleted_links(part);
         delete part;
     }
 }

@@ -564,6 +564,12 @@ void settle_orphan_copper(NEWNETS& nets) {
 
 } // namespace
 
+void netlist_forget_deleted_links(const NETLISTPART* part) {
+    for (LAYOUTOBJECT* o = object_list.deleted_head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (auto* c = dynamic_cast<COMPONENT*>(o); c != nullptr && c->part != nullptr && (part == nullptr || c->part == part))
+            c->part = nullptr;
+}
+
 const char* netlist_translation(const char* device) {
     if (device == nullptr) return nullptr;
     for (const TRANSLATION& t : translations)
@@ -578,6 +584,7 @@ void read_netlist(STREAM* file) {
     import.nets.add_reserved(net_nc());
     import.nets.add_reserved(net_void());
     unplaced_parts.clear();
+    netlist_forget_deleted_links(nullptr);
     netlist_parts.clear();
     gate_records.delete_all();
     // 2. Objects relink to fresh parts or drop their pins' nets.
@@ -609,6 +616,7 @@ void read_netlist(STREAM* file) {
             unplaced_parts.PTRARRAY::remove(part);
             for (int32_t g = gate_records.count() - 1; g >= 0; --g)
                 if (gate_records[g]->part == part) delete static_cast<GATE*>(gate_records.PTRARRAY::remove_at(g));
+            netlist_forget_deleted_links(part);
             delete static_cast<NETLISTPART*>(netlist_parts.PTRARRAY::remove_at(i));
         }
     }

@@ -32,5 +32,9 @@ int netlist_file_dialog(DESIGNDOC& editor, char* path, int size);
 // Whether it was removed.
 int cmd_clear_netlist(DESIGNDOC& editor);
 
+// Components on the deleted list (kept for undo) forget the part, or every part when null,
+// before it is freed: detaching a component leaves its link to the part in place.
+void netlist_forget_deleted_links(const class NETLISTPART* part);
+
 // The translation table while an import runs (for tests): the package of the device, or null.
 const char* netlist_translation(const char* device);
