@@ -113,6 +113,13 @@ const char* converter_for(DESIGNDOC& editor, const char* path, bool& refused) {
 }
 } // namespace
 
+int layout_convert_for_import(DESIGNDOC& editor, char* path) {
+    bool refused = false;
+    const char* converter = converter_for(editor, path, refused);
+    if (refused) return 0;
+    return converter == nullptr || run_converter(editor, converter, path);
+}
+
 int cmd_new_layout(DESIGNDOC& editor) {
     if (!layout_query_save(editor)) return 0;
     editor.set_name(UNTITLED_NAME);

@@ -19,6 +19,10 @@ int cmd_new_layout(DESIGNDOC& editor);
 // file for a converter (older layouts, foreign ".PCB"/".SCH" boards, ".DXF"). A null name
 // does nothing. A file that is refused leaves an empty design named "UNTITLED.LYT".
 void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request);
+// The converter check of opening for a file that is imported into the design: the path
+// (DOC_PATH_SIZE bytes) may be replaced by the converter's product. 0 when the conversion
+// was refused or failed.
+int layout_convert_for_import(DESIGNDOC& editor, char* path);
 // The load command: the recent-file entry (command 0x1D), the handed-over name (0x1E) or the
 // open dialogue. 1 when a file was opened.
 int cmd_load_layout(DESIGNDOC& editor);

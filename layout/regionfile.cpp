@@ -16,6 +16,7 @@
 #include "layout/component.h"
 #include "layout/coordio.h"
 #include "layout/designdoc.h"
+#include "layout/designfile.h"
 #include "layout/copperstore.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
@@ -632,6 +633,8 @@ int cmd_import_region(DESIGNDOC& editor) {
     if (!editor.choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path, static_cast<int>(sizeof path),
                             nullptr))
         return 0;
+    // A drawing for a converter (DXF) is converted first and its product read.
+    if (!layout_convert_for_import(editor, path)) return 0;
     BOX area;
     const int read = read_region_file(editor, path, 0, &area);
     if (read) editor.repaint_area(area);

@@ -404,3 +404,35 @@ TEST_F(REGIONFILE, OldComponentsTakeTheirPackageFromTheLibraries) {
     EXPECT_STREQ(u1->package->name(), "DIL4");
     EXPECT_EQ(u1->pin_count, 4);
 }
+
+TEST_F(REGIONFILE, TheImportCommandConvertsADrawingFirst) {
+    // A converter that turns any drawing into a region file with one via beside it.
+    static std::string product;
+    static const CONVERTERLIB converter = {
+        [](void*) {},
+        [](char* name, int size) {
+            std::snprintf(name, static_cast<size_t>(size), "%s", product.c_str());
+            return 1;
+        },
+        []() -> const char* { return "converted"; },
+        []() {},
+    };
+    product = file("drawing.rgn", "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 10 10\n\n"
+                                  "*VIAS\n\"V40\" ALL 5 5 0 0\n*END_VIAS\n");
+    const std::string dxf = file("drawing.dxf", "0\nEOF\n");
+    register_converter("vectorimp", &converter);
+    struct PICK : DESIGNDOC {
+        bool choose_file(int, const char*, const char*, char* path, int size, int*) override {
+            std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
+            return true;
+        }
+        std::string chosen;
+    } doc;
+    doc.chosen = dxf;
+    BLOCK hooks;
+    EXPECT_EQ(cmd_import_region(doc), 1);
+    int vias = 0;
+    copper_store.for_each_pad([&](PADREC*) { ++vias; });
+    EXPECT_EQ(vias, 1);
+    register_converter("vectorimp", nullptr);
+}
