@@ -94,6 +94,10 @@ void TEMPLATE::combo(int id, int x, int y, int cx, int cy, DWORD style) {
     item(COMBOBOX, id, "", WS_VSCROLL | WS_TABSTOP | style, x, y, cx, cy);
 }
 
+void TEMPLATE::add_style(DWORD style) {
+    reinterpret_cast<DLGTEMPLATE*>(w_.data())->style |= style;
+}
+
 const DLGTEMPLATE* TEMPLATE::bytes() {
     reinterpret_cast<DLGTEMPLATE*>(w_.data())->cdit = WORD(count_);
     return reinterpret_cast<const DLGTEMPLATE*>(w_.data());

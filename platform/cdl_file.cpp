@@ -286,6 +286,7 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
     t.combo(cmb1, 58, 134, 160, 80);
     t.button(IDCANCEL, "Cancel", 224, 133, 50, 14);
     t.button(chx1, "Open as &read-only", 58, 150, 100, 10, BS_AUTOCHECKBOX);
+    if (ofn->Flags & OFN_ENABLESIZING) t.add_style(WS_THICKFRAME);
     FILEDLG d(ofn, save);
     LPOFNHOOKPROC hook = (ofn->Flags & OFN_ENABLEHOOK) ? ofn->lpfnHook : nullptr;
     INT_PTR r = d.run(save ? "save" : "open", ofn->hwndOwner, t, hook, reinterpret_cast<LPARAM>(ofn));

@@ -19,6 +19,7 @@ public:
     void edit(int id, int x, int y, int cx, int cy = 12, DWORD style = ES_AUTOHSCROLL);
     void list(int id, int x, int y, int cx, int cy, DWORD style = 0);
     void combo(int id, int x, int y, int cx, int cy, DWORD style = CBS_DROPDOWNLIST);
+    void add_style(DWORD style);
     const DLGTEMPLATE* bytes();
 
 private:

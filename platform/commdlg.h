@@ -10,6 +10,8 @@
 // handled), WM_DESTROY last. The dialogue's controls are children of the window the hook gets,
 // so a hook can find, wrap, move and subclass them. There are no Explorer notifications
 // (CDN_*), no toolbar and no places bar; templates of the caller (ENABLETEMPLATE) are not used.
+// OFN_ENABLESIZING makes the file dialogue sizable (its hook hears WM_SIZE and may lay out the
+// controls again).
 //
 // Texts are the system's 8-bit texts; paths are those of this system (both separators accepted
 // in typed names).

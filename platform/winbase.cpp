@@ -770,3 +770,32 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
     status->dwTotalVirtual = 0x7FFE0000u;
     status->dwAvailVirtual = 0x7FFE0000u;
 }
+
+// ---- The system's version ----
+BOOL GetVersionEx(OSVERSIONINFO* info) {
+    if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->dwMajorVersion = 5;
+    info->dwMinorVersion = 1;
+    info->dwBuildNumber = 2600;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
+    return TRUE;
+}
+
+long DllGetVersion(LPCSTR library, DLLVERSIONINFO* info) {
+    if (!library || !info || info->cbSize < sizeof(DLLVERSIONINFO)) return -1;
+    std::string name = library;
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (name != "COMCTL32.DLL" && name != "SHELL32.DLL") return -1;
+    info->dwMajorVersion = 6;
+    info->dwMinorVersion = 0;
+    info->dwBuildNumber = 2600;
+    info->dwPlatformID = DLLVER_PLATFORM_NT;
+    return 0;
+}

@@ -146,3 +146,28 @@ struct MEMORYSTATUS {
 };
 // Sizes above 4 GiB read as 0xFFFFFFFF, as on a 32-bit system.
 void GlobalMemoryStatus(MEMORYSTATUS* status);
+
+// ---- The system's version ----
+// This layer answers as Windows XP (5.1, build 2600, the NT family) with common controls and
+// shell 6.0, so code written for that system takes its NT branches.
+constexpr DWORD VER_PLATFORM_WIN32s = 0, VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2;
+struct OSVERSIONINFO {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    CHAR szCSDVersion[128];
+};
+BOOL GetVersionEx(OSVERSIONINFO* info); // FALSE unless dwOSVersionInfoSize is set
+struct DLLVERSIONINFO {
+    DWORD cbSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformID;
+};
+constexpr DWORD DLLVER_PLATFORM_WINDOWS = 1, DLLVER_PLATFORM_NT = 2;
+// A library's DllGetVersion: 0 (S_OK) for "COMCTL32.DLL" and "SHELL32.DLL" (any case, with or
+// without a folder), which answer 6.0; nonzero for any other library.
+long DllGetVersion(LPCSTR library, DLLVERSIONINFO* info);

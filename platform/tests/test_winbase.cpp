@@ -231,3 +231,21 @@ TEST(WinBase, MovableMemoryBlocks) {
     EXPECT_GT(ms.dwTotalPhys, 0u);
     EXPECT_LE(ms.dwMemoryLoad, 100u);
 }
+
+TEST(Version, TheSystemAnswersAsWindowsXpWithVersionSixLibraries) {
+    OSVERSIONINFO v{};
+    EXPECT_FALSE(GetVersionEx(&v)) << "the size field must be set";
+    v.dwOSVersionInfoSize = sizeof v;
+    ASSERT_TRUE(GetVersionEx(&v));
+    EXPECT_EQ(v.dwMajorVersion, 5u);
+    EXPECT_EQ(v.dwMinorVersion, 1u);
+    EXPECT_EQ(v.dwPlatformId, VER_PLATFORM_WIN32_NT);
+    for (const char* lib : {"COMCTL32.DLL", "shell32.dll", "C:\\WINDOWS\\system32\\comctl32.dll"}) {
+        DLLVERSIONINFO d{sizeof(DLLVERSIONINFO)};
+        EXPECT_EQ(DllGetVersion(lib, &d), 0) << lib;
+        EXPECT_EQ(d.dwMajorVersion, 6u) << lib;
+        EXPECT_EQ(d.dwMinorVersion, 0u) << lib;
+    }
+    DLLVERSIONINFO d{sizeof(DLLVERSIONINFO)};
+    EXPECT_NE(DllGetVersion("trapwell.dll", &d), 0);
+}
