@@ -31,9 +31,18 @@ int main(int argc, char** argv) {
     HSZ service = DdeCreateStringHandle(inst, argv[1], CP_WINANSI);
     HSZ topic = DdeCreateStringHandle(inst, topicName, CP_WINANSI);
     HCONV conv = DdeConnect(inst, service, topic, nullptr);
+    auto finish = [&](int rc) {
+        if (conv) DdeDisconnect(conv);
+        DdeFreeStringHandle(inst, service);
+        DdeFreeStringHandle(inst, topic);
+        DdeUninitialize(inst);
+        MSG m;
+        PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); // what was let go is deleted
+        return rc;
+    };
     if (!conv) {
         std::fprintf(stderr, "no conversation with %s (%s)\n", argv[1], topicName);
-        return 2;
+        return finish(2);
     }
     int rc = 1;
     DWORD flags = 0;
@@ -64,9 +73,5 @@ int main(int argc, char** argv) {
         }
         DdeFreeStringHandle(inst, item);
     }
-    DdeDisconnect(conv);
-    DdeFreeStringHandle(inst, service);
-    DdeFreeStringHandle(inst, topic);
-    DdeUninitialize(inst);
-    return rc;
+    return finish(rc);
 }

@@ -28,7 +28,11 @@ protected:
             if (h != parent_ || m != WM_NOTIFY) return false;
             auto* hdr = reinterpret_cast<NMHDR*>(lp);
             NOTE n{hdr->code, -1, -1, 0, 0};
-            if (hdr->code >= LVN_GETINFOTIP && hdr->code <= LVN_ITEMCHANGING) {
+            // Only the notifications that carry an NMLISTVIEW (or a record that begins as one).
+            static const UINT withItem[] = {LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM,
+                                            LVN_DELETEITEM,   LVN_COLUMNCLICK, LVN_BEGINDRAG,
+                                            LVN_ITEMACTIVATE};
+            if (std::find(std::begin(withItem), std::end(withItem), hdr->code) != std::end(withItem)) {
                 auto* lv = reinterpret_cast<NMLISTVIEW*>(lp);
                 n.item = lv->iItem;
                 n.sub = lv->iSubItem;

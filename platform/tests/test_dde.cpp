@@ -72,6 +72,7 @@ protected:
         DdeUninitialize(server_inst);
         DdeUninitialize(client_);
         server_inst = 0;
+        platform_test::pump_messages(); // the windows and sockets let go are deleted
     }
     HCONV connect(const char* topic) {
         HSZ s = DdeCreateStringHandle(client_, service_name_.c_str(), CP_WINANSI);
