@@ -55,7 +55,11 @@ void DESIGNDOC::zoom_to_box(const BOX&) {}
 void DESIGNDOC::redraw_all() {}
 void DESIGNDOC::repaint_area(const BOX&) {}
 void DESIGNDOC::autosave_reset() {}
-void DESIGNDOC::apply_text_styles() {}
+void DESIGNDOC::apply_text_styles() {
+    for (int32_t i = 0; i < package_cache.count(); ++i)
+        static_cast<PACKAGE*>(package_cache.at(i))->refresh_text_styles();
+    object_list.refresh_text_styles();
+}
 void DESIGNDOC::run_text_style_setup() {}
 void DESIGNDOC::close_check_windows() {}
 void DESIGNDOC::forget_pending_objects() {}

@@ -70,7 +70,8 @@ public:
     virtual void repaint_area(const BOX& box);
     // Empties the autosave file (a new or opened design has nothing to recover).
     virtual void autosave_reset();
-    // Re-applies the current text styles to every object, package and symbol.
+    // Re-applies the current text styles to every object, package and symbol (the default:
+    // the cached packages and the objects).
     virtual void apply_text_styles();
     // The text-style set-up form (files too old to hold text styles).
     virtual void run_text_style_setup();

@@ -87,16 +87,17 @@ int read_file_layerset(STREAM& stream, LAYERSET& out) {
     if (!stream_read_int32(stream, &value)) return 0;
     uint32_t v = static_cast<uint32_t>(value);
     if (layout_read_format == 305) {
-        // One layer above 15 was stored two places higher; layer 29 is now 28.
-        if (v != 0 && (v & (v - 1)) == 0) {
-            int layer = 0;
-            while ((v >> layer) != 1)
+        // A set of one layer above 15 was stored two places higher; layer 29 is now 28. The
+        // layer may stand bare or as the one bit of a mask.
+        auto lowered = [](uint32_t layer) { return layer == 29 ? 28u : layer > 15 ? layer - 2 : layer; };
+        const uint32_t bits = v & 0x7FFFFFFFu;
+        if ((v & 0x80000000u) == 0) {
+            v = lowered(v);
+        } else if (bits != 0 && (bits & (bits - 1)) == 0) {
+            uint32_t layer = 0;
+            while ((bits >> layer) != 1)
                 ++layer;
-            if (layer == 29)
-                layer = 28;
-            else if (layer > 15)
-                layer -= 2;
-            v = 1u << layer;
+            v = 0x80000000u | (1u << lowered(layer));
         }
     }
     out = LAYERSET(v);

@@ -42,7 +42,9 @@ public:
         (void)save;
         return true;
     }
+    const char* recent_file(int n) override { return n == 3 ? recent.c_str() : nullptr; }
     std::vector<std::string> asked;
+    std::string recent;
     int save_answer = ANSWER_CANCEL;
     bool yes = false;
     std::string chosen;
@@ -296,6 +298,33 @@ TEST_F(DOCUMENTS, QuestionsAboutChangesKeepTheDesignUnlessAnswered) {
     EXPECT_EQ(doc.asked, std::vector<std::string>{"Save Layout As"});
     EXPECT_TRUE(fs::exists(at("copy.LYT")));
     EXPECT_EQ(doc.read_only, 0);
+
+    // The load command takes its name from a recent-file entry, a handed-over name or the
+    // open dialogue.
+    doc.recent = at("named.LYT");
+    struct CASE {
+        int32_t command;
+        const char* handed_over;
+        const char* dialogue; // null: cancelled
+        int opened;
+        std::string name;
+    } cases[] = {
+        {CMD_LOAD_RECENT | 3 << 12, "", nullptr, 1, at("named.LYT")},
+        {CMD_LOAD_RECENT | 4 << 12, "", nullptr, 0, ""},
+        {CMD_LOAD_HANDED_OVER, "copy.LYT", nullptr, 1, at("copy.LYT")},
+        {CMD_LOAD_LAYOUT, "", "named.LYT", 1, at("named.LYT")},
+        {CMD_LOAD_LAYOUT, "", nullptr, 0, ""},
+    };
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    for (const CASE& c : cases) {
+        doc.modified = 0;
+        cmd_new_layout(doc);
+        doc.command = c.command;
+        std::snprintf(doc.handed_over_name, sizeof doc.handed_over_name, "%s", c.handed_over);
+        doc.chosen = c.dialogue != nullptr ? c.dialogue : "";
+        EXPECT_EQ(cmd_load_layout(doc), c.opened) << c.command;
+        EXPECT_EQ(std::string(doc.file_name), c.opened ? c.name : std::string(UNTITLED_NAME)) << c.command;
+    }
 }
 
 TEST_F(DOCUMENTS, TheAutosaveImageKeepsALongName) {

@@ -14,6 +14,7 @@
 #include "layout/layoutreader.h"
 #include "layout/layoutwriter.h"
 #include "layout/tests/sample_board.h"
+#include "layout/tracestyle.h"
 
 namespace {
 
@@ -296,4 +297,210 @@ TEST_F(LAYOUTFILE, ASnapshotKeepsTagsAndFullRecordState) {
     copper_store.for_each_pad([&](PADREC* p) { tagged_pads += !p->is_owned() && p->is_tagged(); });
     EXPECT_EQ(tagged_objects, 1);
     EXPECT_EQ(tagged_pads, 1);
+}
+
+namespace {
+// A layout file of an older format, put together field by field.
+class OLDFILE {
+public:
+    explicit OLDFILE(int format) : format_(format) {
+        for (int i = 0; i < 16; ++i)
+            u8(static_cast<uint8_t>("PCB LAYOUT FILE\x1A"[i]));
+        u8(0);
+        i16(350);
+        u8(0x20);
+        u8(static_cast<uint8_t>(format - 300));
+    }
+    void u8(uint8_t v) { bytes.push_back(v); }
+    void i16(int16_t v) {
+        u8(static_cast<uint8_t>(v & 0xFF));
+        u8(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+    void i32(int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            u8(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF));
+    }
+    void str(const char* s) {
+        u8(static_cast<uint8_t>(std::strlen(s)));
+        text(s);
+    }
+    void text(const char* s) {
+        for (; *s; ++s)
+            u8(static_cast<uint8_t>(*s));
+    }
+    // A layer set: the range of two old layer codes up to format 304.
+    void layers(int32_t value, uint8_t old_first, uint8_t old_last) {
+        if (format_ <= 304) {
+            u8(old_first);
+            u8(old_last);
+        } else {
+            i32(value);
+        }
+    }
+    // A pad record with the net, its flags byte as given.
+    void pad(int32_t x, int32_t y, uint8_t flag_bits, const char* net) {
+        layers(static_cast<int32_t>(LAYERSET_ALL_COPPER), 0, 9);
+        i16(0);
+        u8(flag_bits);
+        i32(x);
+        i32(y);
+        i16(0);
+        i16(0);
+        i32(1);
+        str(net);
+    }
+    std::vector<uint8_t> bytes;
+
+private:
+    int format_;
+};
+
+BYTES old_board(int format) {
+    OLDFILE f(format);
+    f.i32(1);
+    for (int32_t v : {-1000000, -1000000, 1000000, 1000000, 2540, 5080})
+        f.i32(v);
+    for (int32_t clearance : {30480, 35560, 40640})
+        f.i32(clearance);
+    f.i32(99999); // a pitch word these formats do not use
+    f.str("T10");
+    f.str("RELIEF");
+    f.i16(1); // the layer count flag: 12 track lists in the oldest files
+    while (f.bytes.size() < 128)
+        f.u8(0);
+    f.text(";PS\nC60,CPAD,60th,60th,30th,10th,30th\n*\n;TS\nT10,10th\n*\n");
+    f.text("\xFE\xFF");
+    f.u8(0);
+    f.text("\xFE\xFF");
+    f.u8(0);
+    f.i32(1); // one netlist part, without a device, rows or properties
+    f.str("R1");
+    f.str("1k");
+    f.str("");
+    f.i32(0);
+    for (int32_t x : {0, 500000}) { // two free pad objects on GND
+        f.u8(2);
+        f.pad(x, 0, 0x2, "GND");
+        f.str("1");
+    }
+    f.u8(255);
+    f.i32(44); // a via
+    f.pad(250000, 250000, 0x2, "GND");
+    f.i32(0);
+    const int lists = format <= 304 ? 12 : 20;
+    const int track_list = 0;
+    for (int list = 0; list < lists; ++list) {
+        if (list == track_list) {
+            f.i32(1);
+            f.u8(0);
+            f.u8(0);
+            f.i32(0);
+            f.i32(0);
+            f.u8(0);
+            f.u8(1);
+            f.u8(0);
+            f.u8(0);
+            f.u8(0);
+            f.i32(1);
+            for (int32_t v : {0, 0, 250000, 250000})
+                f.i32(v);
+            f.str("GND");
+        }
+        f.i32(0);
+    }
+    f.i32(1); // one strategy
+    if (format <= 306) {
+        std::string block("POWER");
+        block.resize(256, '\0');
+        f.text(block.c_str());
+        for (size_t k = std::strlen("POWER"); k < 256; ++k)
+            f.u8(0);
+    } else {
+        f.str("POWER");
+    }
+    f.str("T10");
+    f.str("C60");
+    for (int16_t w : {0, 1, 0, 0, 0})
+        f.i16(w);
+    for (int pair = 0; pair < 4; ++pair) {
+        f.u8(0);
+        f.i32(0);
+        f.layers(LAYER_TOP_COPPER, 0, 0);
+        f.layers(LAYER_BOTTOM_COPPER, 9, 9);
+    }
+    f.str("");
+    f.i32(1); // one connection, which these formats rebuild from the nets
+    if (format < 305)
+        for (int k = 0; k < 4; ++k)
+            f.u8(0);
+    f.i32(0);
+    f.i32(1);
+    f.u8(0);
+    return f.bytes;
+}
+} // namespace
+
+TEST_F(LAYOUTFILE, OlderFormatsReadTheirOwnFields) {
+    for (int format : {304, 310}) {
+        ASSERT_EQ(read_file(old_board(format)), 1) << format << ": " << ERRORTRAP::message();
+        EXPECT_EQ(routing_grid_pitch, DEFAULT_ROUTING_GRID) << format;
+        EXPECT_EQ(design_rule_defaults[0], 30480) << format;
+        EXPECT_EQ(design_rule_defaults[2], 40640) << format;
+        EXPECT_EQ(doc.grid_origin, (POINT{2540, 5080})) << format;
+        EXPECT_EQ(count_objects(), 2) << format;
+        EXPECT_EQ(netlist_parts.count(), 1) << format;
+        // The flags byte of these formats: bit 1 is the zone-connection code; a track on
+        // copper layers 0-14 gives every pad the copper flag.
+        int pads = 0;
+        copper_store.for_each_pad([&](PADREC* p) {
+            ++pads;
+            EXPECT_EQ(p->flags & PAD_ZONE_CODE, PAD_ZONE_CODE) << format;
+            // (The ratsnest works the flag out anew for pins.)
+            if (!p->is_owned()) {
+                EXPECT_NE(p->flags & PAD_COPPER, 0u) << format;
+            }
+            EXPECT_EQ(p->layers.value, LAYERSET_ALL_COPPER) << format;
+        });
+        EXPECT_EQ(pads, 3);
+        int tracks = 0;
+        copper_store.for_each_track(LAYER_TOP_COPPER, [&](TRACK* t) {
+            ++tracks;
+            EXPECT_STREQ(t->net, "GND");
+            EXPECT_NE(t->flags & TRACK_START_BOUND, 0u);
+        });
+        EXPECT_EQ(tracks, 1) << format;
+        const STRATEGY* power = strategy_table.find_strategy("POWER");
+        ASSERT_NE(power, nullptr) << format;
+        EXPECT_EQ(power->clearance[CLEAR_TRACK_TRACK], 40640) << "the defaults read before";
+        EXPECT_EQ(power->layer_pairs[0].b, LAYERSET(LAYER_BOTTOM_COPPER)) << format;
+        EXPECT_NE(strategy_table.find_strategy("SIGNAL"), nullptr);
+        // The ratsnest comes from the nets: the two pins of GND.
+        EXPECT_EQ(connection_list.count(), 1) << format;
+    }
+}
+
+TEST_F(LAYOUTFILE, TracksKeepTheirStylesBeyondTheFirst256) {
+    for (int i = 1; i < 300; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "T%03d", i);
+        trace_styles.add_or_replace(new TRACESTYLE(name, 2540 * i));
+    }
+    TRACK* wide = track(LAYER_TOP_COPPER, {{-5000000, 0}, {-4000000, 0}}, nullptr, false);
+    wide->style = 280;
+    ASSERT_EQ(read_file(write_file()), 1);
+    int found = 0;
+    copper_store.for_each_track(LAYER_TOP_COPPER, [&](TRACK* t) {
+        if (t->first().x != -5000000) return;
+        ++found;
+        EXPECT_STREQ(trace_styles.style(t->style)->name(), "T280");
+    });
+    EXPECT_EQ(found, 1);
+    // More styles in use than a file can name: the design is not written.
+    int used = 0;
+    for (int i = 0; i < trace_styles.count() && used < 300; ++i, ++used)
+        track(LAYER_BOTTOM_COPPER, {{i * 1000, -9000000}, {i * 1000, -9100000}}, nullptr, false)->style =
+            static_cast<uint16_t>(i);
+    MEMSTREAM s;
+    s.set_flags(STREAM_PORTABLE);
+    EXPECT_EQ(layout_write(doc, s), 0);
 }
