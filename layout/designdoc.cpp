@@ -65,7 +65,8 @@ void DESIGNDOC::close_check_windows() {}
 void DESIGNDOC::forget_pending_objects() {}
 
 void DESIGNDOC::set_name(const char* path) {
-    str_copy_limited(file_name, path != nullptr ? path : UNTITLED_NAME, sizeof file_name - 1);
+    if (path != file_name)
+        str_copy_limited(file_name, path != nullptr ? path : UNTITLED_NAME, sizeof file_name - 1);
     netlist_file.move_to(file_name);
 }
 
