@@ -6,28 +6,11 @@
 
 #include "core/errortrap.h"
 #include "core/memstream.h"
-#include "core/uihooks.h"
+#include "fuzz/fuzzdesign.h"
 #include "layout/component.h"
-#include "layout/connectionlist.h"
-#include "layout/copperstore.h"
-#include "layout/cpadstyle.h"
-#include "layout/libcache.h"
 #include "layout/netlistimport.h"
-#include "layout/netlistpart.h"
-#include "layout/nettable.h"
-#include "layout/objectlist.h"
-#include "layout/package.h"
-#include "layout/strategy.h"
-#include "layout/styletable.h"
-#include "layout/tracestyle.h"
 
 namespace {
-// Warnings (unknown pins) are counted, not shown.
-class QUIET : public UIHOOKS {
-public:
-    void alert_warning(const char*) override {}
-};
-
 PACKAGE* four_pins() {
     PTRARRAY rows, tracks;
     for (int i = 0; i < 4; ++i) {
@@ -43,12 +26,7 @@ PACKAGE* four_pins() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 16)) return 0;
-    static QUIET quiet;
-    set_ui_hooks(&quiet);
-    pad_styles.add_or_replace(new CPADSTYLE("C60", 152400, 76200));
-    trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
-    create_reserved_nets(net_table);
-    strategy_table.make("SIGNAL");
+    FUZZDESIGN design;
     PACKAGE* pkg = four_pins();
     package_cache.add(pkg);
     (new COMPONENT("U1", "", pkg, LAYERSET(LAYER_TOP_SILK), TRANSFORM{0, 0, 0, 0}))->attach();
@@ -68,16 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         read_netlist(nullptr);
     });
-    object_list.free_live();
-    object_list.free_deleted();
-    connection_list.clear();
-    copper_store.clear();
-    netlist_clear();
-    package_cache.clear();
-    nets_clear();
-    strategy_table.clear();
-    pad_styles.clear();
-    trace_styles.clear();
-    set_ui_hooks(nullptr);
     return 0;
 }

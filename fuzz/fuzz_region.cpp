@@ -6,39 +6,13 @@
 
 #include "core/errortrap.h"
 #include "core/memstream.h"
-#include "core/uihooks.h"
-#include "layout/connectionlist.h"
-#include "layout/coordio.h"
-#include "layout/copperstore.h"
-#include "layout/cpadstyle.h"
-#include "layout/libcache.h"
-#include "layout/netlistpart.h"
-#include "layout/nettable.h"
-#include "layout/objectlist.h"
-#include "layout/package.h"
+#include "fuzz/fuzzdesign.h"
 #include "layout/regionfile.h"
-#include "layout/strategy.h"
-#include "layout/styletable.h"
-#include "layout/symbol.h"
-#include "layout/tracestyle.h"
-
-namespace {
-class QUIET : public UIHOOKS {
-public:
-    void alert_warning(const char*) override {}
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 16)) return 0;
-    static QUIET quiet;
-    set_ui_hooks(&quiet);
-    pad_styles.add_or_replace(new CPADSTYLE("C60", 152400, 76200));
-    trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
-    create_reserved_nets(net_table);
-    strategy_table.make("SIGNAL");
+    FUZZDESIGN design;
     package_cache.add(new PACKAGE("DIL4"));
-    unit_factor = 1;
     trap_run([&] {
         MEMSTREAM in;
         in.write(data, static_cast<int>(size));
@@ -48,18 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MEMSTREAM out;
         write_region_stream(out, work, nullptr);
     });
-    object_list.free_live();
-    object_list.free_deleted();
-    connection_list.clear();
-    copper_store.clear();
-    netlist_clear();
-    package_cache.clear();
-    symbol_cache.clear();
-    nets_clear();
-    strategy_table.clear();
-    pad_styles.clear();
-    trace_styles.clear();
-    unit_factor = 1;
-    set_ui_hooks(nullptr);
     return 0;
 }
