@@ -643,7 +643,7 @@ void read_netlist(STREAM* file) {
         pin->set_tagged(0);
         if (++ticks % 20 == 0) status_activity_tick(0);
     });
-    copper_store.untag_all();
+    // Copper that no pin reaches any more stays tagged, for the user to see.
 
     // 7. The ratsnest.
     status_by_id(MSG_RATSNEST);
