@@ -121,7 +121,7 @@ INT_PTR CDLG::proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         self->started_ = true;
         if (self->hook_) answer = INT_PTR(self->hook_(dlg, msg, wp, self->record_));
         dialog_opened(dlg, self->kind_);
-        return self->hook_ ? answer : TRUE;
+        return self->hook_ ? answer : self->sets_focus() ? FALSE : TRUE;
     }
     self = reinterpret_cast<CDLG*>(GetWindowLongPtr(dlg, DWLP_USER));
     if (!self) return FALSE;

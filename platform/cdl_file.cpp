@@ -77,6 +77,7 @@ public:
     bool readOnly = false;
     DWORD filterIndex = 1;
 
+    bool sets_focus() const override { return true; }
     void init() override {
         if (ofn->lpstrTitle)
             SetWindowText(dlg, ofn->lpstrTitle);

@@ -39,6 +39,8 @@ public:
 
 protected:
     virtual void init() = 0;
+    // True when init() put the focus where it belongs (else the first tab stop takes it).
+    virtual bool sets_focus() const { return false; }
     // Commands and the other messages; TRUE when handled.
     virtual INT_PTR handle(UINT msg, WPARAM wp, LPARAM lp) = 0;
 

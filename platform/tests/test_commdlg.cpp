@@ -28,6 +28,7 @@ UINT_PTR recording_hook(HWND dlg, UINT msg, WPARAM, LPARAM lp) {
 }
 
 std::vector<std::string> boxes;
+int focus_at_picture = 0; // the id of the control with the focus when the picture was taken
 
 class CommDlg : public ::testing::Test {
 protected:
@@ -64,6 +65,7 @@ protected:
             SetTimer(dlg, 1, 0, [](HWND d, UINT, UINT_PTR id, DWORD) {
                 KillTimer(d, id);
                 platform_test::save_window_image(d, path);
+                focus_at_picture = GetDlgCtrlID(GetFocus());
                 finish(d, button);
             });
         });
@@ -127,6 +129,7 @@ TEST_F(CommDlg, OpenListsTheFolderByTypeEntersFoldersAndAddsTheDefaultExtension)
     EXPECT_EQ(o.nFileOffset, want.size() - 5);
     EXPECT_EQ(std::string(buf + o.nFileExtension), "txt");
     EXPECT_EQ(o.nFilterIndex, 2u);
+    EXPECT_EQ(focus_at_picture, edt1) << "the name takes the focus";
     // The hook saw the dialogue from its start, with its controls, to its end.
     ASSERT_FALSE(hooked.empty());
     EXPECT_EQ(hooked.front(), UINT(WM_INITDIALOG));
