@@ -242,17 +242,11 @@ int PRINTJOB::caps(int index) const {
     case COLORRES:
         return bits == 1 ? 0 : 24;
     case CURVECAPS:
-        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_WIDESTYLED |
-               CC_INTERIORS | CC_ROUNDRECT;
     case LINECAPS:
-        return LC_POLYLINE | LC_MARKER | LC_POLYMARKER | LC_WIDE | LC_STYLED | LC_WIDESTYLED | LC_INTERIORS;
     case POLYGONALCAPS:
-        return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
-               PC_WIDESTYLED | PC_INTERIORS;
     case TEXTCAPS:
-        return TC_OP_CHARACTER | TC_CR_ANY | TC_SA_CONTIN | TC_IA_ABLE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
     case CLIPCAPS:
-        return CP_RECTANGLE;
+        return gdiimpl::display_caps(index); // drawn by the same code as on the screen
     case RASTERCAPS:
         // Plain copies only: no raster operations that read the page.
         return RC_BITBLT | RC_BANDING | RC_SCALING | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
