@@ -3,22 +3,47 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/utsname.h>
 
 #include "core/strtable.h"
 #include "platform/winbase.h"
 
-int32_t os_version_info(OSVERSION* record) {
-    if (record) {
-        std::memset(record, 0, sizeof *record);
-        struct utsname u;
-        unsigned major = 0, minor = 0, patch = 0;
-        if (uname(&u) == 0) std::sscanf(u.release, "%u.%u.%u", &major, &minor, &patch);
-        record->major = static_cast<uint8_t>(major > 255 ? 255 : major);
-        record->minor = static_cast<uint8_t>(minor > 255 ? 255 : minor);
-        record->build = static_cast<int16_t>(patch > 32767 ? 32767 : patch);
+// The code of the system the platform reports, by its platform id and version.
+static int32_t version_code(const OSVERSIONINFO& v) {
+    if (v.dwPlatformId == VER_PLATFORM_WIN32s) return 0x10001;
+    if (v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && v.dwMajorVersion == 4) {
+        if (v.dwMinorVersion < 10) return 0x20000;
+        if (v.dwMinorVersion == 10) return 0x20001;
+        return 0x20002;
+    }
+    if (v.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        if (v.dwMajorVersion == 3) return 0x40000;
+        if (v.dwMajorVersion == 4) return 0x40001;
+        if (v.dwMajorVersion == 5) return v.dwMinorVersion > 0 ? 0xC0001 : 0xC0000;
     }
     return 0;
+}
+
+int32_t os_version_info(OSVERSION* record) {
+    OSVERSIONINFO v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    int32_t code = 0;
+    if (GetVersionEx(&v)) {
+        code = version_code(v);
+    } else {
+        v = OSVERSIONINFO{};
+    }
+    if (record) {
+        std::memset(record, 0, sizeof *record);
+        record->code = code;
+        record->major = static_cast<uint8_t>(v.dwMajorVersion > 255 ? 255 : v.dwMajorVersion);
+        record->minor = static_cast<uint8_t>(v.dwMinorVersion > 255 ? 255 : v.dwMinorVersion);
+        record->build = static_cast<int16_t>(v.dwBuildNumber & 0x7FFF);
+        // "Service Pack N" in the version text; none when the text is empty.
+        unsigned pack = 0;
+        if (std::sscanf(v.szCSDVersion, "Service Pack %u", &pack) == 1 && pack < 256)
+            record->service_pack_major = static_cast<uint8_t>(pack);
+    }
+    return code;
 }
 
 const char* os_version_name(int32_t code) {
@@ -61,8 +86,11 @@ char* os_version_text(char* buffer, size_t size) {
     return buffer;
 }
 
-uint32_t dll_version(const char*) {
-    return 0;
+uint32_t dll_version(const char* library) {
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
+    if (!library || DllGetVersion(library, &info) != 0) return 0;
+    return (info.dwMajorVersion & 0xFFFF) << 16 | (info.dwMinorVersion & 0xFFFF);
 }
 
 void memory_status(MEMORYFIGURES* record) {

@@ -24,12 +24,13 @@ struct MEMORYFIGURES {
     int32_t load;
 };
 
+// The code of the system the platform reports (0xC0001: it answers as XP), filling the record.
 int32_t os_version_info(OSVERSION* record);
 // The text of app_strings 65425-65433 for the Windows codes, else 65424.
 const char* os_version_name(int32_t code);
 // "%s%s %sv%d.%02d, Build %d": name, service pack, "(Debug) ", version and build.
 char* os_version_text(char* buffer, size_t size);
-// A library's DllGetVersion; no library here has one, so always 0.
+// (major << 16) | minor from the library's DllGetVersion; 0 when it has none.
 uint32_t dll_version(const char* library);
 // The system's figures in bytes (each at most 0xFFFFFFFF, kept as the same 32 bits) and the load.
 void memory_status(MEMORYFIGURES* record);

@@ -151,15 +151,23 @@ TEST(SystemTexts, KeyAndModifierNames) {
 TEST(SystemInfo, VersionAndMemory) {
     ASSERT_NE(program_library(), nullptr);
     strtable_set_module(program_library());
+    // The platform answers as XP with common controls and shell 6.0, so callers take the NT branch.
     OSVERSION v;
-    EXPECT_EQ(os_version_info(&v), 0);
-    EXPECT_EQ(os_version_info(nullptr), 0);
+    EXPECT_EQ(os_version_info(&v), 0xC0001);
+    EXPECT_EQ(os_version_info(nullptr), 0xC0001);
+    EXPECT_EQ(v.code, 0xC0001);
+    EXPECT_EQ(v.major, 5);
+    EXPECT_EQ(v.minor, 1);
+    EXPECT_EQ(v.build, 2600);
     EXPECT_STREQ(os_version_name(0x10001), "Win32s");
     EXPECT_STREQ(os_version_name(0x7777), "Linux");
     char text[80];
     os_version_text(text, sizeof text);
-    EXPECT_TRUE(std::regex_match(text, std::regex("Linux v\\d+\\.\\d\\d, Build \\d+"))) << text;
-    EXPECT_EQ(dll_version("comctl32.dll"), 0u);
+    EXPECT_STREQ(text, "Windows XP v5.01, Build 2600");
+    EXPECT_EQ(dll_version("comctl32.dll"), 0x60000u);
+    EXPECT_EQ(dll_version("C:\\WINDOWS\\SYSTEM32\\SHELL32.DLL"), 0x60000u);
+    EXPECT_EQ(dll_version("nosuch.dll"), 0u);
+    EXPECT_EQ(dll_version(nullptr), 0u);
     MEMORYFIGURES m;
     memory_status(&m);
     EXPECT_NE(m.total_physical, 0);
