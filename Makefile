@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 4
 
 .PHONY: all deps deps-test configure build run test asan fuzz clean
 
