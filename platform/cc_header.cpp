@@ -130,15 +130,8 @@ LRESULT header_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, d);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, d); });
     case WM_SETCURSOR: {
         POINT p;
         GetCursorPos(&p);
@@ -257,12 +250,7 @@ LRESULT header_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case HDM_LAYOUT: {
         auto* l = reinterpret_cast<HDLAYOUT*>(lp);
         if (!l || !l->prc || !l->pwpos) return FALSE;
-        HDC hdc = GetDC(h);
-        HGDIOBJ old = select_font(h, hdc);
-        TEXTMETRIC tm{};
-        GetTextMetrics(hdc, &tm);
-        SelectObject(hdc, old);
-        ReleaseDC(h, hdc);
+        TEXTMETRIC tm = font_metrics(h);
         int height = (style_of(h) & HDS_HIDDEN) ? 0 : int(tm.tmHeight) + 6;
         *l->pwpos = WINDOWPOS{h, nullptr, l->prc->left, l->prc->top, l->prc->right - l->prc->left, height, 0};
         l->prc->top += height;

@@ -452,25 +452,14 @@ void paint(HWND h, HDC hdc, LVDATA* d) {
 }
 
 void measure(HWND h, LVDATA* d) {
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = select_font(h, hdc);
-    TEXTMETRIC tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
+    TEXTMETRIC tm = font_metrics(h);
     int cx = 0, cy = 0;
     if (d->small) ImageList_GetIconSize(d->small, &cx, &cy);
     d->rowH = std::max(int(tm.tmHeight) + 3, cy + 1);
 }
 
 int text_width(HWND h, const std::string& s) {
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = select_font(h, hdc);
-    SIZE sz{};
-    GetTextExtentPoint32(hdc, s.c_str(), int(s.size()), &sz);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    return sz.cx;
+    return text_extent(h, s).cx;
 }
 
 void set_column_width(HWND h, LVDATA* d, int c, int cx) {
@@ -675,15 +664,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, d);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, d); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         refresh(h);
@@ -784,57 +766,13 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
         if (d->edit) end_edit(h, true);
         int page = std::max(1, rows_visible(h, d) - 1);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            set_top(h, d, d->top - 1);
-            break;
-        case SB_LINEDOWN:
-            set_top(h, d, d->top + 1);
-            break;
-        case SB_PAGEUP:
-            set_top(h, d, d->top - page);
-            break;
-        case SB_PAGEDOWN:
-            set_top(h, d, d->top + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            set_top(h, d, HIWORD(wp));
-            break;
-        case SB_TOP:
-            set_top(h, d, 0);
-            break;
-        case SB_BOTTOM:
-            set_top(h, d, count(d));
-            break;
-        default:
-            break;
-        }
+        if (auto to = scroll_request(wp, d->top, 1, page, 1, count(d))) set_top(h, d, *to);
         return 0;
     }
     case WM_HSCROLL: {
         if (d->edit) end_edit(h, true);
         int page = client_rect(h).right;
-        switch (LOWORD(wp)) {
-        case SB_LINELEFT:
-            set_hoffset(h, d, d->hoffset - 10);
-            break;
-        case SB_LINERIGHT:
-            set_hoffset(h, d, d->hoffset + 10);
-            break;
-        case SB_PAGELEFT:
-            set_hoffset(h, d, d->hoffset - page);
-            break;
-        case SB_PAGERIGHT:
-            set_hoffset(h, d, d->hoffset + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            set_hoffset(h, d, HIWORD(wp));
-            break;
-        default:
-            break;
-        }
+        if (auto to = scroll_request(wp, d->hoffset, 10, page)) set_hoffset(h, d, *to);
         return 0;
     }
     case WM_NOTIFY: {

@@ -72,13 +72,7 @@ int visible_count(RBDATA* d) {
 
 int text_len(HWND h, const std::string& t) {
     if (t.empty() || vertical(h)) return 0;
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = select_font(h, hdc);
-    SIZE sz{};
-    GetTextExtentPoint32(hdc, t.c_str(), int(t.size()), &sz);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    return sz.cx + 4;
+    return text_extent(h, t).cx + 4;
 }
 
 int gripper_of(RBDATA* d, const BAND& b) {
@@ -468,15 +462,8 @@ LRESULT rebar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, d);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, d); });
     case WM_NOTIFY:
     case WM_COMMAND:
         // The bands' windows speak to the rebar's parent.

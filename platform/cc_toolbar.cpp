@@ -348,15 +348,8 @@ LRESULT toolbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, d);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, d); });
     case WM_SIZE:
         update_tips(h, d);
         return 0;

@@ -267,10 +267,8 @@ LRESULT tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return MA_NOACTIVATE;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) {
             RECT rc = client_rect(h);
             fill_sys(hdc, rc, COLOR_INFOBK);
             FrameRect(hdc, &rc, GetSysColorBrush(COLOR_INFOTEXT));
@@ -282,10 +280,7 @@ LRESULT tooltip_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                      DT_EXPANDTABS | ((style_of(h) & TTS_NOPREFIX) ? DT_NOPREFIX : 0) |
                          (d->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
             SelectObject(hdc, old);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+        });
     case WM_TIMER:
         if (wp == show_timer) {
             KillTimer(h, show_timer);

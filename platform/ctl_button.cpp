@@ -202,15 +202,8 @@ LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProc(h, msg, wp, lp);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, b);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, b); });
     case WM_LBUTTONDBLCLK:
         if (is_radio(t) || t == BS_OWNERDRAW || (style_of(h) & BS_NOTIFY)) {
             notify_parent(h, BN_DOUBLECLICKED);

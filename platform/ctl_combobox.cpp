@@ -278,6 +278,14 @@ LRESULT forward_list(COMBODATA* c, UINT msg, WPARAM wp, LPARAM lp) {
     return c->list ? SendMessage(c->list, msg, wp, lp) : CB_ERR;
 }
 
+// A combo with a list that drops is as high as its field.
+void fit_to_field(HWND h, COMBODATA* c) {
+    if (kind(h) == CBS_SIMPLE) return;
+    RECT r;
+    GetWindowRect(h, &r);
+    SetWindowPos(h, nullptr, 0, 0, r.right - r.left, c->fieldH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 namespace ctlimpl {
@@ -323,12 +331,7 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
         DWORD st = style_of(h);
-        HDC hdc = GetDC(h);
-        HGDIOBJ old = select_font(h, hdc);
-        TEXTMETRIC tm{};
-        GetTextMetrics(hdc, &tm);
-        SelectObject(hdc, old);
-        ReleaseDC(h, hdc);
+        TEXTMETRIC tm = font_metrics(h);
         c->fieldH = int(tm.tmHeight) + 8;
         if (st & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
             MEASUREITEMSTRUCT mi{ODT_COMBOBOX, UINT(id_of(h)), UINT(-1), 0, UINT(tm.tmHeight), 0};
@@ -381,19 +384,9 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (c->edit) SendMessage(c->edit, WM_SETFONT, wp, lp);
         if (c->list) SendMessage(c->list, WM_SETFONT, wp, lp);
         if (!(style_of(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
-            HDC hdc = GetDC(h);
-            HGDIOBJ old = select_font(h, hdc);
-            TEXTMETRIC tm{};
-            GetTextMetrics(hdc, &tm);
-            SelectObject(hdc, old);
-            ReleaseDC(h, hdc);
+            TEXTMETRIC tm = font_metrics(h);
             c->fieldH = int(tm.tmHeight) + 8;
-            if (kind(h) != CBS_SIMPLE) {
-                RECT r;
-                GetWindowRect(h, &r);
-                SetWindowPos(h, nullptr, 0, 0, r.right - r.left, c->fieldH,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+            fit_to_field(h, c);
         }
         place_children(h, c);
         if (lp) InvalidateRect(h, nullptr, FALSE);
@@ -407,15 +400,8 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, c);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, c); });
     case WM_SETFOCUS:
         if (c->edit) {
             SetFocus(c->edit);
@@ -602,12 +588,7 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (lp < 1 || lp > 255) return CB_ERR;
         if (int(intptr_t(wp)) == -1) {
             c->fieldH = int(lp) + 6;
-            if (kind(h) != CBS_SIMPLE) {
-                RECT r;
-                GetWindowRect(h, &r);
-                SetWindowPos(h, nullptr, 0, 0, r.right - r.left, c->fieldH,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+            fit_to_field(h, c);
             place_children(h, c);
             InvalidateRect(h, nullptr, FALSE);
             return 0;

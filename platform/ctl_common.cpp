@@ -98,6 +98,26 @@ HFONT select_font(HWND ctl, HDC hdc) {
     return static_cast<HFONT>(SelectObject(hdc, f));
 }
 
+TEXTMETRIC font_metrics(HWND ctl) {
+    HDC hdc = GetDC(ctl);
+    HGDIOBJ old = select_font(ctl, hdc);
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    ReleaseDC(ctl, hdc);
+    return tm;
+}
+
+SIZE text_extent(HWND ctl, const std::string& text) {
+    HDC hdc = GetDC(ctl);
+    HGDIOBJ old = select_font(ctl, hdc);
+    SIZE sz{};
+    GetTextExtentPoint32(hdc, text.c_str(), int(text.size()), &sz);
+    SelectObject(hdc, old);
+    ReleaseDC(ctl, hdc);
+    return sz;
+}
+
 QFont qfont_of(HFONT font) {
     auto f = gdiimpl::object_as<FONTOBJ>(font ? font : GetStockObject(SYSTEM_FONT), OBJ_FONT);
     if (!f) return QFont();
@@ -124,6 +144,32 @@ RECT client_rect(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     return r;
+}
+
+std::optional<int> scroll_request(WPARAM wp, int pos, int line, int page, int thumbScale,
+                                  std::optional<int> end) {
+    switch (LOWORD(wp)) {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return HIWORD(wp) * thumbScale;
+    case SB_TOP:
+        if (end) return 0;
+        break;
+    case SB_BOTTOM:
+        if (end) return *end;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 // ---- Drawing ----

@@ -362,12 +362,7 @@ void paint(HWND h, HDC hdc, LBDATA* d) {
 
 void font_height(HWND h, LBDATA* d) {
     if (owner_draw(h)) return;
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = select_font(h, hdc);
-    TEXTMETRIC tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
+    TEXTMETRIC tm = font_metrics(h);
     d->itemHeight = std::max(1, int(tm.tmHeight));
 }
 
@@ -477,6 +472,20 @@ void type_ahead(HWND h, LBDATA* d, char c) {
     if (selection(d) != before) notify(h, d, LBN_SELCHANGE);
 }
 
+// A list with LBS_WANTKEYBOARDINPUT asks its parent what a key or character does (WM_VKEYTOITEM,
+// WM_CHARTOITEM); true when the parent dealt with it (-2) or named the item to select.
+bool parent_takes_key(HWND h, LBDATA* d, UINT query, WPARAM wp) {
+    if (!(sty(h) & LBS_WANTKEYBOARDINPUT) || d->combo) return false;
+    LRESULT r = SendMessage(parent_of(h), query, MAKEWPARAM(WORD(wp), WORD(std::max(0, d->caret))),
+                            reinterpret_cast<LPARAM>(h));
+    if (r == -2) return true;
+    if (r >= 0) {
+        user_select(h, d, int(r), false, false, false);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ctlimpl {
@@ -526,15 +535,8 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, d);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, d); });
     case WM_SETFOCUS:
         refresh(h, d);
         notify(h, d, LBN_SETFOCUS);
@@ -639,28 +641,10 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HSCROLL: {
         bool cols = multicolumn(h) && msg == WM_HSCROLL;
         if (msg == WM_HSCROLL && !cols) {
-            int page = client_rect(h).right, x = d->hoffset;
-            switch (LOWORD(wp)) {
-            case SB_LINEUP:
-                x -= 8;
-                break;
-            case SB_LINEDOWN:
-                x += 8;
-                break;
-            case SB_PAGEUP:
-                x -= page;
-                break;
-            case SB_PAGEDOWN:
-                x += page;
-                break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION:
-                x = HIWORD(wp);
-                break;
-            default:
-                return 0;
-            }
-            d->hoffset = std::clamp(x, 0, std::max(0, d->hextent - page));
+            int page = client_rect(h).right;
+            std::optional<int> x = scroll_request(wp, d->hoffset, 8, page);
+            if (!x) return 0;
+            d->hoffset = std::clamp(*x, 0, std::max(0, d->hextent - page));
             update_scroll(h, d);
             refresh(h, d);
             return 0;
@@ -668,59 +652,16 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int step = cols ? rows_visible(h, d) : 1;
         int page = cols ? rows_visible(h, d) * std::max(1, int(client_rect(h).right / column_width(h, d)))
                         : std::max(1, rows_visible(h, d) - 1);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            set_top(h, d, d->top - step);
-            break;
-        case SB_LINEDOWN:
-            set_top(h, d, d->top + step);
-            break;
-        case SB_PAGEUP:
-            set_top(h, d, d->top - page);
-            break;
-        case SB_PAGEDOWN:
-            set_top(h, d, d->top + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            set_top(h, d, HIWORD(wp) * step);
-            break;
-        case SB_TOP:
-            set_top(h, d, 0);
-            break;
-        case SB_BOTTOM:
-            set_top(h, d, count(d));
-            break;
-        default:
-            break;
-        }
+        if (auto to = scroll_request(wp, d->top, step, page, step, count(d))) set_top(h, d, *to);
         return 0;
     }
     case WM_KEYDOWN: {
-        if ((sty(h) & LBS_WANTKEYBOARDINPUT) && !d->combo) {
-            LRESULT r =
-                SendMessage(parent_of(h), WM_VKEYTOITEM, MAKEWPARAM(WORD(wp), WORD(std::max(0, d->caret))),
-                            reinterpret_cast<LPARAM>(h));
-            if (r == -2) return 0;
-            if (r >= 0) {
-                user_select(h, d, int(r), false, false, false);
-                return 0;
-            }
-        }
+        if (parent_takes_key(h, d, WM_VKEYTOITEM, wp)) return 0;
         key(h, d, int(wp));
         return 0;
     }
     case WM_CHAR:
-        if ((sty(h) & LBS_WANTKEYBOARDINPUT) && !d->combo) {
-            LRESULT r =
-                SendMessage(parent_of(h), WM_CHARTOITEM, MAKEWPARAM(WORD(wp), WORD(std::max(0, d->caret))),
-                            reinterpret_cast<LPARAM>(h));
-            if (r == -2) return 0;
-            if (r >= 0) {
-                user_select(h, d, int(r), false, false, false);
-                return 0;
-            }
-        }
+        if (parent_takes_key(h, d, WM_CHARTOITEM, wp)) return 0;
         if (wp > ' ') type_ahead(h, d, char(wp));
         return 0;
     case LB_ADDSTRING:

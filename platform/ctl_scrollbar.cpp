@@ -438,16 +438,11 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DLGC_WANTARROWS;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) {
             HBRUSH track = ctl_colour(h, hdc, WM_CTLCOLORSCROLLBAR);
             draw_bar(hdc, geometry(client_rect(h), vertical, b->s, true), b->s, track, enabled(h));
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+        });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (style_of(h) & WS_TABSTOP) SetFocus(h);

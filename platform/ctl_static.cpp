@@ -187,15 +187,8 @@ LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return DLGC_STATIC;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) {
-            paint(h, hdc, s);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return paint_update(h, [&](HDC hdc) { paint(h, hdc, s); });
     case WM_PRINTCLIENT:
         paint(h, reinterpret_cast<HDC>(wp), s);
         return 0;

@@ -3,6 +3,7 @@
 // Included only by platform/ sources.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/commctrl.h"
@@ -42,10 +43,28 @@ HBRUSH ctl_colour(HWND ctl, HDC hdc, UINT msg);
 // font; selected into hdc.
 HFONT select_font(HWND ctl, HDC hdc);
 HFONT font_of(HWND ctl);
+// The metrics of a control's font, and the extent of a text in it, measured on the control's DC.
+TEXTMETRIC font_metrics(HWND ctl);
+SIZE text_extent(HWND ctl, const std::string& text);
+// WM_PAINT: paint(hdc) over the update region, between BeginPaint and EndPaint; the message's answer.
+template <class F> LRESULT paint_update(HWND hwnd, F&& paint) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc) {
+        paint(hdc);
+        EndPaint(hwnd, &ps);
+    }
+    return 0;
+}
 std::string text_of(HWND hwnd);
 bool enabled(HWND hwnd);
 bool has_focus(HWND hwnd);
 RECT client_rect(HWND hwnd);
+// The position a scroll request (the wParam of WM_VSCROLL or WM_HSCROLL) asks for from pos: a line or a
+// page either way, the thumb's position times thumbScale, and with end given 0 or end for the ends;
+// nothing for any other request.
+std::optional<int> scroll_request(WPARAM wp, int pos, int line, int page, int thumbScale = 1,
+                                  std::optional<int> end = std::nullopt);
 // The Qt font of a GDI font (the system font for null).
 QFont qfont_of(HFONT font);
 
