@@ -64,14 +64,7 @@ public:
         }
         if (msg != WM_COMMAND) return FALSE;
         int id = LOWORD(wp), code = HIWORD(wp);
-        if (id == IDOK) {
-            EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
+        if (end_on(id)) return TRUE;
         if (id >= COLOR_BOX1 && id < COLOR_BOX1 + 48) {
             set_colour(basic[id - COLOR_BOX1]);
             return TRUE;
@@ -104,11 +97,7 @@ public:
 } // namespace
 
 BOOL ChooseColor(CHOOSECOLOR* cc) {
-    set_error(0);
-    if (!cc || cc->lStructSize == 0) {
-        set_error(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!check_record(cc)) return FALSE;
     TEMPLATE t("", 300, 170);
     t.label(stc1, "&Basic colors:", 6, 4, 140, 8);
     for (int i = 0; i < 48; ++i)
@@ -130,11 +119,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     COLOURDLG d(cc);
     LPCCHOOKPROC hook = (cc->Flags & CC_ENABLEHOOK) ? cc->lpfnHook : nullptr;
     INT_PTR r = d.run("colour", cc->hwndOwner, t, hook, reinterpret_cast<LPARAM>(cc));
-    if (r == -1) {
-        set_error(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!answered_ok(r)) return FALSE;
     cc->rgbResult = d.current;
     if (cc->lpCustColors) std::copy(d.custom, d.custom + 16, cc->lpCustColors);
     return TRUE;

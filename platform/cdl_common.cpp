@@ -37,6 +37,23 @@ void dialog_opened(HWND dlg, const char* kind) {
     if (driver()) driver()(dlg, kind);
 }
 
+bool answered_ok(INT_PTR answer) {
+    if (answer == -1) set_error(CDERR_DIALOGFAILURE);
+    return answer == IDOK;
+}
+
+bool CDLG::end_on(int id) {
+    if (id == IDOK) {
+        if (accept()) EndDialog(dlg, IDOK);
+        return true;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
 TEMPLATE::TEMPLATE(const char* caption, int cx, int cy) {
     DLGTEMPLATE h{};
     h.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;

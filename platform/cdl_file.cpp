@@ -165,7 +165,7 @@ public:
     }
 
     // OK: true when the dialogue may close with chosen set.
-    bool accept() {
+    bool accept() override {
         std::string typed = slashes(text_of(edt1));
         while (!typed.empty() && typed.back() == ' ')
             typed.pop_back();
@@ -228,14 +228,7 @@ public:
     INT_PTR handle(UINT msg, WPARAM wp, LPARAM) override {
         if (msg != WM_COMMAND) return FALSE;
         int id = LOWORD(wp), code = HIWORD(wp);
-        if (id == IDOK) {
-            if (accept()) EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
+        if (end_on(id)) return TRUE;
         if (id == lst1 && code == LBN_SELCHANGE) {
             const auto* e = selected();
             if (e && !e->first) set_text(edt1, e->second);
@@ -267,11 +260,7 @@ public:
 };
 
 BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
-    set_error(0);
-    if (!ofn || ofn->lStructSize < OPENFILENAME_SIZE_VERSION_400) {
-        set_error(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!check_record(ofn, OPENFILENAME_SIZE_VERSION_400)) return FALSE;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
         set_error(FNERR_INVALIDFILENAME);
         return FALSE;
@@ -291,11 +280,7 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
     FILEDLG d(ofn, save);
     LPOFNHOOKPROC hook = (ofn->Flags & OFN_ENABLEHOOK) ? ofn->lpfnHook : nullptr;
     INT_PTR r = d.run(save ? "save" : "open", ofn->hwndOwner, t, hook, reinterpret_cast<LPARAM>(ofn));
-    if (r == -1) {
-        set_error(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!answered_ok(r)) return FALSE;
     const std::string& path = d.chosen;
     if (path.size() + 1 > ofn->nMaxFile) {
         // The size needed, in the first two bytes, where they fit.

@@ -65,7 +65,7 @@ public:
         callback(BFFM_INITIALIZED, 0);
     }
 
-    bool accept() {
+    bool accept() override {
         std::string typed = (bi->ulFlags & BIF_EDITBOX) ? text_of(edt1) : "";
         while (!typed.empty() && typed.back() == ' ')
             typed.pop_back();
@@ -110,14 +110,7 @@ public:
         }
         if (msg != WM_COMMAND) return FALSE;
         int id = LOWORD(wp), code = HIWORD(wp);
-        if (id == IDOK) {
-            if (accept()) EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
+        if (end_on(id)) return TRUE;
         if (id == lst1 && code == LBN_DBLCLK) {
             LRESULT i = send(lst1, LB_GETCURSEL);
             LRESULT k = i >= 0 ? send(lst1, LB_GETITEMDATA, WPARAM(i)) : -1;

@@ -88,7 +88,7 @@ public:
         return buf;
     }
 
-    bool accept() {
+    bool accept() override {
         std::string face = combo_text(cmb1);
         if (face.empty() || face.size() >= LF_FACESIZE ||
             ((cf->Flags & CF_FORCEFONTEXIST) &&
@@ -130,14 +130,7 @@ public:
     INT_PTR handle(UINT msg, WPARAM wp, LPARAM) override {
         if (msg != WM_COMMAND) return FALSE;
         int id = LOWORD(wp);
-        if (id == IDOK) {
-            if (accept()) EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
+        if (end_on(id)) return TRUE;
         return FALSE;
     }
 };
@@ -145,11 +138,7 @@ public:
 } // namespace
 
 BOOL ChooseFont(CHOOSEFONT* cf) {
-    set_error(0);
-    if (!cf || cf->lStructSize == 0) {
-        set_error(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!check_record(cf)) return FALSE;
     if (!cf->lpLogFont) {
         set_error(CDERR_INITIALIZATION);
         return FALSE;
@@ -179,11 +168,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
     FONTDLG d(cf);
     LPCFHOOKPROC hook = (cf->Flags & CF_ENABLEHOOK) ? cf->lpfnHook : nullptr;
     INT_PTR r = d.run("font", cf->hwndOwner, t, hook, reinterpret_cast<LPARAM>(cf));
-    if (r == -1) {
-        set_error(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!answered_ok(r)) return FALSE;
     *cf->lpLogFont = d.lf;
     cf->iPointSize = d.points * 10;
     if (cf->Flags & CF_EFFECTS) cf->rgbColors = d.colour;

@@ -91,7 +91,7 @@ public:
         choose(start, true);
     }
 
-    void take() {
+    bool accept() override {
         LRESULT p = send(cmb2, CB_GETCURSEL);
         if (p >= 0 && size_t(p) < std::size(papers)) {
             DEVMODE ask = mode;
@@ -108,20 +108,13 @@ public:
             if (ok && copies >= 1)
                 mode.dmCopies = SHORT(std::min<UINT>(copies, UINT(list[current].maxCopies)));
         }
+        return true;
     }
 
     INT_PTR handle(UINT msg, WPARAM wp, LPARAM) override {
         if (msg != WM_COMMAND) return FALSE;
         int id = LOWORD(wp), code = HIWORD(wp);
-        if (id == IDOK) {
-            take();
-            EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
+        if (end_on(id)) return TRUE;
         if (id == cmb4 && code == CBN_SELCHANGE) {
             LRESULT i = send(cmb4, CB_GETCURSEL);
             if (i >= 0 && size_t(i) < list.size()) choose(size_t(i), false);
@@ -141,11 +134,7 @@ bool make_dc(PRINTDLG* pd, const PRINTERDEF& p, const DEVMODE& m) {
 } // namespace
 
 BOOL PrintDlg(PRINTDLG* pd) {
-    set_error(0);
-    if (!pd || pd->lStructSize == 0) {
-        set_error(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!check_record(pd)) return FALSE;
     if (pd->Flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode || pd->hDevNames) {
             set_error(PDERR_RETDEFFAILURE);
@@ -190,11 +179,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
     LPOFNHOOKPROC hook = setup ? ((pd->Flags & PD_ENABLESETUPHOOK) ? pd->lpfnSetupHook : nullptr)
                                : ((pd->Flags & PD_ENABLEPRINTHOOK) ? pd->lpfnPrintHook : nullptr);
     INT_PTR r = d.run(setup ? "printsetup" : "print", pd->hwndOwner, t, hook, reinterpret_cast<LPARAM>(pd));
-    if (r == -1) {
-        set_error(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    if (r != IDOK) return FALSE;
+    if (!answered_ok(r)) return FALSE;
     const PRINTERDEF& p = d.list[d.current];
     HGLOBAL names = names_block(p), mode = mode_block(d.mode);
     if (!names || !mode) {

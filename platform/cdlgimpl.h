@@ -43,6 +43,10 @@ protected:
     virtual bool sets_focus() const { return false; }
     // Commands and the other messages; TRUE when handled.
     virtual INT_PTR handle(UINT msg, WPARAM wp, LPARAM lp) = 0;
+    // What OK takes from the controls; false keeps the dialogue up.
+    virtual bool accept() { return true; }
+    // OK (when accept() agrees) and Cancel end the dialogue; true when id is one of them.
+    bool end_on(int id);
 
     std::string text_of(int id) const;
     void set_text(int id, const std::string& s);
@@ -59,6 +63,16 @@ private:
 };
 
 void set_error(DWORD code);
+// The start of a call: the extended error cleared, then CDERR_STRUCTSIZE for a missing record or one
+// smaller than least; true when the record may be read.
+template <class T> bool check_record(const T* record, DWORD least = 1) {
+    set_error(0);
+    if (record && record->lStructSize >= least) return true;
+    set_error(CDERR_STRUCTSIZE);
+    return false;
+}
+// The answer of CDLG::run: true for OK; a dialogue that could not be made sets CDERR_DIALOGFAILURE.
+bool answered_ok(INT_PTR answer);
 // Tells the test driver (platform_test::set_common_dialog_driver) a dialogue is up.
 void dialog_opened(HWND dlg, const char* kind);
 
