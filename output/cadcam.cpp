@@ -175,6 +175,21 @@ void proposed_name(const OUTPUTEDITOR& editor, const char* ext, char* out, int s
     path_set_ext(out, static_cast<size_t>(size), editor.file_name, ext);
 }
 
+// Asks for the name of a listing, proposed from the design's with the extension ext, and writes it with
+// write(f) between opening and closing it; false when the user declined.
+template <class WRITE>
+bool write_listing(OUTPUTEDITOR& editor, const char* ext, const char* title, const char* filter,
+                   WRITE&& write) {
+    char path[520];
+    proposed_name(editor, ext, path, sizeof path);
+    if (!editor.choose_file(1, title, filter, path, sizeof path, nullptr)) return false;
+    std::FILE* f = open_listing(path);
+    if (!f) return true;
+    write(f);
+    close_listing(f, path);
+    return true;
+}
+
 } // namespace
 
 bool cadcam_file_names(OUTPUTEDITOR& editor, const char* base, CADCAMNAMES& names, int remove, int ask) {
@@ -312,70 +327,61 @@ int cadcam_output(OUTPUTEDITOR& editor) {
 }
 
 bool pick_and_place_file(OUTPUTEDITOR& editor) {
-    char path[520];
-    proposed_name(editor, "PKP", path, sizeof path);
-    if (!editor.choose_file(1, "Pick & Place File Generation", "Pick & Place Files/*.PKP/All Files/*.*", path,
-                            sizeof path, nullptr))
-        return false;
-    std::FILE* f = open_listing(path);
-    if (!f) return true;
-    put(f, "OSTRAVELL MALDRIN PICK AND PLACE FILE\n=====================================\n\n");
-    put(f, "Component positions for " + design_title(editor) + "\n\n");
-    put(f, "Fields: Part ID, Value, Package, Layer, Rotation, X, Y\n"
-           "Units:  Rotation - degrees, X, Y  - thou\n"
-           "Notes:  The X, Y value is the centre of package as drawn in QUOR.\n"
-           "        The origin for these values is the Output Origin.\n"
-           "        The values are a guide only and must be checked manually when\n"
-           "        setting up automatic insertion equipment.\n\n");
-    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
-        const char* id = o->get_property("PID");
-        if (!id) continue;
-        std::string row = quoted(id) + "," + quoted(o->get_property("VALUE")) + "," +
-                          quoted(o->get_property("PACKAGE")) + ",";
-        row += o->layers.has_layer(LAYER_TOP_SILK) ? "TOP," : "BOT,";
-        TRANSFORM t{0, 0, 0, 0};
-        o->get_placement(t);
-        BOX bounds;
-        o->get_bounds(bounds, BOUNDS_WITH_PINS);
-        const POINT c = bounds.centre();
-        row += c_format("%g,%g,%g\n", t.rotation / 10.0, (c.x - editor.output_origin.x) / THOU,
-                        (c.y - editor.output_origin.y) / THOU);
-        put(f, row);
-    }
-    close_listing(f, path);
-    return true;
+    return write_listing(
+        editor, "PKP", "Pick & Place File Generation", "Pick & Place Files/*.PKP/All Files/*.*",
+        [&](std::FILE* f) {
+            put(f, "OSTRAVELL MALDRIN PICK AND PLACE FILE\n=====================================\n\n");
+            put(f, "Component positions for " + design_title(editor) + "\n\n");
+            put(f, "Fields: Part ID, Value, Package, Layer, Rotation, X, Y\n"
+                   "Units:  Rotation - degrees, X, Y  - thou\n"
+                   "Notes:  The X, Y value is the centre of package as drawn in QUOR.\n"
+                   "        The origin for these values is the Output Origin.\n"
+                   "        The values are a guide only and must be checked manually when\n"
+                   "        setting up automatic insertion equipment.\n\n");
+            for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+                const char* id = o->get_property("PID");
+                if (!id) continue;
+                std::string row = quoted(id) + "," + quoted(o->get_property("VALUE")) + "," +
+                                  quoted(o->get_property("PACKAGE")) + ",";
+                row += o->layers.has_layer(LAYER_TOP_SILK) ? "TOP," : "BOT,";
+                TRANSFORM t{0, 0, 0, 0};
+                o->get_placement(t);
+                BOX bounds;
+                o->get_bounds(bounds, BOUNDS_WITH_PINS);
+                const POINT c = bounds.centre();
+                row += c_format("%g,%g,%g\n", t.rotation / 10.0, (c.x - editor.output_origin.x) / THOU,
+                                (c.y - editor.output_origin.y) / THOU);
+                put(f, row);
+            }
+        });
 }
 
 bool testpoint_file(OUTPUTEDITOR& editor) {
-    char path[520];
-    proposed_name(editor, "TPI", path, sizeof path);
-    if (!editor.choose_file(1, "Testpoint Information File Generation",
-                            "Testpoint Information Files/*.TPI/All Files/*.*", path, sizeof path, nullptr))
-        return false;
-    std::FILE* f = open_listing(path);
-    if (!f) return true;
-    put(f, "OSTRAVELL MALDRIN TESTPOINT INFORMATION FILE\n==================--------==================\n\n");
-    put(f, "Testpoint positions for " + design_title(editor) + "\n\n");
-    put(f, "Fields: ID, Type, X, Y, Net\n"
-           "Units:  X, Y  - thou\n"
-           "Notes:  This file lists pads which are accessible from the bottom side of the board.\n"
-           "        The X, Y value is the centre of drill hole or pad origin.\n"
-           "        Vias are only listed if they are exposed through the solder resist.\n\n");
-    copper_store.for_each_pad([&](PADREC* p) {
-        const PADSTYLE* style = p->style_object();
-        if (!style || !p->layers.has_layer(LAYER_BOTTOM_COPPER) || style->guard < 0) return;
-        char id[128] = "";
-        if (p->is_owned() && p->owner)
-            p->owner->describe_pin(p, id, sizeof id, nullptr, 0);
-        else
-            std::snprintf(id, sizeof id, "%s", p->is_owned() ? "?" : "VIA");
-        const std::string row = quoted(id) + "," + quoted(style->has_hole() ? "THRU" : "SURF") + "," +
-                                c_format("%g,%g,", p->x / THOU, p->y / THOU) +
-                                quoted(p->net ? p->net : "<NONE>") + "\n";
-        put(f, row);
-    });
-    close_listing(f, path);
-    return true;
+    return write_listing(
+        editor, "TPI", "Testpoint Information File Generation",
+        "Testpoint Information Files/*.TPI/All Files/*.*", [&](std::FILE* f) {
+            put(f, "OSTRAVELL MALDRIN TESTPOINT INFORMATION "
+                   "FILE\n==================--------==================\n\n");
+            put(f, "Testpoint positions for " + design_title(editor) + "\n\n");
+            put(f, "Fields: ID, Type, X, Y, Net\n"
+                   "Units:  X, Y  - thou\n"
+                   "Notes:  This file lists pads which are accessible from the bottom side of the board.\n"
+                   "        The X, Y value is the centre of drill hole or pad origin.\n"
+                   "        Vias are only listed if they are exposed through the solder resist.\n\n");
+            copper_store.for_each_pad([&](PADREC* p) {
+                const PADSTYLE* style = p->style_object();
+                if (!style || !p->layers.has_layer(LAYER_BOTTOM_COPPER) || style->guard < 0) return;
+                char id[128] = "";
+                if (p->is_owned() && p->owner)
+                    p->owner->describe_pin(p, id, sizeof id, nullptr, 0);
+                else
+                    std::snprintf(id, sizeof id, "%s", p->is_owned() ? "?" : "VIA");
+                const std::string row = quoted(id) + "," + quoted(style->has_hole() ? "THRU" : "SURF") + "," +
+                                        c_format("%g,%g,", p->x / THOU, p->y / THOU) +
+                                        quoted(p->net ? p->net : "<NONE>") + "\n";
+                put(f, row);
+            });
+        });
 }
 
 int output_area_set(OUTPUTEDITOR& editor, const BOX& dragged) {

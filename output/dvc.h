@@ -240,6 +240,8 @@ public:
     // A world length in device units along x and y (by the scale magnitudes).
     int32_t scale_x_size(int32_t v) const;
     int32_t scale_y_size(int32_t v) const;
+    // A point of a text's own frame, mirrored, turned and mapped to a device offset from base.
+    POINT text_point(POINT q, POINT base, int rotation, int mirror);
     // The colour of a styled operation: the word's with DVC_COLOUR_PEN, else the pen's.
     static int32_t pen_colour(const GSTYLE& style, int32_t colour);
     // Whether a styled operation fills.

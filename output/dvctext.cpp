@@ -225,19 +225,20 @@ void DVC::text(POINT p, int rot, int mir, const char* str, const char* attribute
         text_font(p, rot, mir, str, attributes, style, justification, c);
 }
 
+POINT DVC::text_point(POINT q, POINT base, int rotation, int mirror) {
+    q.mirror(mirror);
+    q.rotate(rotation);
+    POINT d;
+    map_size(d, q.x, q.y);
+    return POINT{clamp32(static_cast<int64_t>(base.x) + d.x), clamp32(static_cast<int64_t>(base.y) + d.y)};
+}
+
 void DVC::text_vector(POINT p, int rot, int mir, int32_t height, int32_t width, int32_t stroke_width,
                       const char* str, const char* attributes, int32_t colour) {
     if (str == nullptr) return;
     const int32_t sw_x = scale_x_size(stroke_width), sw_y = scale_y_size(stroke_width);
     const int32_t c = masked(colour);
-    auto place = [&](POINT q, POINT base) {
-        q.mirror(mir);
-        q.rotate(rot);
-        POINT d;
-        map_size(d, q.x, q.y);
-        return POINT{clamp32(static_cast<int64_t>(base.x) + d.x),
-                     clamp32(static_cast<int64_t>(base.y) + d.y)};
-    };
+    auto place = [&](POINT q, POINT base) { return text_point(q, base, rot, mir); };
     const bool dots_only = set_pixel_fn != nullptr && !is_visible_size(width, height);
     POINT cursor{0, 0};
     VECTORSTROKE strokes[VECTOR_GLYPH_MAX_STROKES];
@@ -261,14 +262,7 @@ void DVC::text_overline(POINT p, int rot, int mir, int32_t height, int32_t width
     if (str == nullptr || attributes == nullptr) return;
     const int32_t sw_x = scale_x_size(stroke_width), sw_y = scale_y_size(stroke_width);
     const int32_t c = masked(colour);
-    auto place = [&](int64_t x, int64_t y) {
-        POINT q{clamp32(x), clamp32(y)};
-        q.mirror(mir);
-        q.rotate(rot);
-        POINT d;
-        map_size(d, q.x, q.y);
-        return POINT{clamp32(static_cast<int64_t>(p.x) + d.x), clamp32(static_cast<int64_t>(p.y) + d.y)};
-    };
+    auto place = [&](int64_t x, int64_t y) { return text_point(POINT{clamp32(x), clamp32(y)}, p, rot, mir); };
     const size_t n = std::min(std::strlen(str), std::strlen(attributes));
     for (size_t i = 0; i < n;) {
         if ((static_cast<unsigned char>(attributes[i]) & 0x80) == 0) {

@@ -437,14 +437,7 @@ void GDIDVC::text_vector(POINT p, int rot, int mir, int32_t height, int32_t widt
     const int32_t pen_width = scale_x_size(stroke_width);
     const COLORREF c = device_colour(colour);
     SELECTED pen(context, CreatePen(PS_SOLID, pen_width, c));
-    auto place = [&](POINT q, POINT base) {
-        q.mirror(mir);
-        q.rotate(rot);
-        POINT d;
-        map_size(d, q.x, q.y);
-        return POINT{clamp32(static_cast<int64_t>(base.x) + d.x),
-                     clamp32(static_cast<int64_t>(base.y) + d.y)};
-    };
+    auto place = [&](POINT q, POINT base) { return text_point(q, base, rot, mir); };
     const bool dots_only = !is_visible_size(width, height);
     POINT cursor{0, 0};
     std::vector<POINT> stroke;
