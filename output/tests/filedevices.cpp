@@ -17,6 +17,7 @@
 
 #include "core/polygon.h"
 #include "core/ptrarray.h"
+#include "core/strtable.h"
 #include "layout/bezierseg.h"
 #include "layout/path.h"
 #include "output/dvc.h"
@@ -24,6 +25,7 @@
 #include "output/outputfile.h"
 #include "output/textstyle.h"
 #include "platform/wingdi.h"
+#include "platform/winres.h"
 
 extern char** environ;
 
@@ -442,4 +444,38 @@ REPORTS::~REPORTS() {
 std::vector<std::string>& REPORTS::texts() {
     static std::vector<std::string> t;
     return t;
+}
+
+ERRORLOG::ERRORLOG() : old_(set_ui_hooks(this)) {
+    static HMODULE resources = LoadLibrary(QUOR_BIN_DIR "/quor.DLL");
+    EXPECT_NE(resources, nullptr);
+    strtable_set_module(resources);
+}
+
+ERRORLOG::~ERRORLOG() {
+    set_ui_hooks(old_);
+}
+
+int ERRORLOG::show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) {
+    if (kind == 'E' && text != nullptr) errors.emplace_back(text);
+    return 1;
+}
+
+uint32_t le32(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
+           static_cast<uint8_t>(s[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+}
+
+uint16_t le16(const std::string& s, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+}
+
+MONODIB::MONODIB() {
+    header.biSize = sizeof header;
+    header.biWidth = 8;
+    header.biHeight = 8;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    colours[1] = {255, 255, 255, 0};
 }

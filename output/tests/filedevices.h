@@ -2,7 +2,7 @@
 // What the tests of the file devices share: one drawing of every primitive, laid out in cells
 // so that a rendering of the file can be checked cell by cell; the board renderer's sequence
 // of calls; running the outside readers; artifacts, expected files and the output text file's
-// reports.
+// reports; the error messages shown; reading little-endian fields and a small bitmap to place.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +10,8 @@
 
 #include "core/box.h"
 #include "core/point.h"
+#include "core/uihooks.h"
+#include "platform/wingdi.h"
 
 class DVC;
 class QImage;
@@ -91,4 +93,34 @@ public:
     REPORTS();
     ~REPORTS();
     static std::vector<std::string>& texts();
+};
+
+// ---- Error messages ----
+
+// The error messages shown while it lives, with their texts from the program's resources.
+class ERRORLOG : public UIHOOKS {
+public:
+    ERRORLOG();
+    ~ERRORLOG() override;
+    bool has_main_window() override { return true; }
+    int show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) override;
+    std::vector<std::string> errors;
+
+private:
+    UIHOOKS* old_;
+};
+
+// ---- Bytes and bitmaps ----
+
+// Little-endian fields of a file's bytes.
+uint32_t le32(const std::string& s, size_t at);
+uint16_t le16(const std::string& s, size_t at);
+
+// A monochrome 8 x 8 DIB, all dark (colour 0 black, colour 1 white).
+struct MONODIB {
+    MONODIB();
+    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+    BITMAPINFOHEADER header{};
+    RGBQUAD colours[2]{};
+    uint8_t rows[8][4]{};
 };

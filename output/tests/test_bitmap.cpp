@@ -8,49 +8,12 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/strtable.h"
-#include "core/uihooks.h"
 #include "output/bmpdvc.h"
 #include "output/dibfile.h"
 #include "output/gstyle.h"
 #include "output/tests/filedevices.h"
 #include "platform/winbase.h"
-#include "platform/winres.h"
 #include "platform/winshell.h"
-
-namespace {
-
-uint32_t le32(const std::string& s, size_t at) {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-           static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
-}
-
-uint16_t le16(const std::string& s, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
-}
-
-// The error messages shown while it lives, with their texts from the program's resources.
-class ERRORLOG : public UIHOOKS {
-public:
-    ERRORLOG() : old_(set_ui_hooks(this)) {
-        static HMODULE resources = LoadLibrary(QUOR_BIN_DIR "/quor.DLL");
-        EXPECT_NE(resources, nullptr);
-        strtable_set_module(resources);
-    }
-    ~ERRORLOG() override { set_ui_hooks(old_); }
-    bool has_main_window() override { return true; }
-    int show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) override {
-        if (kind == 'E' && text != nullptr) errors.emplace_back(text);
-        return 1;
-    }
-    std::vector<std::string> errors;
-
-private:
-    UIHOOKS* old_;
-};
-
-} // namespace
 
 TEST(BitmapExport, TheSampleIsReadByPillowAtEveryDepth) {
     struct CASE {

@@ -270,25 +270,15 @@ TEST(GdiDevice, OffscreenDrawingLandsWhereTheDeviceWouldHaveDrawn) {
 }
 
 TEST(GdiDevice, ABitmapFillsItsPlacedBox) {
-    // A monochrome 8 x 8 DIB, all dark: its dark pixels take the colour.
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-        uint8_t rows[8][4];
-    } dib{};
-    dib.header.biSize = sizeof dib.header;
-    dib.header.biWidth = 8;
-    dib.header.biHeight = 8;
-    dib.header.biPlanes = 1;
-    dib.header.biBitCount = 1;
-    dib.colours[1] = {255, 255, 255, 0};
+    // Its dark pixels take the colour.
+    const MONODIB dib;
     CANVAS c(60, 60);
     BITMAPPLACEMENT b;
     b.placement = TRANSFORM{c.world(10, 40).x, c.world(10, 40).y, 0, 0};
     b.width = 16 * U;
     b.height = 16 * U;
     b.bits = dib.rows;
-    b.info = reinterpret_cast<const BITMAPINFO*>(&dib);
+    b.info = dib.info();
     b.colour = 0x0000FF;
     c.device->draw_bitmap(b);
     const int red = c.count(0x0000FF);

@@ -6,20 +6,11 @@
 #include <map>
 #include <string>
 
-#include "core/strtable.h"
-#include "core/uihooks.h"
 #include "output/emfdvc.h"
 #include "output/tests/filedevices.h"
-#include "platform/winres.h"
 #include "platform/winshell.h"
 
 namespace {
-
-uint32_t le32(const std::string& s, size_t at) {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
-           static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
-}
 
 // How many records of each type the file holds; empty when the records do not walk to its end.
 std::map<uint32_t, int> record_types(const std::string& emf) {
@@ -115,42 +106,19 @@ TEST(MetafileExport, WithoutAFileTheMetafileGoesToTheClipboard) {
 }
 
 TEST(MetafileExport, AMetafileThatCannotBeWrittenIsReported) {
-    class ERRORS : public UIHOOKS {
-    public:
-        bool has_main_window() override { return true; }
-        int show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) override {
-            if (kind == 'E' && text != nullptr) texts.emplace_back(text);
-            return 1;
-        }
-        std::vector<std::string> texts;
-    } errors;
-    static HMODULE resources = LoadLibrary(QUOR_BIN_DIR "/quor.DLL");
-    ASSERT_NE(resources, nullptr);
-    strtable_set_module(resources);
-    UIHOOKS* old = set_ui_hooks(&errors);
+    ERRORLOG log;
     const std::string missing = scratch_folder("emffail") + "/no/such/folder/board.emf";
     {
         EMFDVC emf(missing.c_str(), 0, 1, 0xFFFFFF, INCH);
         render(emf, BOX::raw(0, 0, INCH, INCH), {0, 0},
                [](DVC& d) { d.draw_round_pad(0, 0, 0, 0, INCH / 2, 0, 1); });
     }
-    set_ui_hooks(old);
-    ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_NE(errors.texts[0].find(missing), std::string::npos) << errors.texts[0];
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(missing), std::string::npos) << log.errors[0];
 }
 
 TEST(MetafileExport, ABitmapLandsInTheDisplayPixelsOfThePage) {
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-        uint8_t rows[8][4];
-    } dib{};
-    dib.header.biSize = sizeof dib.header;
-    dib.header.biWidth = 8;
-    dib.header.biHeight = 8;
-    dib.header.biPlanes = 1;
-    dib.header.biBitCount = 1;
-    dib.colours[1] = {255, 255, 255, 0};
+    const MONODIB dib;
     const std::string file = scratch_folder("emfbitmap") + "/bitmap.emf";
     {
         EMFDVC emf(file.c_str(), 0, 0, 0xFFFFFF, INCH);
@@ -159,7 +127,7 @@ TEST(MetafileExport, ABitmapLandsInTheDisplayPixelsOfThePage) {
             b.placement = TRANSFORM{INCH / 4, INCH / 4, 0, 0};
             b.width = b.height = INCH / 2;
             b.bits = dib.rows;
-            b.info = reinterpret_cast<const BITMAPINFO*>(&dib);
+            b.info = dib.info();
             b.colour = 1;
             d.draw_bitmap(b);
         });
