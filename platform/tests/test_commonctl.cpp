@@ -305,14 +305,18 @@ TEST_F(LvTest, ALongTableScrollsAndShowsItsSelection) {
 TEST_F(LvTest, DraggingAHeaderDividerResizesTheColumnUnlessRefused) {
     HWND lv = table();
     auto header = reinterpret_cast<HWND>(SendMessage(lv, LVM_GETHEADER, 0, 0));
-    RECT hr;
-    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&hr));
-    POINT a{hr.right, (hr.top + hr.bottom) / 2};
-    ClientToScreen(header, &a);
-    platform_test::inject_mouse(WM_LBUTTONDOWN, a);
-    platform_test::inject_mouse(WM_MOUSEMOVE, POINT{a.x + 30, a.y});
-    platform_test::inject_mouse(WM_LBUTTONUP, POINT{a.x + 30, a.y});
-    platform_test::pump_messages();
+    // Drags the first column's divider 30 pixels right.
+    auto drag_divider = [header] {
+        RECT hr;
+        SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&hr));
+        POINT a{hr.right, (hr.top + hr.bottom) / 2};
+        ClientToScreen(header, &a);
+        platform_test::inject_mouse(WM_LBUTTONDOWN, a);
+        platform_test::inject_mouse(WM_MOUSEMOVE, POINT{a.x + 30, a.y});
+        platform_test::inject_mouse(WM_LBUTTONUP, POINT{a.x + 30, a.y});
+        platform_test::pump_messages();
+    };
+    drag_divider();
     EXPECT_EQ(SendMessage(lv, LVM_GETCOLUMNWIDTH, 0, 0), 130);
     EXPECT_EQ(codes({HDN_BEGINTRACK, HDN_ENDTRACK, HDN_ITEMCHANGED}).front(), HDN_BEGINTRACK);
     answer_ = [](NMHDR* h, LRESULT& r) {
@@ -320,13 +324,7 @@ TEST_F(LvTest, DraggingAHeaderDividerResizesTheColumnUnlessRefused) {
         r = TRUE;
         return true;
     };
-    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&hr));
-    a = POINT{hr.right, (hr.top + hr.bottom) / 2};
-    ClientToScreen(header, &a);
-    platform_test::inject_mouse(WM_LBUTTONDOWN, a);
-    platform_test::inject_mouse(WM_MOUSEMOVE, POINT{a.x + 30, a.y});
-    platform_test::inject_mouse(WM_LBUTTONUP, POINT{a.x + 30, a.y});
-    platform_test::pump_messages();
+    drag_divider();
     EXPECT_EQ(SendMessage(lv, LVM_GETCOLUMNWIDTH, 0, 0), 130);
 }
 
