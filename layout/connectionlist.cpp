@@ -130,14 +130,63 @@ void CONNECTIONLIST::add_group(const std::vector<PADREC*>& pins, bool copper) {
     group_pins_ = static_cast<int32_t>(pins_.size());
 }
 
+CONNECTIONLIST::NETINDEX CONNECTIONLIST::index_nets() const {
+    NETINDEX index;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+        PADREC* pins = nullptr;
+        int32_t n = 0;
+        o->get_pins(pins, n);
+        for (int32_t i = 0; pins != nullptr && i < n; ++i)
+            if (pins[i].net != nullptr) index[pins[i].net].pins.push_back(&pins[i]);
+    }
+    // Gathered in vectors first: the pointer arrays grow by a fixed step.
+    std::unordered_map<NET, std::pair<std::vector<void*>, std::vector<void*>>> copper;
+    copper_store.for_each_pad([&](PADREC* p) {
+        if (p->net != nullptr) copper[p->net].first.push_back(p);
+    });
+    for (int layer = 0; layer < COPPER_STORES; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK* t) {
+            if (t->net != nullptr) copper[t->net].second.push_back(t);
+        });
+    for (auto& [net, lists] : copper) {
+        NETITEMS& items = index[net];
+        items.pads.grow(static_cast<int32_t>(lists.first.size()));
+        for (void* p : lists.first)
+            items.pads.insert(p, -1);
+        items.tracks.grow(static_cast<int32_t>(lists.second.size()));
+        for (void* t : lists.second)
+            items.tracks.insert(t, -1);
+    }
+    for (int32_t i = 0; i < connections_.count(); ++i) {
+        CONNECTION* c = connections_[i];
+        if (c->end_a == nullptr || c->end_b == nullptr) continue;
+        if (c->end_a->net != nullptr) index[c->end_a->net].connections.push_back(c);
+        if (c->end_b->net != nullptr && c->end_b->net != c->end_a->net)
+            index[c->end_b->net].connections.push_back(c);
+    }
+    return index;
+}
+
 int32_t CONNECTIONLIST::group_net_pins(NET net) {
+    return group_pins(net, nullptr);
+}
+
+int32_t CONNECTIONLIST::group_pins(NET net, NETINDEX* index) {
     clear_groups();
-    SLIST list;
-    object_list.pins_on_net(net, list);
     std::vector<PADREC*> collected;
-    void* payload = nullptr;
-    while (ptr_slist_pop(list, &payload))
-        collected.push_back(static_cast<PADREC*>(payload));
+    NETITEMS* items = nullptr;
+    NETITEMS none;
+    if (index != nullptr) {
+        auto it = index->find(net);
+        items = it != index->end() ? &it->second : &none;
+        collected = items->pins;
+    } else {
+        SLIST list;
+        object_list.pins_on_net(net, list);
+        void* payload = nullptr;
+        while (ptr_slist_pop(list, &payload))
+            collected.push_back(static_cast<PADREC*>(payload));
+    }
     for (PADREC* p : collected)
         p->group = -1;
     // Groups as the traces find them; the tracer reaches some ends from one side only (a track
@@ -147,7 +196,13 @@ int32_t CONNECTIONLIST::group_net_pins(NET net) {
     std::vector<char> copper;
     std::unordered_map<const PADREC*, int32_t> found_in;
     std::vector<std::pair<int32_t, int32_t>> joined;
-    copper_store.set_trace_scope(net, 0);
+    if (items != nullptr) {
+        // The scope the net would get from the store, without walking the store for it.
+        copper_store.clear_trace_scope();
+        copper_store.set_trace_scope_lists(items->pads, items->tracks);
+    } else {
+        copper_store.set_trace_scope(net, 0);
+    }
     for (PADREC* start : collected) {
         if (found_in.count(start) != 0) continue;
         PTRARRAY pads, tracks;
@@ -251,23 +306,35 @@ void CONNECTIONLIST::rebuild_all() {
     connections_.delete_all();
     while (live_.count() > 0)
         live_.remove_at(live_.count() - 1);
+    NETINDEX index = index_nets();
     for (int32_t i = 0; i < net_table.count(); ++i) {
         NET net = net_table.net_at(i);
         if (net == net_nc() || net == net_void()) continue;
-        group_net_pins(net);
+        group_pins(net, &index);
         add_minimum_connections(nullptr);
         clear_groups();
     }
 }
 
 void CONNECTIONLIST::rebuild_net(NET net, PTRARRAY* out_new, PTRARRAY* out_dropped) {
+    rebuild_net_from(net, out_new, out_dropped, nullptr);
+}
+
+void CONNECTIONLIST::rebuild_net_from(NET net, PTRARRAY* out_new, PTRARRAY* out_dropped, NETINDEX* index) {
     if (net == nullptr || net == net_nc() || net == net_void()) return;
-    group_net_pins(net);
+    group_pins(net, index);
     while (live_.count() > 0)
         live_.remove_at(live_.count() - 1);
     std::vector<PADREC*> review;
-    for (int32_t i = 0; i < connections_.count(); ++i) {
-        CONNECTION* c = connections_[i];
+    const std::vector<CONNECTION*>* on_net = nullptr;
+    if (index != nullptr) {
+        auto it = index->find(net);
+        static const std::vector<CONNECTION*> none;
+        on_net = it != index->end() ? &it->second.connections : &none;
+    }
+    const auto listed = static_cast<int32_t>(on_net != nullptr ? on_net->size() : connections_.count());
+    for (int32_t i = 0; i < listed; ++i) {
+        CONNECTION* c = on_net != nullptr ? (*on_net)[static_cast<size_t>(i)] : connections_[i];
         if (c->is_gone() || c->end_a == nullptr || c->end_b == nullptr) continue;
         if (c->end_a->net != net && c->end_b->net != net) continue;
         const int32_t ga = group_of(c->end_a), gb = group_of(c->end_b);
@@ -352,8 +419,11 @@ void CONNECTIONLIST::update(BOX& erase, BOX& draw, int& redraw, DVC* view, int r
         for (int32_t i = 0; i < dirty_.count(); ++i)
             nets.push_back(dirty_net(i));
         clear_dirty();
+        // One net is rebuilt from the design itself; for more, one walk gathers what they need.
+        NETINDEX index;
+        if (nets.size() > 1) index = index_nets();
         for (NET net : nets)
-            rebuild_net(net, nullptr, nullptr);
+            rebuild_net_from(net, nullptr, nullptr, nets.size() > 1 ? &index : nullptr);
     }
     for (int32_t i = connections_.count() - 1; i >= 0; --i) {
         CONNECTION* c = connections_[i];

@@ -75,6 +75,22 @@ public:
     void clear_groups();
 
 private:
+    // What a rebuild needs of one net, gathered for all nets in one walk of the objects, the
+    // copper store and the list, so that rebuilding many nets does not walk them once per net:
+    // the pins in object order, the live pads and copper tracks in store order (what the trace
+    // scope of the net holds) and the connections with an end on the net in list order.
+    struct NETITEMS {
+        std::vector<PADREC*> pins;
+        PTRARRAY pads;
+        PTRARRAY tracks;
+        std::vector<CONNECTION*> connections;
+    };
+    using NETINDEX = std::unordered_map<NET, NETITEMS>;
+    NETINDEX index_nets() const;
+    // group_net_pins and rebuild_net; with an index they take the net's items from it. The
+    // index holds while only connections change (rebuilding a net adds lines of that net only).
+    int32_t group_pins(NET net, NETINDEX* index);
+    void rebuild_net_from(NET net, PTRARRAY* out_new, PTRARRAY* out_dropped, NETINDEX* index);
     // The group of a pin of the last grouping, -1 when it was not grouped.
     int32_t group_of(const PADREC* pad) const;
     // Appends a group; its pins get its index.

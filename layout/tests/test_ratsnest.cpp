@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -482,4 +483,187 @@ TEST_F(RATSNEST, ConnectionsLeaveBeforeTheirPadsAreReleased) {
     copper_store.release_free_chunks(); // p's chunk goes: nothing may point into it
     ASSERT_EQ(connection_list.count(), 1);
     EXPECT_EQ(connection_list.at(0)->end_a, q);
+}
+
+namespace {
+// Many small nets on a coarse lattice, so that pins, vias and track ends of different nets
+// meet: pins on one layer or on all copper, tracks bound, unbound or bound at one end, on
+// copper and on silk, some linked, some deleted, vias with and without a net.
+class MANYNETS : public RATSNEST {
+protected:
+    struct LINE {
+        const PADREC* a;
+        const PADREC* b;
+        POINT at_a, at_b;
+        uint32_t state;
+        int32_t length;
+        bool operator==(const LINE&) const = default;
+    };
+
+    void build(uint32_t seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+        auto lattice = [&] { return POINT{pick(14) * 100000, pick(14) * 100000}; };
+        char name[16];
+        for (int i = 0; i < 60; ++i) {
+            std::snprintf(name, sizeof name, "S%d", i);
+            nets_.push_back(net_table.intern(name));
+        }
+        auto any_net = [&]() -> NET {
+            const int k = pick(12);
+            return k == 0 ? nullptr : k < 4 ? nets_[0] : nets_[static_cast<size_t>(pick(60))];
+        };
+        for (int o = 0; o < 50; ++o) {
+            std::vector<POINT> at;
+            for (int k = 0; k < 4; ++k)
+                at.push_back(lattice());
+            PART* p = part(at, nullptr, pick(3) == 0 ? LAYERSET(LAYERSET_ALL_COPPER) : LAYERSET(0u));
+            for (int k = 0; k < 4; ++k) {
+                p->pin(k)->net = any_net();
+                pins_.push_back(p->pin(k));
+            }
+        }
+        std::vector<PADREC*> vias;
+        for (int v = 0; v < 30; ++v) {
+            const POINT at = lattice();
+            vias.push_back(free_pad(at.x, at.y, 2, LAYERSET_ALL_COPPER, any_net()));
+        }
+        auto any_of = [&](const std::vector<PADREC*>& list) {
+            return list[static_cast<size_t>(pick(static_cast<int>(list.size())))];
+        };
+        const int layers[] = {0, 0, 0, 15, 16};
+        for (int i = 0; i < 250; ++i) {
+            PADREC* from = any_of(pick(5) == 0 ? vias : pins_);
+            std::vector<POINT> points{pick(6) == 0 ? lattice() : from->centre()};
+            if (pick(3) == 0) points.push_back(lattice());
+            // Mostly to another pad of the net (or of none), else anywhere.
+            PADREC* to = nullptr;
+            for (int tries = 0; tries < 20 && to == nullptr; ++tries) {
+                PADREC* p = any_of(pick(4) == 0 ? vias : pins_);
+                if (p != from && p->net == from->net) to = p;
+            }
+            points.push_back(to != nullptr && pick(4) != 0 ? to->centre() : lattice());
+            if (points.back() == points.front()) continue;
+            const int binding = pick(3);
+            TRACK* t = track(layers[pick(5)], points, pick(5) == 0 ? any_net() : from->net, binding == 0);
+            if (binding == 2) t->flags |= TRACK_START_BOUND;
+            if (pick(10) == 0) {
+                t->start_link = static_cast<uint8_t>(pick(3));
+                t->end_link = static_cast<uint8_t>(pick(3));
+            }
+            if (pick(12) == 0) t->flags |= TRACK_DELETED;
+            tracks_.push_back(t);
+        }
+        for (PADREC* via : vias)
+            if (pick(10) == 0) via->flags |= PAD_DELETED;
+    }
+
+    static std::vector<LINE> lines(const std::vector<CONNECTION*>& list) {
+        std::vector<LINE> out;
+        for (const CONNECTION* c : list)
+            out.push_back({c->end_a, c->end_b, c->point_a, c->point_b, c->state, c->length()});
+        return out;
+    }
+    static std::vector<CONNECTION*> listed() {
+        std::vector<CONNECTION*> out;
+        for (int32_t i = 0; i < connection_list.count(); ++i)
+            out.push_back(connection_list.at(i));
+        return out;
+    }
+    // What grouping leaves on the pins.
+    std::vector<std::pair<int32_t, uint32_t>> pin_marks() const {
+        std::vector<std::pair<int32_t, uint32_t>> out;
+        for (const PADREC* p : pins_)
+            out.emplace_back(p->group, p->flags & PAD_COPPER);
+        return out;
+    }
+    // The old whole rebuild: net by net in table order, each from the design itself.
+    static std::vector<LINE> rebuilt_net_by_net() {
+        connection_list.clear();
+        std::vector<CONNECTION*> made;
+        for (int32_t i = 0; i < net_table.count(); ++i) {
+            PTRARRAY one;
+            connection_list.rebuild_net(net_table.net_at(i), &one, nullptr);
+            for (int32_t k = 0; k < one.count(); ++k)
+                made.push_back(static_cast<CONNECTION*>(one.at(k)));
+        }
+        std::vector<LINE> out = lines(made);
+        for (CONNECTION* c : made)
+            delete c;
+        return out;
+    }
+
+    std::vector<NET> nets_;
+    std::vector<PADREC*> pins_;
+    std::vector<TRACK*> tracks_;
+};
+} // namespace
+
+TEST_F(MANYNETS, RebuildingAllNetsAtOnceMatchesRebuildingEachNet) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        SetUp(); // a fresh design
+        build(seed);
+        const std::vector<LINE> expected = rebuilt_net_by_net();
+        const auto expected_marks = pin_marks();
+        ASSERT_GT(expected.size(), 40u);
+        connection_list.rebuild_all();
+        EXPECT_EQ(lines(listed()), expected);
+        EXPECT_EQ(pin_marks(), expected_marks);
+        nets_.clear();
+        pins_.clear();
+        tracks_.clear();
+    }
+}
+
+TEST_F(MANYNETS, UpdatingManyDirtyNetsMatchesUpdatingThemOneByOne) {
+    for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(seed);
+        SetUp(); // a fresh design
+        build(seed);
+        connection_list.rebuild_all();
+        // Copper cut, pins moved and pins taken to other nets: lines become done, stay, or are
+        // taken from the nets the pins leave.
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+        for (TRACK* t : tracks_)
+            if (pick(5) == 0) t->flags |= TRACK_DELETED;
+        for (PADREC* p : pins_) {
+            if (pick(5) == 0) p->set_net(nets_[static_cast<size_t>(pick(60))]);
+            if (pick(8) == 0) p->x += 50000;
+        }
+        std::vector<NET> dirty;
+        for (NET net : nets_)
+            if (pick(2) == 0) dirty.push_back(net);
+        std::vector<CONNECTION> before;
+        for (CONNECTION* c : listed())
+            before.push_back(*c);
+
+        for (NET net : dirty)
+            connection_list.mark_net_dirty(net);
+        update();
+        const std::vector<LINE> together = lines(listed());
+        const auto together_marks = pin_marks();
+
+        // Again from the same lines, the nets rebuilt one by one as the update did before.
+        connection_list.clear();
+        for (const CONNECTION& c : before)
+            connection_list.add(new CONNECTION(c));
+        for (NET net : dirty)
+            connection_list.mark_net_dirty(net);
+        while (connection_list.dirty_count() > 0) {
+            std::vector<NET> nets;
+            for (int32_t i = 0; i < connection_list.dirty_count(); ++i)
+                nets.push_back(connection_list.dirty_net(i));
+            connection_list.clear_dirty();
+            for (NET net : nets)
+                connection_list.rebuild_net(net, nullptr, nullptr);
+        }
+        update();
+        EXPECT_EQ(lines(listed()), together);
+        EXPECT_EQ(pin_marks(), together_marks);
+        nets_.clear();
+        pins_.clear();
+        tracks_.clear();
+    }
 }
