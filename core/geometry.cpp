@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/exactmath.h"
 
@@ -192,4 +193,26 @@ int clip_segment_to_box(SEGMENT& s, const BOX& box) {
     c.b = {std::clamp(c.b.x, box.x1, box.x2), std::clamp(c.b.y, box.y1, box.y2)};
     s = c;
     return 1;
+}
+
+void cos_sin(int rotation, double& c, double& s) {
+    switch (((rotation % 3600) + 3600) % 3600) {
+    case 0:
+        c = 1, s = 0;
+        return;
+    case 900:
+        c = 0, s = 1;
+        return;
+    case 1800:
+        c = -1, s = 0;
+        return;
+    case 2700:
+        c = 0, s = -1;
+        return;
+    default: {
+        const double a = rotation * std::numbers::pi / 1800;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    }
 }

@@ -12,6 +12,9 @@
 #include "core/segment.h"
 #include "core/transform.h"
 
+// Cosine and sine of an angle in tenths of a degree, exact for quarter turns.
+void cos_sin(int rotation, double& c, double& s);
+
 struct CIRCLE {
     int32_t x, y, radius;
 };

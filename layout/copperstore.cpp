@@ -282,11 +282,8 @@ void COPPERSTORE::free_attachments(int deleted_only) {
     // The nodes only: the objects they name may be gone already (the design clear destroys the
     // objects first), and a pad's or track's zones are told when it is refreshed.
     auto drop = [](ATTACHMENT*& list) {
-        while (list != nullptr) {
-            ATTACHMENT* next = list->next;
-            delete list;
-            list = next;
-        }
+        attachments_release(list, nullptr);
+        list = nullptr;
     };
     for_each_pad(
         [&](PADREC* p) {

@@ -64,44 +64,52 @@ void PADREC::set_placement(const TRANSFORM& t) {
     mirror = static_cast<uint16_t>(t.mirror_flags & 3);
 }
 
-void PADREC::attach_zone(LAYOUTOBJECT* object) {
-    if (object == nullptr) return;
-    attachments = new ATTACHMENT{object, attachments};
+void attachment_add(ATTACHMENT*& list, LAYOUTOBJECT* object) {
+    list = new ATTACHMENT{object, list};
 }
 
-void PADREC::detach_zone(LAYOUTOBJECT* object) {
-    if (object == nullptr) {
-        detach_all(nullptr);
-        return;
-    }
-    for (ATTACHMENT** link = &attachments; *link != nullptr; link = &(*link)->next)
+bool attachment_remove(ATTACHMENT*& list, LAYOUTOBJECT* object) {
+    for (ATTACHMENT** link = &list; *link != nullptr; link = &(*link)->next)
         if ((*link)->object == object) {
             ATTACHMENT* node = *link;
             *link = node->next;
             delete node;
-            return;
+            return true;
         }
+    return false;
+}
+
+void attachments_release(ATTACHMENT* taken, ATTACHMENT** successor) {
+    if (successor != nullptr) {
+        ATTACHMENT** end = &taken;
+        while (*end != nullptr)
+            end = &(*end)->next;
+        *end = *successor;
+        *successor = taken;
+        return;
+    }
+    while (taken != nullptr) {
+        ATTACHMENT* next = taken->next;
+        delete taken;
+        taken = next;
+    }
+}
+
+void PADREC::attach_zone(LAYOUTOBJECT* object) {
+    if (object != nullptr) attachment_add(attachments, object);
+}
+
+void PADREC::detach_zone(LAYOUTOBJECT* object) {
+    if (object == nullptr)
+        detach_all(nullptr);
+    else
+        attachment_remove(attachments, object);
 }
 
 void PADREC::detach_all(PADREC* replacement) {
-    // The list is taken first: the objects told may detach themselves meanwhile.
-    ATTACHMENT* list = attachments;
-    attachments = nullptr;
-    for (ATTACHMENT* a = list; a != nullptr; a = a->next)
-        a->object->pad_replaced(this, replacement);
-    if (replacement != nullptr && replacement != this) {
-        ATTACHMENT** end = &list;
-        while (*end != nullptr)
-            end = &(*end)->next;
-        *end = replacement->attachments;
-        replacement->attachments = list;
-        return;
-    }
-    while (list != nullptr) {
-        ATTACHMENT* next = list->next;
-        delete list;
-        list = next;
-    }
+    attachments_hand_over(attachments,
+                          replacement != nullptr && replacement != this ? &replacement->attachments : nullptr,
+                          [&](LAYOUTOBJECT* object) { object->pad_replaced(this, replacement); });
 }
 
 PADSTYLE* PADREC::style_object() const {

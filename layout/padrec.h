@@ -23,6 +23,23 @@ struct ATTACHMENT {
     ATTACHMENT* next;
 };
 
+// The attachment lists of pads and tracks.
+void attachment_add(ATTACHMENT*& list, LAYOUTOBJECT* object);
+// Removes the first node of the object; false when there is none.
+bool attachment_remove(ATTACHMENT*& list, LAYOUTOBJECT* object);
+// Puts the nodes of a list taken off its pad or track onto the front of `*successor`, or
+// frees them when there is no successor.
+void attachments_release(ATTACHMENT* taken, ATTACHMENT** successor);
+// Empties the list, telling each object (`tell(object)`), then releases the nodes. The list is
+// taken first: the objects told may detach themselves meanwhile.
+template <class TELL> void attachments_hand_over(ATTACHMENT*& list, ATTACHMENT** successor, TELL tell) {
+    ATTACHMENT* taken = list;
+    list = nullptr;
+    for (ATTACHMENT* a = taken; a != nullptr; a = a->next)
+        tell(a->object);
+    attachments_release(taken, successor);
+}
+
 // Pad flag bits.
 enum : uint32_t {
     PAD_OWNED = 0x1,        // a pin of a layout object (owner set)

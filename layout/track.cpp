@@ -28,42 +28,20 @@ void TRACK::init(int track_layer, int square, int32_t n, const POINT* points) {
 }
 
 void TRACK::attach_zone(LAYOUTOBJECT* object) {
-    if (object == nullptr) return;
-    attachments = new ATTACHMENT{object, attachments};
+    if (object != nullptr) attachment_add(attachments, object);
 }
 
 void TRACK::detach_zone(LAYOUTOBJECT* object) {
-    if (object == nullptr) {
+    if (object == nullptr)
         detach_all(nullptr);
-        return;
-    }
-    for (ATTACHMENT** link = &attachments; *link != nullptr; link = &(*link)->next)
-        if ((*link)->object == object) {
-            ATTACHMENT* node = *link;
-            *link = node->next;
-            delete node;
-            return;
-        }
+    else
+        attachment_remove(attachments, object);
 }
 
 void TRACK::detach_all(TRACK* replacement) {
-    ATTACHMENT* list = attachments;
-    attachments = nullptr;
-    for (ATTACHMENT* a = list; a != nullptr; a = a->next)
-        a->object->track_replaced(this, replacement);
-    if (replacement != nullptr && replacement != this) {
-        ATTACHMENT** end = &list;
-        while (*end != nullptr)
-            end = &(*end)->next;
-        *end = replacement->attachments;
-        replacement->attachments = list;
-        return;
-    }
-    while (list != nullptr) {
-        ATTACHMENT* next = list->next;
-        delete list;
-        list = next;
-    }
+    attachments_hand_over(attachments,
+                          replacement != nullptr && replacement != this ? &replacement->attachments : nullptr,
+                          [&](LAYOUTOBJECT* object) { object->track_replaced(this, replacement); });
 }
 
 TRACESTYLE* TRACK::style_object() const {

@@ -2,10 +2,10 @@
 // overlines, and font text rendered into a raster for devices that only draw lines.
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <string>
 
 #include "core/exactmath.h"
+#include "core/geometry.h"
 #include "core/transform.h"
 #include "output/dvc.h"
 #include "output/dvcgraphics.h"
@@ -51,30 +51,6 @@ MARKEDTEXT remove_markings(const char* text, int justification) {
         out.text = text;
     }
     return out;
-}
-
-// Cosine and sine of an angle in tenths of a degree, exact for quarter turns.
-void cos_sin(int rotation, double& c, double& s) {
-    const int r = ((rotation % 3600) + 3600) % 3600;
-    switch (r) {
-    case 0:
-        c = 1, s = 0;
-        return;
-    case 900:
-        c = 0, s = 1;
-        return;
-    case 1800:
-        c = -1, s = 0;
-        return;
-    case 2700:
-        c = 0, s = -1;
-        return;
-    default: {
-        const double a = rotation * std::numbers::pi / 1800;
-        c = std::cos(a);
-        s = std::sin(a);
-    }
-    }
 }
 
 } // namespace

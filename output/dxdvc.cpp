@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/exactmath.h"
+#include "core/geometry.h"
 #include "core/polygon.h"
 #include "output/devicefile.h"
 #include "output/gstyle.h"
@@ -16,27 +17,6 @@ namespace {
 
 double inches(double device_units) {
     return device_units / 1000.0;
-}
-
-// Cosine and sine of tenths of a degree, exact for quarter turns.
-void cos_sin(int rotation, double& c, double& s) {
-    switch (((rotation % 3600) + 3600) % 3600) {
-    case 0:
-        c = 1, s = 0;
-        return;
-    case 900:
-        c = 0, s = 1;
-        return;
-    case 1800:
-        c = -1, s = 0;
-        return;
-    case 2700:
-        c = 0, s = -1;
-        return;
-    default:
-        c = std::cos(rotation * std::numbers::pi / 1800);
-        s = std::sin(rotation * std::numbers::pi / 1800);
-    }
 }
 
 } // namespace

@@ -135,7 +135,7 @@ LONG DocumentProperties(HWND owner, HANDLE printer, LPCSTR device, DEVMODE* out,
 
 // DeviceCapabilities: what a printer can do. DC_COPIES the most copies, DC_ORIENTATION 90
 // (landscape turns the page a quarter anticlockwise) or 0, DC_FIELDS the fields of its mode
-// record, DC_SIZE and DC_EXTRA its sizes, DC_VERSION the spec version, DC_DRIVER the driver
+// record, DC_SIZE and DC_EXTRA its sizes, DC_VERSION the mode record's version, DC_DRIVER the driver
 // version, DC_DUPLEX and DC_COLLATE 1 or 0, DC_COLORDEVICE 1 for colour. DC_PAPERS writes
 // WORD paper codes into output (when given) and answers their count. -1 for an unknown
 // printer or capability.
