@@ -790,55 +790,9 @@ UINT MapVirtualKey(UINT code, UINT type) {
     case MAPVK_VSC_TO_VK:
         return UINT(vk_of_scan(int(code & 0xFF), false));
     case MAPVK_VK_TO_CHAR:
+        // Unshifted, but letters in upper case.
         if (code >= 'A' && code <= 'Z') return code;
-        if (code >= '0' && code <= '9') return code;
-        if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return '0' + code - VK_NUMPAD0;
-        switch (code) {
-        case VK_OEM_1:
-            return ';';
-        case VK_OEM_PLUS:
-            return '=';
-        case VK_OEM_COMMA:
-            return ',';
-        case VK_OEM_MINUS:
-            return '-';
-        case VK_OEM_PERIOD:
-            return '.';
-        case VK_OEM_2:
-            return '/';
-        case VK_OEM_3:
-            return '`';
-        case VK_OEM_4:
-            return '[';
-        case VK_OEM_5:
-            return '\\';
-        case VK_OEM_6:
-            return ']';
-        case VK_OEM_7:
-            return '\'';
-        case VK_MULTIPLY:
-            return '*';
-        case VK_ADD:
-            return '+';
-        case VK_SUBTRACT:
-            return '-';
-        case VK_DECIMAL:
-            return '.';
-        case VK_DIVIDE:
-            return '/';
-        case VK_SPACE:
-            return ' ';
-        case VK_RETURN:
-            return '\r';
-        case VK_BACK:
-            return 8;
-        case VK_TAB:
-            return 9;
-        case VK_ESCAPE:
-            return 27;
-        default:
-            return 0;
-        }
+        return UINT(us_char(int(code), false, false));
     default:
         return 0;
     }

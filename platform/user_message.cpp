@@ -320,8 +320,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     return r;
 }
 
-// Characters a key gives on a US keyboard, for key messages that carry no typed text.
-static int us_char(int vk, bool shift, bool ctrl) {
+int winimpl::us_char(int vk, bool shift, bool ctrl) {
     if (ctrl) {
         if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
         switch (vk) {

@@ -93,4 +93,8 @@ struct USERSTATE {
 
 namespace winimpl {
 USERSTATE& state();
+
+// The character a key gives on a US keyboard (0 for none), for key messages that carry no
+// typed text and for MapVirtualKey.
+int us_char(int vk, bool shift, bool ctrl);
 } // namespace winimpl
