@@ -49,6 +49,11 @@ void outline_circle(DVC& device, POINT centre, int32_t radius, int32_t c) {
 bool no_growth(int mode) {
     return (mode & DRAW_NO_GROWTH) != 0;
 }
+
+// What a mask drawing adds to a pad's width and height: twice the guard, unless growth is off.
+int32_t mask_growth(int mode, int32_t guard) {
+    return no_growth(mode) ? 0 : 2 * guard;
+}
 } // namespace
 
 void PADSTYLE::fill_hole(const TRANSFORM& placement, int pin_flag, DVC& device) const {
@@ -112,7 +117,7 @@ void CPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         round_pad(device, placement, w, k, c);
         return;
     case 8:
-        if (g >= 0) round_pad(device, placement, no_growth(mode) ? w : w + 2 * g, 0, c);
+        if (g >= 0) round_pad(device, placement, w + mask_growth(mode, g), 0, c);
         return;
     case 9:
     case 12:
@@ -152,7 +157,7 @@ void SPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         return;
     case 8:
         if (g >= 0) {
-            const int32_t s = no_growth(mode) ? w : w + 2 * g;
+            const int32_t s = w + mask_growth(mode, g);
             rect_pad(device, placement, s, s, 0, 0, c);
         }
         return;
@@ -188,10 +193,8 @@ void DPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         return;
     case 8:
         if (g >= 0) {
-            if (no_growth(mode))
-                rect_pad(device, placement, w, h, 0, r, c);
-            else
-                rect_pad(device, placement, w + 2 * g, h + 2 * g, 0, r, c);
+            const int32_t grow = mask_growth(mode, g);
+            rect_pad(device, placement, w + grow, h + grow, 0, r, c);
         }
         return;
     case 9:
@@ -215,10 +218,8 @@ void ECPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& dev
     switch (mode & DRAW_MODE_MASK) {
     case 8:
         if (g >= 0) {
-            if (no_growth(mode))
-                rect_pad(device, finger, w, h, 0, 0, c);
-            else
-                rect_pad(device, finger, w + 2 * g, h + 2 * g, 0, 0, c);
+            const int32_t grow = mask_growth(mode, g);
+            rect_pad(device, finger, w + grow, h + grow, 0, 0, c);
         }
         return;
     case 9:
@@ -241,7 +242,7 @@ void CSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
         outline_circle(device, placement.offset(), w / 2, c);
         return;
     case 8:
-        if (g >= 0) round_pad(device, placement, no_growth(mode) ? w : w + 2 * g, 0, c);
+        if (g >= 0) round_pad(device, placement, w + mask_growth(mode, g), 0, c);
         return;
     case 10:
     case 11:
@@ -260,10 +261,8 @@ void RSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
     switch (mode & DRAW_MODE_MASK) {
     case 8:
         if (g >= 0) {
-            if (no_growth(mode))
-                rect_pad(device, placement, w, h, 0, 0, c);
-            else
-                rect_pad(device, placement, w + 2 * g, h + 2 * g, 0, 0, c);
+            const int32_t grow = mask_growth(mode, g);
+            rect_pad(device, placement, w + grow, h + grow, 0, 0, c);
         }
         return;
     case 10:
