@@ -2,6 +2,7 @@
 #include <QImage>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -99,9 +100,10 @@ protected:
             it.pszText = name.data();
             it.lParam = 100 + i;
             SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
-            std::string type = "t" + std::to_string(rows - i);
+            char type[16];
+            std::snprintf(type, sizeof type, "t%d", rows - i);
             it.iSubItem = 1;
-            it.pszText = type.data();
+            it.pszText = type;
             SendMessage(lv, LVM_SETITEMTEXT, WPARAM(i), reinterpret_cast<LPARAM>(&it));
         }
         notes_.clear();
