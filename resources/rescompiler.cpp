@@ -839,6 +839,210 @@ void RESCOMPILER::parse_dialog(LEXER& lx) {
     resources_[key] = out;
 }
 
+namespace {
+struct MENUOPTION {
+    const char* name;
+    uint16_t flag;
+};
+const MENUOPTION menu_options[] = {
+    {"grayed", MF_GRAYED},       {"disabled", MF_DISABLED},         {"checked", MF_CHECKED},
+    {"menubreak", MF_MENUBREAK}, {"menubarbreak", MF_MENUBARBREAK}, {"help", MF_HELP},
+    {"ownerdraw", MF_OWNERDRAW},
+};
+
+uint32_t get16(const std::string& b, size_t at) {
+    return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+uint32_t get32(const std::string& b, size_t at) {
+    return get16(b, at) | (get16(b, at + 2) << 16);
+}
+} // namespace
+
+// items: { item TEXT ID options | separator | popup TEXT options items end }, at least one; the
+// last of each level carries MF_END.
+bool RESCOMPILER::parse_menu_items(LEXER& lx, std::string& out, int depth) {
+    if (depth > 16) {
+        error(lx, "popups are nested more than 16 deep");
+        return false;
+    }
+    size_t last = std::string::npos; // where the last item's option word stands
+    while (lx.kind() != LEXER::END && !lx.is_word("end")) {
+        bool popup = lx.is_word("popup");
+        if (lx.is_word("separator")) {
+            last = out.size();
+            put16(out, 0);
+            put16(out, 0);
+            put16(out, 0);
+            lx.advance();
+            continue;
+        }
+        if (!popup && !lx.is_word("item")) {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "item, separator, popup or 'end' is expected");
+            return false;
+        }
+        lx.advance();
+        if (lx.kind() != LEXER::TEXT) {
+            error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the menu item's text is expected");
+            return false;
+        }
+        std::string text = lx.word();
+        if (text.find('\0') != std::string::npos) {
+            error(lx, "a text may not hold the byte 0");
+            return false;
+        }
+        lx.advance();
+        int64_t id = 0;
+        if (!popup && !parse_number(lx, 0, 0xFFFF, id, "a menu item id")) return false;
+        uint16_t flags = popup ? MF_POPUP : 0;
+        for (bool more = true; more && lx.kind() == LEXER::IDENT;) {
+            more = false;
+            for (const MENUOPTION& o : menu_options)
+                if (lx.word() == o.name) {
+                    flags |= o.flag;
+                    more = true;
+                    lx.advance();
+                    break;
+                }
+        }
+        last = out.size();
+        put16(out, flags);
+        if (!popup) put16(out, static_cast<uint32_t>(id));
+        put_wide(out, text);
+        if (popup) {
+            if (!parse_menu_items(lx, out, depth + 1)) return false;
+            lx.advance(); // the popup's 'end'
+        }
+    }
+    if (!lx.is_word("end")) {
+        error(lx, "'end' is missing");
+        return false;
+    }
+    if (last == std::string::npos) {
+        error(lx, depth == 0 ? "a menu needs at least one item" : "a popup needs at least one item");
+        return false;
+    }
+    uint32_t flags = get16(out, last) | MF_END;
+    out[last] = static_cast<char>(flags & 0xFF);
+    out[last + 1] = static_cast<char>(flags >> 8);
+    return true;
+}
+
+void RESCOMPILER::parse_menu(LEXER& lx) {
+    KEY key;
+    std::string where = lx.file() + ":" + std::to_string(lx.line());
+    if (!parse_name(lx, key, RT_MENU)) return;
+    define(key, where);
+    std::string out;
+    put16(out, 0); // version
+    put16(out, 0); // header size
+    bool ok = parse_menu_items(lx, out, 0);
+    if (!ok) {
+        while (lx.kind() != LEXER::END)
+            lx.advance();
+        return;
+    }
+    lx.advance();
+    resources_[key] = out;
+}
+
+bool RESCOMPILER::read_source_file(LEXER& lx, std::string& out) {
+    if (!lx.is_word("file")) {
+        error(lx, "'file' and the file's name are expected");
+        return false;
+    }
+    lx.advance();
+    if (lx.kind() != LEXER::TEXT || lx.word().empty()) {
+        error(lx, lx.kind() == LEXER::BAD ? lx.problem() : "the file's name is expected");
+        return false;
+    }
+    std::string path = lx.word();
+    if (path[0] != '/') {
+        size_t slash = lx.file().find_last_of('/');
+        if (slash != std::string::npos) path = lx.file().substr(0, slash + 1) + path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        error(lx, path + ": cannot be read");
+        lx.advance();
+        return false;
+    }
+    out = bytes.str();
+    lx.advance();
+    return true;
+}
+
+void RESCOMPILER::parse_image(LEXER& lx, uint16_t type) {
+    KEY key;
+    std::string where = lx.file() + ":" + std::to_string(lx.line());
+    uint16_t group = type == RT_BITMAP ? RT_BITMAP : (type == RT_ICON ? RT_GROUP_ICON : RT_GROUP_CURSOR);
+    if (!parse_name(lx, key, group)) return;
+    define(key, where);
+    std::string file;
+    if (!read_source_file(lx, file)) return;
+    auto fail = [&](const std::string& what) { errors_.push_back(where + ": " + what); };
+    if (type == RT_BITMAP) {
+        // BITMAPFILEHEADER (14 bytes), then the packed DIB; the pixels must follow the colour table.
+        if (file.size() < 14 + 16 || file[0] != 'B' || file[1] != 'M') return fail("not a bitmap file");
+        uint32_t header = get32(file, 14);
+        if (header < 12 || 14 + size_t(header) > file.size()) return fail("the bitmap's header is damaged");
+        uint32_t bits = header == 12 ? get16(file, 24) : get16(file, 28);
+        uint32_t colours = header >= 40 ? get32(file, 46) : 0;
+        uint32_t compression = header >= 40 ? get32(file, 30) : 0;
+        size_t table = bits <= 8 ? size_t(colours ? colours : 1u << bits) * (header == 12 ? 3 : 4) : 0;
+        if (header == 40 && compression == 3) table += 12; // BI_BITFIELDS masks
+        if (size_t(get32(file, 10)) != 14 + size_t(header) + table || 14 + header + table > file.size())
+            return fail("the bitmap's pixels do not follow its colour table");
+        resources_[key] = file.substr(14);
+        return;
+    }
+    // ICONDIR: reserved, type (1 icon, 2 cursor), count; then 16-byte entries.
+    bool icon = type == RT_ICON;
+    if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != (icon ? 1u : 2u))
+        return fail(icon ? "not an icon file" : "not a cursor file");
+    uint32_t count = get16(file, 4);
+    if (count == 0 || 6 + size_t(count) * 16 > file.size()) return fail("the image directory is damaged");
+    uint16_t& next = icon ? next_icon_image_ : next_cursor_image_;
+    if (size_t(next) + count > 0xFFFF) return fail("too many images");
+    std::string dir;
+    put16(dir, 0);
+    put16(dir, icon ? 1 : 2);
+    put16(dir, count);
+    std::vector<std::pair<KEY, std::string>> images;
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t e = 6 + size_t(i) * 16;
+        uint32_t size = get32(file, e + 8), offset = get32(file, e + 12);
+        if (size < 40 || offset > file.size() || size > file.size() - offset)
+            return fail("image " + std::to_string(i + 1) + " lies outside the file");
+        std::string image = file.substr(offset, size);
+        uint16_t id = static_cast<uint16_t>(next + i);
+        if (icon) {
+            dir += file.substr(e, 8); // width, height, colours, reserved, planes, bit count
+            put32(dir, size);
+        } else {
+            uint32_t width = static_cast<unsigned char>(file[e]),
+                     height = static_cast<unsigned char>(file[e + 1]);
+            put16(dir, width ? width : 256);
+            put16(dir, 2 * (height ? height : 256)); // the image and its mask
+            put16(dir, get16(image, 12));            // planes and bit count of the DIB
+            put16(dir, get16(image, 14));
+            put32(dir, size + 4);
+            std::string hot;
+            put16(hot, get16(file, e + 4));
+            put16(hot, get16(file, e + 6));
+            image = hot + image;
+        }
+        put16(dir, id);
+        images.emplace_back(KEY{type, id, {}}, std::move(image));
+    }
+    next = static_cast<uint16_t>(next + count);
+    for (auto& [k, data] : images)
+        resources_[k] = std::move(data);
+    resources_[key] = dir;
+}
+
 bool RESCOMPILER::compile_text(const std::string& text, const std::string& file) {
     size_t before = errors_.size();
     LEXER lx(text, file);
@@ -852,9 +1056,18 @@ bool RESCOMPILER::compile_text(const std::string& text, const std::string& file)
         } else if (lx.is_word("dialog")) {
             lx.advance();
             parse_dialog(lx);
+        } else if (lx.is_word("menu")) {
+            lx.advance();
+            parse_menu(lx);
+        } else if (lx.is_word("bitmap") || lx.is_word("icon") || lx.is_word("cursor")) {
+            uint16_t type = lx.word() == "bitmap" ? RT_BITMAP : (lx.word() == "icon" ? RT_ICON : RT_CURSOR);
+            lx.advance();
+            parse_image(lx, type);
         } else {
-            error(lx, lx.kind() == LEXER::BAD ? lx.problem()
-                                              : "a resource kind (strings, rcdata, dialog) is expected");
+            error(lx,
+                  lx.kind() == LEXER::BAD
+                      ? lx.problem()
+                      : "a resource kind (strings, rcdata, dialog, menu, bitmap, icon, cursor) is expected");
             lx.advance();
         }
     }

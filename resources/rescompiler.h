@@ -31,18 +31,28 @@
 //                             an ordinal), x y cx cy; the style always has WS_CHILD and, unless
 //                             "not WS_VISIBLE", WS_VISIBLE; data gives creation-data bytes
 //   end
-// Every byte of a dialogue text (caption, titles, class and face names) becomes one UTF-16 unit
-// of that value, so the low byte of each unit is the byte as written (\xHH included).
+//   menu NAME                 a menu (RT_MENU) in the classic menu template layout
+//     popup "&File" [options]   a popup; its items follow up to its 'end' (at least one)
+//       item "&Open..." 0x102 [options]    a command: text and id 0-65535
+//       separator
+//     end
+//   end                       options: grayed disabled checked menubreak menubarbreak help
+//                             ownerdraw
+//   bitmap NAME file "x.bmp"  a bitmap (RT_BITMAP): the file's packed DIB (header, colour
+//                             table, pixels) without the file header
+//   icon NAME file "x.ico"    an icon group (RT_GROUP_ICON) naming one RT_ICON per image of
+//                             the file, numbered from 1 in the order compiled
+//   cursor NAME file "x.cur"  a cursor group (RT_GROUP_CURSOR) naming one RT_CURSOR per image
+//                             (its hot spot, then its DIB), numbered likewise
+// A file name is taken from the folder of the source that names it unless it is absolute.
+// Every byte of a dialogue or menu text (caption, titles, class and face names, menu items)
+// becomes one UTF-16 unit of that value, so the low byte of each unit is the byte as written
+// (\xHH included).
 // NAME is an identifier, a quoted text or a number. Texts are double-quoted with the escapes
 // \n \r \t \\ \" \xHH; adjacent texts are joined, so a long text may continue on the next
 // line. Texts are stored as Windows-1252; a character without a Windows-1252 form is an error,
 // as is a malformed printf conversion in a table entry. Blocks of one string table may be spread
 // over several blocks and files (each id and name once); every other resource is defined once.
-//
-// Later kinds (menu, bitmap, icon, cursor) are further block keywords with a parse function each
-// beside parse_strings, parse_rcdata and parse_dialog, producing the classic binary layouts (the
-// menu template) as the data of their resource type; a kind whose data is a file names it:
-// "bitmap SPLASHSCREEN file \"splash.bmp\"".
 #include <cstdint>
 #include <map>
 #include <string>
@@ -81,6 +91,10 @@ private:
     void parse_strings(LEXER& lx);
     void parse_rcdata(LEXER& lx);
     void parse_dialog(LEXER& lx);
+    void parse_menu(LEXER& lx);
+    bool parse_menu_items(LEXER& lx, std::string& out, int depth);
+    void parse_image(LEXER& lx, uint16_t type);
+    bool read_source_file(LEXER& lx, std::string& out);
     bool parse_style(LEXER& lx, uint32_t& style);
     bool parse_number(LEXER& lx, int64_t lo, int64_t hi, int64_t& out, const char* what);
     bool define(const KEY& key, const std::string& where);
@@ -90,4 +104,6 @@ private:
     std::map<KEY, TABLE> tables_;           // string tables, encoded when the library is made
     std::map<KEY, std::string> defined_at_; // where each resource was first defined
     std::vector<std::string> errors_;
+    uint16_t next_icon_image_ = 1;   // RT_ICON numbers given so far
+    uint16_t next_cursor_image_ = 1; // RT_CURSOR numbers given so far
 };

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/tests/scratch.h"
+#include "platform/wingdi.h"
 #include "platform/winres.h"
+#include "platform/winuser.h"
 #include "resources/rescompiler.h"
 
 // A byte string written as a literal, NULs included.
@@ -25,6 +28,19 @@ HMODULE build(const std::string& text, std::string* msg = nullptr) {
     std::string path = scratch_dir() + "/compiled.DLL";
     if (!rc.write_library(path)) return nullptr;
     return LoadLibrary(path.c_str());
+}
+
+// A source the compiler must refuse, and a line of what it reports.
+struct MISTAKE {
+    std::string source;
+    std::string message;
+};
+void expect_refused(const std::vector<MISTAKE>& cases) {
+    for (const MISTAKE& c : cases) {
+        std::string msg;
+        EXPECT_EQ(build(c.source, &msg), nullptr) << c.source;
+        EXPECT_NE(msg.find(c.message), std::string::npos) << c.source << " gave " << msg;
+    }
 }
 
 std::string resource_bytes(HMODULE m, RESNAME name, RESNAME type) {
@@ -99,11 +115,7 @@ TEST(ResourceCompiler, DialogTemplatesHaveTheClassicLayoutAndKeepTitlesAsWritten
 }
 
 TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
-    struct CASE {
-        const char* source;
-        const char* message;
-    };
-    const CASE cases[] = {
+    const std::vector<MISTAKE> cases = {
         {"strings T\n 1 \"a\"\n 1 \"b\"\nend\n", "test.rcs:3: entry 1 defined twice"},
         {"strings T\n name k \"a\"\n name K \"b\"\nend\n", "test.rcs:3: entry 'K' defined twice"},
         {"strings T\n 1 \"all 100%\"\nend\n", "test.rcs:2: the text is not a well-formed printf format"},
@@ -118,7 +130,8 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
         {"rcdata R byte 1 end\nrcdata r byte 2 end\n",
          "test.rcs:2: resource defined again (first at test.rcs:1)"},
         {"rcdata T byte 1 end\nstrings T end\n", "test.rcs:2: resource defined again (first at test.rcs:1)"},
-        {"menu M end\n", "test.rcs:1: a resource kind (strings, rcdata, dialog) is expected"},
+        {"accelerators M end\n",
+         "test.rcs:1: a resource kind (strings, rcdata, dialog, menu, bitmap, icon, cursor) is expected"},
         {"dialog D style WS_NOSUCH end\n", "test.rcs:1: unknown style name 'WS_NOSUCH'"},
         {"dialog D control 1 BUTTON \"a\" 1 2 3\nend\n",
          "test.rcs:2: a coordinate in dialogue units is expected"},
@@ -128,11 +141,183 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
         {"strings T\n 1 args none \"%d\"\nend\n", "test.rcs:2: the text takes the arguments i, not none"},
         {"strings T\n 1 args 5 \"%s\"\nend\n", "test.rcs:2: the argument kinds are expected after 'args'"},
     };
-    for (const CASE& c : cases) {
-        std::string msg;
-        EXPECT_EQ(build(c.source, &msg), nullptr) << c.source;
-        EXPECT_NE(msg.find(c.message), std::string::npos) << c.source << " gave " << msg;
+    expect_refused(cases);
+}
+
+TEST(ResourceCompiler, MenusHaveTheClassicTemplateLayout) {
+    HMODULE m = build("menu APPMENU\n"
+                      "  popup \"&File\"\n"
+                      "    item \"&Open\" 0x102\n"
+                      "    separator\n"
+                      "    popup \"Recent\" grayed\n"
+                      "      item \"x\" 7 checked ownerdraw\n"
+                      "    end\n"
+                      "  end\n"
+                      "  item \"&Help\" 9 help\n"
+                      "end\n");
+    ASSERT_NE(m, nullptr);
+    // Header (version 0, no extra header), then items: options, id (not for popups), UTF-16
+    // text; MF_END (0x80) on the last item of each level.
+    std::string expected = BYTES("\x00\x00\x00\x00"
+                                 "\x10\x00&\0F\0i\0l\0e\0\0\0"
+                                 "\x00\x00\x02\x01&\0O\0p\0e\0n\0\0\0"
+                                 "\x00\x00\x00\x00\x00\x00"
+                                 "\x91\x00R\0e\0c\0e\0n\0t\0\0\0"
+                                 "\x88\x01\x07\x00x\0\0\0"
+                                 "\x80\x40\x09\x00&\0H\0e\0l\0p\0\0\0");
+    EXPECT_EQ(resource_bytes(m, "APPMENU", RT_MENU), expected);
+    HMENU menu = LoadMenu(m, "appmenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuItemID(file, 0), 0x102u);
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(GetSubMenu(file, 2), 7, MF_BYCOMMAND) & MF_CHECKED);
+    char text[32] = {};
+    GetMenuString(menu, 9, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Help");
+    DestroyMenu(menu);
+    FreeLibrary(m);
+}
+
+namespace {
+void put16(std::string& s, uint32_t v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char((v >> 8) & 0xFF));
+}
+void put32(std::string& s, uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+// A BITMAPINFOHEADER of w x h (h doubled for icon images) and bits per pixel.
+std::string info_header(int w, int h, int bits, uint32_t colours = 0) {
+    std::string s;
+    put32(s, 40);
+    put32(s, uint32_t(w));
+    put32(s, uint32_t(h));
+    put16(s, 1);
+    put16(s, uint32_t(bits));
+    put32(s, 0);
+    put32(s, 0);
+    put32(s, 0);
+    put32(s, 0);
+    put32(s, colours);
+    put32(s, 0);
+    return s;
+}
+// A 4 x 2, 1-bit bitmap file: palette black and white, rows 0x80 and 0x40.
+std::string bitmap_file() {
+    std::string dib = info_header(4, 2, 1, 2) + std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) +
+                      std::string("\x80\0\0\0\x40\0\0\0", 8);
+    std::string f = "BM";
+    put32(f, uint32_t(14 + dib.size()));
+    put32(f, 0);
+    put32(f, 14 + 40 + 8);
+    return f + dib;
+}
+// An icon (type 1) or cursor (type 2) file of 16 x 16, 32-bit images, one per hot spot given.
+std::string image_file(int type, const std::vector<std::pair<int, int>>& hots) {
+    std::string image =
+        info_header(16, 32, 32) + std::string(16 * 16 * 4, '\x7F') + std::string(16 * 4, '\0');
+    std::string f;
+    put16(f, 0);
+    put16(f, uint32_t(type));
+    put16(f, uint32_t(hots.size()));
+    uint32_t offset = uint32_t(6 + 16 * hots.size());
+    for (auto [x, y] : hots) {
+        f += std::string("\x10\x10\0\0", 4);
+        put16(f, type == 1 ? 1 : uint32_t(x));
+        put16(f, type == 1 ? 32 : uint32_t(y));
+        put32(f, uint32_t(image.size()));
+        put32(f, offset);
+        offset += uint32_t(image.size());
     }
+    for (size_t i = 0; i < hots.size(); ++i)
+        f += image;
+    return f;
+}
+} // namespace
+
+TEST(ResourceCompiler, BitmapsIconsAndCursorsComeFromTheirFiles) {
+    std::string dir = scratch_subdir("images");
+    write_file(dir + "/b.bmp", bitmap_file());
+    write_file(dir + "/i.ico", image_file(1, {{0, 0}, {0, 0}}));
+    write_file(dir + "/c.cur", image_file(2, {{3, 5}}));
+    RESCOMPILER rc;
+    // File names are taken from the source's folder.
+    ASSERT_TRUE(rc.compile_text("bitmap B file \"b.bmp\"\n"
+                                "icon I file \"i.ico\"\n"
+                                "cursor C file \"" +
+                                    dir + "/c.cur\"\n",
+                                dir + "/images.rcs"))
+        << (rc.errors().empty() ? "" : rc.errors()[0]);
+    ASSERT_TRUE(rc.write_library(dir + "/images.DLL"));
+    HMODULE m = LoadLibrary((dir + "/images.DLL").c_str());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(resource_bytes(m, "B", RT_BITMAP), bitmap_file().substr(14)) << "the packed DIB";
+    HBITMAP b = LoadBitmap(m, "B");
+    ASSERT_NE(b, nullptr);
+    BITMAP info{};
+    GetObject(b, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 4);
+    EXPECT_EQ(info.bmHeight, 2);
+    DeleteObject(b);
+
+    // The group names its images by number; each image is the file's bytes.
+    std::string group = resource_bytes(m, "I", RT_GROUP_ICON);
+    ASSERT_EQ(group.size(), 6u + 2 * 14);
+    EXPECT_EQ(group.substr(0, 6), BYTES("\0\0\1\0\2\0"));
+    EXPECT_EQ(group.substr(6, 8), BYTES("\x10\x10\0\0\1\0\x20\0"));
+    EXPECT_EQ(uint8_t(group[18]) | (uint8_t(group[19]) << 8), 1);
+    EXPECT_EQ(uint8_t(group[32]) | (uint8_t(group[33]) << 8), 2);
+    EXPECT_EQ(resource_bytes(m, 2, RT_ICON), image_file(1, {{0, 0}}).substr(22));
+    EXPECT_NE(LoadIcon(m, "I"), nullptr);
+
+    // A cursor image carries its hot spot first; the group gives width, doubled height, planes
+    // and bit count, the size with the hot spot.
+    std::string cgroup = resource_bytes(m, "C", RT_GROUP_CURSOR);
+    ASSERT_EQ(cgroup.size(), 6u + 14);
+    EXPECT_EQ(cgroup.substr(0, 14), BYTES("\0\0\2\0\1\0\x10\0\x20\0\1\0\x20\0"));
+    std::string cimage = resource_bytes(m, 1, RT_CURSOR);
+    EXPECT_EQ(cimage.substr(0, 4), BYTES("\3\0\5\0"));
+    HCURSOR c = LoadCursor(m, "C");
+    ASSERT_NE(c, nullptr);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(c, &ii));
+    EXPECT_EQ(ii.xHotspot, 3u);
+    EXPECT_EQ(ii.yHotspot, 5u);
+    FreeLibrary(m);
+}
+
+TEST(ResourceCompiler, DamagedImagesAndMenusAreReported) {
+    std::string dir = scratch_subdir("badimages");
+    std::string bmp = bitmap_file();
+    write_file(dir + "/short.bmp", bmp.substr(0, 20));
+    std::string gap = bmp;
+    gap[10] = char(gap[10] + 4); // pixels not right after the colour table
+    write_file(dir + "/gap.bmp", gap);
+    std::string ico = image_file(1, {{0, 0}});
+    write_file(dir + "/outside.ico", ico.substr(0, ico.size() - 10));
+    write_file(dir + "/cursor.ico", image_file(2, {{1, 1}}));
+    const std::vector<MISTAKE> cases = {
+        {"bitmap B file \"missing.bmp\"\n", "missing.bmp: cannot be read"},
+        {"bitmap B \"b.bmp\"\n", "test.rcs:1: 'file' and the file's name are expected"},
+        {"bitmap B file \"" + dir + "/short.bmp\"\n", "test.rcs:1: not a bitmap file"},
+        {"bitmap B file \"" + dir + "/gap.bmp\"\n",
+         "test.rcs:1: the bitmap's pixels do not follow its colour table"},
+        {"icon I file \"" + dir + "/outside.ico\"\n", "test.rcs:1: image 1 lies outside the file"},
+        {"icon I file \"" + dir + "/cursor.ico\"\n", "test.rcs:1: not an icon file"},
+        {"cursor C file \"" + dir + "/outside.ico\"\n", "test.rcs:1: not a cursor file"},
+        {"menu M end\n", "test.rcs:1: a menu needs at least one item"},
+        {"menu M popup \"p\" end end\n", "test.rcs:1: a popup needs at least one item"},
+        {"menu M item \"a\" 70000 end\n", "test.rcs:1: a menu item id is expected"},
+        {"menu M item 5 end\n", "test.rcs:1: the menu item's text is expected"},
+        {"menu M popup \"p\" item \"a\" 1\n", "'end' is missing"},
+        {"menu M\n item \"a\" 1 greyed\nend\n", "test.rcs:2: item, separator, popup or 'end' is expected"},
+    };
+    expect_refused(cases);
 }
 
 TEST(ResourceCompiler, TheProgramsLibraryHoldsItsTables) {
@@ -141,5 +326,8 @@ TEST(ResourceCompiler, TheProgramsLibraryHoldsItsTables) {
     for (const char* t : {"APPLNSTRINGS", "XJLIBSTRINGS", "APPLNMESSAGES", "XJLIBMESSAGES",
                           "ZIPARCHIVE_ERRORS", "UNZIPARCHIVE_ERRORS"})
         EXPECT_NE(FindResource(m, t, RT_RCDATA), nullptr) << t;
+    EXPECT_NE(LoadIcon(m, "APPICON"), nullptr);
+    EXPECT_NE(LoadIcon(m, "APPLARGEICON"), nullptr);
+    EXPECT_NE(LoadBitmap(m, "GRAYBITMAP"), nullptr);
     FreeLibrary(m);
 }
