@@ -13,6 +13,7 @@
 #include "layout/layoutfile.h"
 #include "layout/layoutreader.h"
 #include "layout/layoutwriter.h"
+#include "layout/tests/filebytes.h"
 #include "layout/tests/sample_board.h"
 #include "layout/tracestyle.h"
 
@@ -301,32 +302,14 @@ TEST_F(LAYOUTFILE, ASnapshotKeepsTagsAndFullRecordState) {
 
 namespace {
 // A layout file of an older format, put together field by field.
-class OLDFILE {
+class OLDFILE : public FILEBYTES {
 public:
     explicit OLDFILE(int format) : format_(format) {
-        for (int i = 0; i < 16; ++i)
-            u8(static_cast<uint8_t>("PCB LAYOUT FILE\x1A"[i]));
+        text("PCB LAYOUT FILE\x1A");
         u8(0);
         i16(350);
         u8(0x20);
         u8(static_cast<uint8_t>(format - 300));
-    }
-    void u8(uint8_t v) { bytes.push_back(v); }
-    void i16(int16_t v) {
-        u8(static_cast<uint8_t>(v & 0xFF));
-        u8(static_cast<uint8_t>((v >> 8) & 0xFF));
-    }
-    void i32(int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            u8(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF));
-    }
-    void str(const char* s) {
-        u8(static_cast<uint8_t>(std::strlen(s)));
-        text(s);
-    }
-    void text(const char* s) {
-        for (; *s; ++s)
-            u8(static_cast<uint8_t>(*s));
     }
     // A layer set: the range of two old layer codes up to format 304.
     void layers(int32_t value, uint8_t old_first, uint8_t old_last) {
@@ -349,7 +332,6 @@ public:
         i32(1);
         str(net);
     }
-    std::vector<uint8_t> bytes;
 
 private:
     int format_;
@@ -391,30 +373,17 @@ BYTES old_board(int format) {
     const int track_list = 0;
     for (int list = 0; list < lists; ++list) {
         if (list == track_list) {
-            f.i32(1);
-            f.u8(0);
-            f.u8(0);
-            f.i32(0);
-            f.i32(0);
-            f.u8(0);
-            f.u8(1);
-            f.u8(0);
-            f.u8(0);
-            f.u8(0);
-            f.i32(1);
-            for (int32_t v : {0, 0, 250000, 250000})
-                f.i32(v);
-            f.str("GND");
+            TRACKFIELDS t;
+            t.start_bound = 1;
+            t.vertices = {{0, 0}, {250000, 250000}};
+            t.net = "GND";
+            track_record(f, t, format);
         }
         f.i32(0);
     }
     f.i32(1); // one strategy
     if (format <= 306) {
-        std::string block("POWER");
-        block.resize(256, '\0');
-        f.text(block.c_str());
-        for (size_t k = std::strlen("POWER"); k < 256; ++k)
-            f.u8(0);
+        f.field("POWER", 256);
     } else {
         f.str("POWER");
     }
