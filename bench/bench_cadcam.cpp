@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/synthboard.h"
-#include "output/cadcam.h"
-#include "output/outputeditor.h"
+#include "cam/cadcam.h"
+#include "cam/outputeditor.h"
 
 namespace {
 

@@ -1,1 +1,1 @@
-quor_add_benchmark(bench_cadcam synthboard output layout routing editor core platform)
+quor_add_benchmark(bench_cadcam synthboard cam layout routing output core platform)

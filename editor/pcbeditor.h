@@ -1,16 +1,11 @@
 #pragma once
-// The one editor object of the program. Only the fields the drawing devices and the rubber
-// bands read are here yet: the display unit, the origin of the coordinate readout and the
-// screen background colour.
-#include <cstdint>
+// The one editor object of the program. It is the design document the floors below work on
+// (the layout's document data and the output area and origin of the board outputs), so the
+// object the commands pass to layout_clear, output_render_board and the others is this one.
+// What the editor does for those floors (its forms, views and status bar) it gives through
+// their service interfaces, installed at start-up; the view state lives in view/viewstate.h.
+#include "cam/outputeditor.h"
 
-#include "core/point.h"
-
-class PCBEDITOR {
-public:
-    int32_t metric_units = 0;      // 1: coordinates in mm, 0: in thou
-    POINT readout_origin{0, 0};    // the readout counts from here
-    int32_t screen_background = 0; // 0x00BBGGRR of the views' background
-};
+class PCBEDITOR : public OUTPUTEDITOR {};
 
 extern PCBEDITOR pcb_editor;

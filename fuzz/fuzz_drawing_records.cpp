@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/closeststate.h"
 #include "core/errortrap.h"
 #include "core/memstream.h"
+#include "core/path.h"
 #include "core/pointarray.h"
 #include "core/recordbuf.h"
-#include "layout/closeststate.h"
-#include "layout/path.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
 

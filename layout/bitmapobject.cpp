@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/stream.h"
 #include "layout/boxhandles.h"
 #include "layout/coordio.h"
-#include "layout/edithandle.h"
 #include "output/dvc.h"
 #include "output/gstyle.h"
-#include "output/recordfields.h"
 
 namespace {
 constexpr int32_t HEADER_MIN = 40;

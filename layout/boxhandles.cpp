@@ -1,6 +1,6 @@
 #include "layout/boxhandles.h"
 
-#include "layout/edithandle.h"
+#include "core/edithandle.h"
 
 BOXHANDLE box_handle(int index, int32_t w, int32_t h) {
     switch (index) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/closeststate.h"
 #include "core/segment.h"
-#include "layout/closeststate.h"
 #include "layout/connectionlist.h"
 #include "layout/padrec.h"
 #include "layout/ratsnest.h"

@@ -1,10 +1,10 @@
 #include "layout/coordio.h"
 
 #include "core/exactmath.h"
+#include "core/path.h"
 #include "core/polygon.h"
 #include "core/recordbuf.h"
 #include "core/stream.h"
-#include "layout/path.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 

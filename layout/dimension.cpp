@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/numformat.h"
 #include "core/ptrarray.h"
@@ -14,7 +15,6 @@
 #include "core/strfuncs.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
-#include "layout/edithandle.h"
 #include "layout/layerpen.h"
 #include "layout/layouthooks.h"
 #include "output/cformat.h"

@@ -1,8 +1,8 @@
 #include "layout/garc.h"
 
+#include "core/arcdesc.h"
 #include "core/recordbuf.h"
-#include "layout/arcdesc.h"
-#include "output/recordfields.h"
+#include "core/recordfields.h"
 
 GARC::GARC(const ARCDESC& arc, const char* style_name) : GBEZIER(BEZIERSEG::from_arc(arc).p, style_name) {}
 

@@ -1,13 +1,13 @@
 #include "layout/gbezier.h"
 
+#include "core/arcdesc.h"
+#include "core/edithandle.h"
+#include "core/path.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
-#include "layout/arcdesc.h"
-#include "layout/edithandle.h"
-#include "layout/path.h"
+#include "core/recordfields.h"
 #include "layout/regionreader.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 GBEZIER::GBEZIER() : GOBJECT(BEZIER, SIZE) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // A cubic Bézier curve graphic: start, two control points, end.
-#include "layout/bezierseg.h"
+#include "core/bezierseg.h"
 #include "layout/gobject.h"
 
 struct ARCDESC;

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "core/edithandle.h"
 #include "core/exactmath.h"
+#include "core/path.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "layout/boxhandles.h"
-#include "layout/edithandle.h"
-#include "layout/path.h"
 #include "layout/regionreader.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 GBOX::GBOX() : GOBJECT(BOX_KIND, SIZE) {}
 

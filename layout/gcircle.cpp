@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "core/edithandle.h"
 #include "core/ellipsestep.h"
+#include "core/path.h"
 #include "core/ptrarray.h"
 #include "core/slist.h"
-#include "layout/edithandle.h"
-#include "layout/path.h"
 #include "output/dvc.h"
 
 GCIRCLE::GCIRCLE() : GOBJECT(CIRCLE, SIZE) {}

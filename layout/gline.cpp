@@ -1,8 +1,8 @@
 #include "layout/gline.h"
 
+#include "core/edithandle.h"
+#include "core/path.h"
 #include "core/ptrarray.h"
-#include "layout/edithandle.h"
-#include "layout/path.h"
 #include "output/dvc.h"
 
 GLINE::GLINE() : GOBJECT(LINE, SIZE) {}

@@ -3,16 +3,16 @@
 #include <cctype>
 #include <string>
 
+#include "core/edithandle.h"
 #include "core/exactmath.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "layout/designstyles.h"
-#include "layout/edithandle.h"
 #include "layout/msgtext.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 #include "output/gstyleedit.h"
-#include "output/recordfields.h"
 
 namespace {
 constexpr int32_t class_sizes[] = {52, 56, 48, 68, 352, 2088, 52, 88, 52};

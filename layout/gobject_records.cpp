@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/textchar.h"
 #include "layout/coordio.h"
 #include "layout/garc.h"
@@ -17,7 +18,6 @@
 #include "layout/gtext.h"
 #include "layout/regionreader.h"
 #include "layout/symbol.h"
-#include "output/recordfields.h"
 
 namespace {
 bool equal_nocase(const char* a, const char* b) {

@@ -2,11 +2,11 @@
 
 #include "core/polygon.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 GPATH::GPATH() : GOBJECT(PATH_KIND, SIZE) {}
 

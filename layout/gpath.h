@@ -1,8 +1,8 @@
 #pragma once
 // A path graphic: an outline of lines and Bézier segments. Its records carry the path record;
 // in region files it travels as the polygon of its flattened outline.
+#include "core/path.h"
 #include "layout/gobject.h"
-#include "layout/path.h"
 
 class GPATH : public GOBJECT {
 public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/exactmath.h"
+#include "core/path.h"
 #include "core/recordbuf.h"
-#include "layout/path.h"
+#include "core/recordfields.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 GPOLYLINE::GPOLYLINE() : GOBJECT(POLYLINE, SIZE) {}
 

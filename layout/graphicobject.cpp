@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
@@ -9,7 +10,6 @@
 #include "core/stringlist.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
-#include "layout/edithandle.h"
 #include "layout/gobject.h"
 #include "layout/layerpen.h"
 #include "layout/layouthooks.h"

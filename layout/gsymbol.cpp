@@ -5,6 +5,7 @@
 
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/stringlist.h"
 #include "core/textchar.h"
 #include "core/usermsg.h"
@@ -14,7 +15,6 @@
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 #include "layout/symbol.h"
-#include "output/recordfields.h"
 
 namespace {
 bool equal_nocase(const char* a, const char* b) {

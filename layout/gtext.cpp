@@ -5,12 +5,12 @@
 
 #include "core/exactmath.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/strfuncs.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 GTEXT::DEFAULTS GTEXT::defaults;
 

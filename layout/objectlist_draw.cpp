@@ -1,6 +1,6 @@
 // The object list's draw passes and outline chaining.
+#include "core/path.h"
 #include "layout/objectlist.h"
-#include "layout/path.h"
 #include "output/dvc.h"
 #include "platform/wingdi.h"
 

@@ -10,6 +10,7 @@
 #include "core/errortrap.h"
 #include "core/memstream.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "layout/designstyles.h"
@@ -21,7 +22,6 @@
 #include "layout/tracestyle.h"
 #include "layout/track.h"
 #include "output/dvc.h"
-#include "output/recordfields.h"
 
 const char* const package_list_names[PACKAGE_LAYER_LISTS] = {"TSLK",  "BSLK",  "KEEPOUT", "OCCUPANCY",
                                                              "MECH1", "MECH2", "MECH3",   "MECH4"};

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/closeststate.h"
 #include "core/ptrarray.h"
 #include "core/stream.h"
-#include "layout/closeststate.h"
 #include "layout/connectionlist.h"
 #include "layout/coordio.h"
 #include "layout/copperstore.h"

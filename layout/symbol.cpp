@@ -6,12 +6,12 @@
 
 #include "core/errortrap.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/stream.h"
 #include "core/stringlist.h"
 #include "layout/gsymbol.h"
 #include "output/dvc.h"
 #include "output/namedgstyle.h"
-#include "output/recordfields.h"
 
 namespace {
 // The definitions being walked on this thread, innermost last.

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/closeststate.h"
 #include "core/ptrarray.h"
 #include "core/segment.h"
-#include "layout/closeststate.h"
 #include "layout/copperstore.h"
 #include "layout/layoutobject.h"
 #include "layout/route.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/arcdesc.h"
 #include "core/exactmath.h"
+#include "core/path.h"
 #include "core/polygon.h"
 #include "core/ptrarray.h"
 #include "core/rounding.h"
-#include "layout/arcdesc.h"
-#include "layout/path.h"
 #include "output/gstyle.h"
 #include "platform/sheencall.h"
 

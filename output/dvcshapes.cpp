@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/arcdesc.h"
+#include "core/bezierseg.h"
 #include "core/ellipsestep.h"
 #include "core/exactmath.h"
 #include "core/linestepper.h"
+#include "core/path.h"
 #include "core/pointarray.h"
 #include "core/polygon.h"
 #include "core/rounding.h"
-#include "layout/arcdesc.h"
-#include "layout/bezierseg.h"
-#include "layout/path.h"
 #include "output/dvc.h"
 #include "output/gstyle.h"
 

@@ -6,17 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/arcdesc.h"
+#include "core/bezierseg.h"
 #include "core/exactmath.h"
+#include "core/path.h"
 #include "core/pointarray.h"
 #include "core/polygon.h"
 #include "core/ptrarray.h"
 #include "core/rounding.h"
-#include "editor/pcbeditor.h"
-#include "layout/arcdesc.h"
-#include "layout/bezierseg.h"
-#include "layout/path.h"
 #include "output/dvcgraphics.h"
 #include "output/gstyle.h"
+#include "output/outputhooks.h"
 #include "output/textstyle.h"
 #include "output/vectorfont.h"
 #include "platform/sheencall.h"
@@ -234,7 +234,8 @@ DVC* GDIDVC::begin_offscreen(const BOX& world) {
     }
     offscreen_previous = SelectObject(offscreen_context, offscreen_bitmap);
     SetMapMode(offscreen_context, MM_TEXT);
-    auto* d = new GDIDVC(offscreen_context, pcb_editor.screen_background, 2540000);
+    auto* d =
+        new GDIDVC(offscreen_context, static_cast<int32_t>(output_hooks()->screen_background()), 2540000);
     d->set_resolution(2540000, 2540000, 0, y_up, 0);
     // The same scale, orientation and mirror as here, so that the box drawn there matches what
     // this device would have drawn.

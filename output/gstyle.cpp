@@ -4,8 +4,8 @@
 
 #include "core/errortrap.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "output/namedgstyle.h"
-#include "output/recordfields.h"
 
 void GSTYLE::init_line(int32_t pen, int32_t line_width) {
     parent = nullptr;

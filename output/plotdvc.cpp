@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/arcdesc.h"
 #include "core/exactmath.h"
 #include "core/polygon.h"
 #include "core/rounding.h"
 #include "core/usermsg.h"
-#include "layout/arcdesc.h"
 #include "output/gstyle.h"
 #include "output/outputfile.h"
 #include "platform/wingdi.h"

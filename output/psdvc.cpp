@@ -5,10 +5,10 @@
 #include <ctime>
 #include <strings.h>
 
+#include "core/arcdesc.h"
 #include "core/exactmath.h"
 #include "core/pathutil.h"
 #include "core/polygon.h"
-#include "layout/arcdesc.h"
 #include "output/devicefile.h"
 #include "output/gstyle.h"
 #include "output/outputfile.h"

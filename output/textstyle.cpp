@@ -4,8 +4,8 @@
 
 #include "core/errortrap.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "output/namedtextstyle.h"
-#include "output/recordfields.h"
 
 TEXTSTYLE::TEXTSTYLE(const char* font_name, int32_t text_height, int32_t text_width, int32_t text_colour,
                      int32_t flag_bits)

@@ -10,9 +10,9 @@
 // editing belong to the zone engine.
 #include <cstdint>
 
+#include "core/path.h"
 #include "core/polygon.h"
 #include "layout/layoutobject.h"
-#include "layout/path.h"
 #include "routing/island.h"
 
 struct PADREC;

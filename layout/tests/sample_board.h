@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/polygon.h"
+#include "core/recordfields.h"
 #include "core/strfuncs.h"
 #include "layout/bitmapobject.h"
 #include "layout/component.h"
@@ -22,7 +23,6 @@
 #include "layout/scriptblock.h"
 #include "layout/strategy.h"
 #include "layout/tests/board_fixture.h"
-#include "output/recordfields.h"
 #include "routing/zone.h"
 
 // An object that is never stored (as design-check markers are): the base record only.

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/memstream.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "core/stringlist.h"
 #include "layout/bitmapobject.h"
 #include "layout/dimension.h"
-#include "layout/edithandle.h"
 #include "layout/graphicobject.h"
 #include "layout/gsymbol.h"
 #include "layout/gtext.h"
@@ -19,7 +20,6 @@
 #include "layout/padobject.h"
 #include "layout/scriptblock.h"
 #include "layout/tests/board_fixture.h"
-#include "output/recordfields.h"
 
 namespace {
 

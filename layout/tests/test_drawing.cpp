@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/path.h"
 #include "layout/csmpadstyle.h"
 #include "layout/dpadstyle.h"
 #include "layout/ecpadstyle.h"
 #include "layout/padstack.h"
-#include "layout/path.h"
 #include "layout/psmpadstyle.h"
 #include "layout/spadstyle.h"
 #include "layout/tests/design_fixture.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/arcdesc.h"
+#include "core/edithandle.h"
 #include "core/ptrarray.h"
 #include "core/stringlist.h"
-#include "layout/arcdesc.h"
-#include "layout/edithandle.h"
 #include "layout/garc.h"
 #include "layout/gbox.h"
 #include "layout/gcircle.h"

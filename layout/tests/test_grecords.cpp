@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/arcdesc.h"
 #include "core/polygon.h"
-#include "layout/arcdesc.h"
+#include "core/recordfields.h"
 #include "layout/garc.h"
 #include "layout/gbox.h"
 #include "layout/gcircle.h"
@@ -18,7 +19,6 @@
 #include "layout/gsymbol.h"
 #include "layout/gtext.h"
 #include "layout/tests/gfx_fixture.h"
-#include "output/recordfields.h"
 
 using GraphicsRecords = GFXTEST;
 

@@ -9,12 +9,12 @@
 #include "core/errortrap.h"
 #include "core/memstream.h"
 #include "core/recordbuf.h"
+#include "core/recordfields.h"
 #include "layout/component.h"
 #include "layout/libcache.h"
 #include "layout/libset.h"
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/libfixture.h"
-#include "output/recordfields.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "core/memstream.h"
 #include "core/ptrarray.h"
+#include "core/recordfields.h"
 #include "core/stringlist.h"
 #include "layout/drilltool.h"
 #include "layout/gbox.h"
@@ -19,7 +20,6 @@
 #include "layout/libset.h"
 #include "layout/tests/gfx_fixture.h"
 #include "layout/tests/libfixture.h"
-#include "output/recordfields.h"
 #include "output/testdevices/recorddvc.h"
 
 using Symbols = GFXTEST;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/arcdesc.h"
+#include "core/path.h"
 #include "core/polygon.h"
 #include "core/ptrarray.h"
-#include "layout/arcdesc.h"
-#include "layout/path.h"
 #include "output/gstyle.h"
 #include "output/textstyle.h"
 

@@ -11,7 +11,7 @@
 #include "output/bmpdvc.h"
 #include "output/dibfile.h"
 #include "output/gstyle.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/winbase.h"
 #include "platform/winshell.h"
 

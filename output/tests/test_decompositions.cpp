@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/arcdesc.h"
+#include "core/bezierseg.h"
+#include "core/path.h"
 #include "core/polygon.h"
 #include "core/ptrarray.h"
-#include "layout/arcdesc.h"
-#include "layout/bezierseg.h"
-#include "layout/path.h"
 #include "output/dvc.h"
 #include "output/dvcgraphics.h"
 #include "output/gstyle.h"

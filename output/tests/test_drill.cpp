@@ -10,7 +10,7 @@
 #include "core/numformat.h"
 #include "core/ziparchive.h"
 #include "output/drilldvc.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 
 namespace {
 

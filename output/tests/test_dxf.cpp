@@ -12,7 +12,7 @@
 #include "output/dxdvc.h"
 #include "output/gstyle.h"
 #include "output/outputfile.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "output/textstyle.h"
 
 namespace {

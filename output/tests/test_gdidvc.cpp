@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/arcdesc.h"
 #include "core/polygon.h"
-#include "layout/arcdesc.h"
 #include "output/bmpdvc.h"
 #include "output/gdidvc.h"
 #include "output/gstyle.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/wingdi.h"
 
 namespace {

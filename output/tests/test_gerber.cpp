@@ -14,7 +14,7 @@
 #include "core/ziparchive.h"
 #include "output/gerbdvc.h"
 #include "output/gstyle.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/emfdvc.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/winshell.h"
 
 namespace {

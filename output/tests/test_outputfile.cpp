@@ -10,7 +10,7 @@
 
 #include "core/tests/comma_locale.h"
 #include "output/outputfile.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 
 namespace fs = std::filesystem;
 

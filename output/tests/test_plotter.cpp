@@ -13,7 +13,7 @@
 #include "output/gstyle.h"
 #include "output/outputfile.h"
 #include "output/plotdvc.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/wingdi.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "output/gstyle.h"
 #include "output/outputfile.h"
 #include "output/psdvc.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "output/outputfile.h"
 #include "output/plotdvc.h"
 #include "output/prndvc.h"
-#include "output/tests/filedevices.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/platform_test.h"
 #include "platform/wingdi.h"
 #include "platform/winspool.h"

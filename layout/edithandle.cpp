@@ -1,4 +1,0 @@
-#include "layout/edithandle.h"
-
-int32_t edithandle_end_colour = 0x00FFFFFF;
-int32_t edithandle_control_colour = 0x00FFFF00;

@@ -1,0 +1,19 @@
+#pragma once
+// What the output devices ask of the floors above them. The editor installs its own OUTPUTHOOKS
+// at start-up; until then (and in batch runs and tests) each call answers as stated, as a
+// program without views.
+#include "platform/wintypes.h"
+
+class OUTPUTHOOKS {
+public:
+    virtual ~OUTPUTHOOKS();
+
+    // The background colour of the screen views, which a screen device's off-screen pictures
+    // start from: black (0) by default.
+    virtual COLORREF screen_background();
+};
+
+// The hooks in use (never null). set_output_hooks(null) returns to the default; the caller
+// keeps ownership of what it installs. Returns the hooks replaced.
+OUTPUTHOOKS* output_hooks();
+OUTPUTHOOKS* set_output_hooks(OUTPUTHOOKS* hooks);

@@ -1,0 +1,36 @@
+#include "view/coordformat.h"
+
+#include <cstdio>
+
+#include "output/cformat.h"
+#include "view/viewstate.h"
+
+namespace {
+
+void put(char* out, const std::string& text) {
+    std::snprintf(out, COORD_TEXT_SIZE, "%s", text.c_str());
+}
+
+} // namespace
+
+void format_cursor_point(const VIEWSTATE& view, int32_t x, int32_t y, char* x_text, char* y_text,
+                         const char** unit) {
+    const double dx = static_cast<double>(x) - view.readout_origin.x;
+    const double dy = static_cast<double>(y) - view.readout_origin.y;
+    if (view.metric_units) {
+        put(x_text, c_format("%+.3f", dx / 100000));
+        put(y_text, c_format("%+.3f", dy / 100000));
+    } else {
+        put(x_text, c_format("%+.1f", dx / 2540));
+        put(y_text, c_format("%+.1f", dy / 2540));
+    }
+    if (unit != nullptr) *unit = view.metric_units ? "mm" : "th";
+}
+
+void format_length(const VIEWSTATE& view, int32_t length, char* text, const char** unit) {
+    if (view.metric_units)
+        put(text, c_format("%9.3f", length / 100000.0));
+    else
+        put(text, c_format("%9.1f", length / 2540.0));
+    if (unit != nullptr) *unit = view.metric_units ? "mm" : "th";
+}

@@ -1,0 +1,3 @@
+#include "view/viewstate.h"
+
+VIEWSTATE view_state;
