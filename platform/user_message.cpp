@@ -8,13 +8,16 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <condition_variable>
+#include <limits>
 #include <thread>
 
 #include "platform/bcastchannel.h"
 #include "platform/platform_test.h"
 #include "platform/userstate.h"
+#include "platform/winbase.h"
 
 namespace winimpl {
 
@@ -264,6 +267,56 @@ BOOL WaitMessage() {
     while (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD))
         pump(true);
     return TRUE;
+}
+
+namespace {
+
+// Runs Qt's event loop once, waiting at most ms for something to arrive: a single-shot timer ends
+// the wait when nothing else does.
+void pump_at_most(DWORD ms) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && is_ui_thread()) {
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(int(std::min<DWORD>(ms, DWORD(std::numeric_limits<int>::max()))));
+        pump(true);
+        return;
+    }
+    std::mutex m;
+    std::unique_lock<std::mutex> lock(m);
+    no_gui_wake().wait_for(lock, std::chrono::milliseconds(std::min<DWORD>(ms, 10)));
+}
+
+bool queue_holds(DWORD mask) {
+    if (mask & QS_POSTMESSAGE) {
+        std::lock_guard<std::mutex> lock(state().queueMutex);
+        if (state().quitPosted) return true;
+    }
+    return (GetQueueStatus(UINT(mask)) & 0xFFFF) != 0;
+}
+
+} // namespace
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD wakeMask) {
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        pump(false);
+        if (queue_holds(wakeMask)) return WAIT_OBJECT_0 + count;
+        if (milliseconds == INFINITE) {
+            pump(true);
+            continue;
+        }
+        const auto passed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (passed >= static_cast<long long>(milliseconds)) return WAIT_TIMEOUT;
+        pump_at_most(DWORD(milliseconds - passed));
+    }
 }
 
 DWORD GetQueueStatus(UINT flags) {

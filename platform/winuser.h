@@ -495,6 +495,14 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL WaitMessage();
+// Waits until the queue holds a message of a kind in wakeMask (QS_ bits: one already queued counts,
+// seen by an earlier peek or not) or until milliseconds have passed (INFINITE: no limit). Answers
+// WAIT_OBJECT_0 + count for a message, WAIT_TIMEOUT when the time is up. The layer has no kernel
+// objects to wait on: with handles (count > 0) it fails with ERROR_INVALID_HANDLE.
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+constexpr DWORD WAIT_OBJECT_0 = 0, WAIT_TIMEOUT = 258, WAIT_FAILED = 0xFFFFFFFFu;
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
 DWORD GetQueueStatus(UINT flags);
 DWORD GetMessageTime();
 DWORD GetMessagePos();

@@ -1,5 +1,6 @@
-// The message queue: order and filters, sending, nested loops, posting from a worker thread, messages
-// that carry copied data, timers, painting, and the broadcast to other copies of the program.
+// The message queue: order and filters, sending, nested loops, posting from a worker thread, the timed
+// wait, messages that carry copied data, timers, painting, and the broadcast to other copies of the
+// program.
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocalSocket>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <sys/socket.h>
@@ -17,6 +19,7 @@
 
 #include "platform/bcastchannel.h"
 #include "platform/tests/winfixture.h"
+#include "platform/winbase.h"
 
 namespace {
 
@@ -94,6 +97,74 @@ TEST_F(WinTest, AWorkerThreadPostsAndWakesTheWaitingLoop) {
     EXPECT_EQ(m.wParam, 99u);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
     EXPECT_TRUE(RECORDER::of(w, {WM_USER}).empty());
+}
+
+// The timed wait answers for what is queued of the kinds it is asked about and leaves it queued.
+TEST_F(WinTest, TheTimedWaitWakesForQueuedMessagesOfItsMaskOnly) {
+    HWND w = top();
+    platform_test::pump_messages();
+    struct CASE {
+        const char* what;
+        std::function<void()> queue;
+        DWORD mask;
+        DWORD answer;
+    };
+    const CASE cases[] = {
+        {"nothing", [] {}, QS_ALLINPUT, WAIT_TIMEOUT},
+        {"posted", [w] { PostMessage(w, WM_USER, 0, 0); }, QS_ALLINPUT, WAIT_OBJECT_0},
+        {"posted, keys asked", [w] { PostMessage(w, WM_USER, 0, 0); }, QS_KEY, WAIT_TIMEOUT},
+        {"key", [] { platform_test::inject_key('A', true); }, QS_KEY, WAIT_OBJECT_0},
+        {"move",
+         [] {
+             platform_test::inject_mouse(WM_MOUSEMOVE, POINT{150, 150});
+         },
+         QS_INPUT, WAIT_OBJECT_0},
+        {"move, keys asked",
+         [] {
+             platform_test::inject_mouse(WM_MOUSEMOVE, POINT{150, 150});
+         },
+         QS_KEY, WAIT_TIMEOUT},
+        {"paint", [w] { InvalidateRect(w, nullptr, TRUE); }, QS_PAINT, WAIT_OBJECT_0},
+        {"quit", [] { PostQuitMessage(3); }, QS_POSTMESSAGE, WAIT_OBJECT_0},
+    };
+    for (const CASE& c : cases) {
+        c.queue();
+        EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, c.mask), c.answer) << c.what;
+        // What woke the wait is still there for the loop to take.
+        MSG m;
+        const bool queued = PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) != 0;
+        EXPECT_EQ(queued, std::string(c.what) != "nothing") << c.what;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        platform_test::reset_input();
+    }
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), DWORD(WAIT_TIMEOUT))
+        << "no time at all: a look at the queue";
+    HANDLE handle = &handle;
+    SetLastError(0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &handle, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+// A wait with a long time-out ends when a worker posts or a timer comes due, not when the time is up.
+TEST_F(WinTest, TheTimedWaitEndsWhenAWorkerPostsOrATimerIsDue) {
+    HWND w = top();
+    platform_test::pump_messages();
+    std::thread worker([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        PostMessage(w, WM_USER + 5, 0, 0);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 60000, QS_ALLINPUT), WAIT_OBJECT_0);
+    worker.join();
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 5u);
+
+    SetTimer(w, 4, 20, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 60000, QS_TIMER), WAIT_OBJECT_0);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_TIMER));
+    KillTimer(w, 4);
 }
 
 TEST_F(WinTest, MessagesWithDataCarryCopiesThatOutliveTheSender) {
@@ -297,7 +368,8 @@ TEST(Broadcast, APeerOfAnotherUserIsRefused) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (waitpid(pid, &status, WNOHANG) == pid) break;
     }
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(got, 0);
 }
