@@ -1,15 +1,21 @@
-// The layout database at board scale, on the synthetic board (2,000 components of 10 pads,
-// 50,000 track segments, 2,000 vias over 10 by 8 inches): building it in memory, tracing its
-// largest net, rebuilding the ratsnest, saving and loading the layout file, and 100 undo
-// snapshots of steps that each move one component. Peak memory is the process's maximum
-// resident size after each stage (the stages run in this order).
+// The layout database at board scale, on the synthetic board (by default 2,000 components of
+// 10 pads, 50,000 track segments, 2,000 vias over 10 by 8 inches): building it in memory,
+// tracing its largest net, rebuilding the ratsnest, saving the layout file beside copying the
+// same bytes, loading it, clearing the design, one undo and 100 undo snapshots of steps that
+// each move one component. Every benchmark runs at 0.25x to 4x the default board (the argument
+// is the factor in percent), so that the growth of each shows: bench/growth.py gives k of
+// time ~ n^k. Peak memory is the process's maximum resident size after each stage (the stages
+// run in this order).
 #include <sys/resource.h>
 
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +29,7 @@
 #include "layout/layoutfile.h"
 #include "layout/objectlist.h"
 #include "layout/undosnapshot.h"
+#include "output/filebeside.h"
 
 namespace {
 
@@ -37,7 +44,18 @@ DESIGNDOC& doc() {
     return d;
 }
 
-std::string scratch_file() {
+// The board of the benchmark's argument (percent of the default's components).
+SYNTHBOARD build(const benchmark::State& state) {
+    return build_synthetic_board(synthboard_scaled(static_cast<double>(state.range(0)) / 100.0));
+}
+
+void growth_args(benchmark::internal::Benchmark* b) {
+    b->ArgName("percent");
+    for (int percent : SYNTHBOARD_GROWTH)
+        b->Arg(percent);
+}
+
+std::string scratch_file(const char* name) {
     static const std::string dir = [] {
         char tmpl[] = "/tmp/quor-bench-XXXXXX";
         std::string d = mkdtemp(tmpl);
@@ -48,7 +66,18 @@ std::string scratch_file() {
         });
         return d;
     }();
-    return dir + "/board.LYT";
+    return dir + "/" + name;
+}
+
+// The board of the argument saved as a layout file (the design then holds it, ratsnest built).
+std::string saved_board(benchmark::State& state) {
+    build(state);
+    connection_list.rebuild_all();
+    const std::string path = scratch_file(("board" + std::to_string(state.range(0)) + ".LYT").c_str());
+    doc().modified = 1;
+    layout_save_file(doc(), path.c_str());
+    if (doc().modified) state.SkipWithError("the save failed");
+    return path;
 }
 
 void report(benchmark::State& state, const SYNTHBOARD& b) {
@@ -62,13 +91,13 @@ void report(benchmark::State& state, const SYNTHBOARD& b) {
 void BM_Build(benchmark::State& state) {
     SYNTHBOARD b;
     for (auto _ : state)
-        b = build_synthetic_board();
+        b = build(state);
     report(state, b);
 }
-BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Build)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TraceLargestNet(benchmark::State& state) {
-    SYNTHBOARD b = build_synthetic_board();
+    SYNTHBOARD b = build(state);
     int32_t pads = 0, tracks = 0;
     for (auto _ : state) {
         PTRARRAY found_pads, found_tracks;
@@ -81,10 +110,10 @@ void BM_TraceLargestNet(benchmark::State& state) {
     state.counters["tracks_found"] = tracks;
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
 }
-BENCHMARK(BM_TraceLargestNet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceLargestNet)->Apply(growth_args)->Unit(benchmark::kMillisecond);
 
 void BM_Ratsnest(benchmark::State& state) {
-    build_synthetic_board();
+    build(state);
     for (auto _ : state) {
         connection_list.clear();
         connection_list.rebuild_all();
@@ -92,12 +121,10 @@ void BM_Ratsnest(benchmark::State& state) {
     state.counters["connections"] = connection_list.count();
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
 }
-BENCHMARK(BM_Ratsnest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Ratsnest)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Save(benchmark::State& state) {
-    build_synthetic_board();
-    connection_list.rebuild_all();
-    const std::string path = scratch_file();
+    const std::string path = saved_board(state);
     for (auto _ : state) {
         doc().modified = 1;
         layout_save_file(doc(), path.c_str());
@@ -106,10 +133,23 @@ void BM_Save(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Save)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the save is measured against: the same bytes from memory into a file, written beside
+// it and put in its place as the save does.
+void BM_CopyFileBytes(benchmark::State& state) {
+    const std::string path = saved_board(state);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string copy = scratch_file("copy.LYT");
+    for (auto _ : state)
+        if (!write_file_beside(copy, bytes.data(), bytes.size())) state.SkipWithError("the copy failed");
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_CopyFileBytes)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Load(benchmark::State& state) {
-    const std::string path = scratch_file();
+    const std::string path = saved_board(state);
     int32_t connections = 0;
     for (auto _ : state) {
         layout_open_file(doc(), path.c_str(), 0);
@@ -119,11 +159,46 @@ void BM_Load(benchmark::State& state) {
     state.counters["connections"] = connections;
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Load)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The design clear of a board with its ratsnest (what a load, a close and every undo do first).
+void BM_Clear(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        build(state);
+        connection_list.rebuild_all();
+        state.ResumeTiming();
+        layout_clear(doc());
+    }
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_Clear)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One undo of a step that moved one component (the redo snapshot it takes included).
+void BM_Undo(benchmark::State& state) {
+    build(state);
+    connection_list.rebuild_all();
+    DESIGNDOC& d = doc();
+    d.free_undo_lists();
+    d.undo_depth = 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        layout_undo_checkpoint(d, UNDO_BEGIN);
+        object_list.head()->move_by(TRANSFORM{2540, 0, 0, 0});
+        layout_undo_checkpoint(d, UNDO_COMMIT);
+        d.command = CMD_UNDO;
+        state.ResumeTiming();
+        layout_undo_redo(d);
+    }
+    d.command = 0;
+    d.free_undo_lists();
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
+}
+BENCHMARK(BM_Undo)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 100 steps, each a snapshot before moving one component and its commit.
 void BM_UndoSnapshots(benchmark::State& state) {
-    build_synthetic_board();
+    build(state);
     connection_list.rebuild_all();
     DESIGNDOC& d = doc();
     d.undo_depth = 100;
@@ -131,7 +206,7 @@ void BM_UndoSnapshots(benchmark::State& state) {
     for (auto _ : state) {
         d.free_undo_lists();
         LAYOUTOBJECT* o = object_list.head();
-        for (int step = 0; step < 100; ++step) {
+        for (int step = 0; step < 100 && o != nullptr; ++step) {
             layout_undo_checkpoint(d, UNDO_BEGIN);
             o->move_by(TRANSFORM{2540, 0, 0, 0});
             layout_undo_checkpoint(d, UNDO_COMMIT);
@@ -144,7 +219,7 @@ void BM_UndoSnapshots(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
     d.free_undo_lists();
 }
-BENCHMARK(BM_UndoSnapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UndoSnapshots)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// The full CADCAM set of the synthetic board (2,000 components of 10 pads, 50,000 track
-// segments, 2,000 vias): copper, silk, resist, paste and drill layers and the tool information
-// file, as a ZIP archive and as loose files. The archive's size is reported.
+// The full CADCAM set of the synthetic board (by default 2,000 components of 10 pads, 50,000
+// track segments, 2,000 vias): copper, silk, resist, paste and drill layers and the tool
+// information file, as a ZIP archive and as loose files, at 0.25x to 4x the default board (the
+// second argument is the factor in percent). The archive's size is reported.
 #include <unistd.h>
 
 #include <clocale>
@@ -33,7 +34,7 @@ private:
 
 void BM_CadcamSet(benchmark::State& state) {
     std::setlocale(LC_ALL, "C");
-    build_synthetic_board();
+    build_synthetic_board(synthboard_scaled(static_cast<double>(state.range(1)) / 100.0));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor-bench-cadcam-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -49,7 +50,13 @@ void BM_CadcamSet(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
     clear_synthetic_board();
 }
-BENCHMARK(BM_CadcamSet)->ArgName("zip")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+void set_args(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"zip", "percent"});
+    for (int zip : {1, 0})
+        for (int percent : SYNTHBOARD_GROWTH)
+            b->Args({zip, percent});
+}
+BENCHMARK(BM_CadcamSet)->Apply(set_args)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "bench/synthboard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +62,17 @@ TRACK* add_track(int layer, const std::vector<POINT>& points, NET net, bool star
     return t;
 }
 } // namespace
+
+SYNTHBOARDSPEC synthboard_scaled(double factor) {
+    const SYNTHBOARDSPEC base;
+    const double side = std::sqrt(factor > 0 ? factor : 1.0);
+    SYNTHBOARDSPEC s;
+    s.columns = std::max(1, static_cast<int32_t>(std::lround(base.columns * side)));
+    s.rows = std::max(1, static_cast<int32_t>(std::lround(base.rows * side)));
+    s.width = base.width / base.columns * s.columns;
+    s.height = base.height / base.rows * s.rows;
+    return s;
+}
 
 void clear_synthetic_board() {
     object_list.free_live();

@@ -19,6 +19,13 @@ struct SYNTHBOARDSPEC {
     int32_t height = 20320000; // 8 in
 };
 
+// The default board grown by the factor in components: columns and rows each by its square
+// root (rounded), the board's size with them, so that the density stays that of the default.
+SYNTHBOARDSPEC synthboard_scaled(double factor);
+// The factors, in percent of the default's components, that the benchmarks run at to show how
+// each operation grows (0.25x to 4x); k of time ~ n^k comes from the first and the last.
+constexpr int SYNTHBOARD_GROWTH[] = {25, 50, 100, 200, 400};
+
 struct SYNTHBOARD {
     int32_t components = 0;
     int32_t pads = 0;
