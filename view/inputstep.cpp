@@ -1,7 +1,6 @@
 #include "view/inputstep.h"
 
 #include <chrono>
-#include <thread>
 
 #include "view/mousetrack.h"
 
@@ -23,11 +22,19 @@ bool take_message(MSG& msg, int flags, DWORD timeout) {
         return PeekMessage(&msg, nullptr, 0, 0, remove) != 0;
     }
     if ((flags & INPUT_GETMESSAGE) && timeout == 0) return GetMessage(&msg, nullptr, 0, 0) != -1;
+    // Sleeps on the queue until something arrives or the time-out (0: none) is over; a wake-up that
+    // brings nothing to take (input nobody receives) waits again for the rest of the time.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     for (;;) {
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return true;
-        if (timeout != 0 && std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DWORD wait = INFINITE;
+        if (timeout != 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            wait = DWORD(left.count());
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     }
 }
 

@@ -1,6 +1,9 @@
 // The input step: key codes with their modifiers and navigation keys, who a key belongs to,
-// the button state it keeps, and the coordinate formatters of the status texts.
+// the button state it keeps, its timed waits, and the coordinate formatters of the status texts.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/platform_test.h"
 #include "platform/winuser.h"
@@ -120,6 +123,23 @@ TEST_F(InputStep, ButtonsAreKeptFromTheMessagesAndAMoveOnlyLetsThemGo) {
     // Nothing queued: nothing taken, and a wait with a time-out ends.
     EXPECT_EQ(input_next_event(0, 0), 0u);
     EXPECT_EQ(input_next_event(INPUT_WAIT, 20), 0u);
+}
+
+// A timed wait (a drag's auto-repeat) takes what arrives while it waits: a worker's result or a
+// timer, each dispatched; it gives up only when the time is over.
+TEST_F(InputStep, ATimedWaitTakesWhatArrivesMeanwhile) {
+    while (input_next_event(0, 0)) { // the new window's first painting
+    }
+    std::thread worker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        PostMessage(window_, WM_USER + 3, 0, 0);
+    });
+    EXPECT_EQ(input_next_event(INPUT_WAIT, 60000), WM_USER + 3u);
+    worker.join();
+    SetTimer(window_, 9, 20, nullptr);
+    EXPECT_EQ(input_next_event(INPUT_WAIT | INPUT_TRACKERS, 60000), UINT(WM_TIMER));
+    KillTimer(window_, 9);
+    EXPECT_EQ(input_next_event(INPUT_WAIT, 30), 0u);
 }
 
 TEST(CoordinateFormat, PointsFromTheReadoutOriginAndLengthsInTheDisplayUnit) {
