@@ -99,6 +99,12 @@ TEST(LayerSet, RangesFlipsAndEnds) {
     EXPECT_EQ(LAYERSET(LAYERSET_BOTTOM_SIDE).is_bottom(), 1);
     EXPECT_EQ(LAYERSET(19).is_bottom(), 1);
     EXPECT_EQ(LAYERSET(mask_of({15})).is_bottom(), 0);
+    EXPECT_EQ(LAYERSET(mask_of({15, 17, 19})).is_bottom(), 0);
+    // Of the single layers only the bottom copper, silk, resist and paste mask are bottom ones.
+    for (uint32_t layer = 0; layer < LAYER_COUNT; ++layer) {
+        const bool bottom = layer == 15 || layer == 17 || layer == 19 || layer == 21;
+        EXPECT_EQ(LAYERSET(layer).is_bottom(), bottom ? 1 : 0) << layer;
+    }
 }
 
 TEST_F(LayerColours, ClassesBySetAndMode) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "core/arcdesc.h"
+#include "core/bezierseg.h"
 #include "core/edithandle.h"
 #include "core/ptrarray.h"
 #include "core/stringlist.h"
 #include "layout/garc.h"
+#include "layout/gbezier.h"
 #include "layout/gbox.h"
 #include "layout/gcircle.h"
 #include "layout/gline.h"
@@ -283,4 +285,144 @@ TEST_F(GraphicsGeometry, PlacementsAndStyles) {
     styled.collect_used(names, used);
     EXPECT_EQ(used.count(), 1);
     EXPECT_EQ(GLINE(SEGMENT{}, "Missing").style.parent, nullptr);
+}
+
+// Texts measure with the stroke font: the character count times the width, by the height,
+// placed by the justification and then by the placement.
+TEST_F(GraphicsGeometry, TextBoundsHitTestsAndTransforms) {
+    struct CASE {
+        const char* what;
+        TRANSFORM at;
+        uint16_t justification;
+        BOX want;
+    };
+    const CASE cases[] = {
+        {"left, bottom", {1000, 2000, 0, 0}, 0, BOX(1000, 2000, 1180, 2100)},
+        {"centre, middle", {1000, 2000, 0, 0}, 2 | 8, BOX(910, 1950, 1090, 2050)},
+        {"right, top", {1000, 2000, 0, 0}, 1 | 4, BOX(820, 1900, 1000, 2000)},
+        {"turned a quarter", {1000, 2000, 900, 0}, 0, BOX(900, 2000, 1000, 2180)},
+        {"mirrored", {1000, 2000, 0, 1}, 0, BOX(820, 2000, 1000, 2100)},
+    };
+    for (const CASE& c : cases) {
+        GTEXT text(c.at, nullptr, "ABC");
+        text.height = 100;
+        text.width = 60;
+        text.justification = c.justification;
+        BOX b;
+        EXPECT_EQ(text.bounds(b), c.want) << c.what;
+    }
+
+    GTEXT text({1000, 2000, 900, 0}, nullptr, "ABC");
+    text.height = 100;
+    text.width = 60;
+    struct PROBE {
+        POINT at;
+        int hit;
+    } const probes[] = {
+        {{950, 2100}, 1},  // inside the turned box
+        {{1050, 2100}, 0}, // where the unturned box would be
+        {{950, 2190}, 0},  // beyond its last character
+    };
+    for (const PROBE& p : probes) {
+        int32_t best = 7;
+        EXPECT_EQ(text.hit_test(p.at, best), p.hit) << p.at.x << "," << p.at.y;
+        EXPECT_EQ(best, p.hit ? 0 : 7);
+    }
+
+    // Transforming composes the placement; the text keeps its own size.
+    GTEXT moved({1000, 2000, 0, 0}, nullptr, "ABC");
+    moved.height = 100;
+    moved.width = 60;
+    moved.transform({0, 0, 900, 0});
+    EXPECT_EQ(moved.placement, (TRANSFORM{-2000, 1000, 900, 0}));
+    BOX b;
+    EXPECT_EQ(moved.bounds(b), BOX(-2100, 1000, -2000, 1180));
+    GTEXT flipped({1000, 2000, 0, 0}, nullptr, "ABC");
+    flipped.height = 100;
+    flipped.width = 60;
+    flipped.transform({0, 0, 0, 1});
+    EXPECT_EQ(flipped.placement, (TRANSFORM{-1000, 2000, 0, 1}));
+    EXPECT_EQ(flipped.bounds(b), BOX(-1180, 2000, -1000, 2100));
+    EXPECT_EQ(moved.height, 100);
+    EXPECT_EQ(moved.width, 60);
+}
+
+// Paths measure their flattened outline, widened; the hit test measures every element.
+TEST_F(GraphicsGeometry, PathBoundsHitTestsAndTransforms) {
+    PATH square;
+    for (POINT p : {POINT{0, 0}, POINT{1000, 0}, POINT{1000, 1000}, POINT{0, 1000}})
+        square.append_point(p);
+    square.close();
+    GPATH lines(square, nullptr);
+    lines.style.width = 21;
+    BOX b;
+    EXPECT_EQ(lines.bounds(b), BOX(-10, -10, 1010, 1010));
+
+    BEZIERSEG arch;
+    arch.p[0] = {0, 0};
+    arch.p[1] = {0, 1000};
+    arch.p[2] = {1000, 1000};
+    arch.p[3] = {1000, 0};
+    PATH curved;
+    ASSERT_TRUE(curved.append_bezier(arch));
+    curved.close();
+    GPATH bow(curved, nullptr);
+    EXPECT_EQ(bow.bounds(b), BOX(0, 0, 1000, 750)) << "the curve's top, not its control points";
+
+    struct CASE {
+        const char* what;
+        const GPATH& g;
+        POINT at;
+        int32_t best;
+        int hit;
+        int32_t distance; // best afterwards
+    };
+    const CASE cases[] = {
+        {"near an edge", lines, {500, 7}, 10, 1, 7},
+        {"inside is no hit", lines, {500, 500}, 10, 0, 10},
+        {"beyond the grown bounds", lines, {500, 1021}, 10, 0, 10},
+        {"near a corner, the closer edge", lines, {1004, 995}, 10, 1, 4},
+        {"on the curve's top", bow, {500, 752}, 10, 1, 2},
+        {"under the control points", bow, {500, 990}, 10, 0, 10},
+        {"on the closing line", bow, {500, 3}, 10, 1, 3},
+    };
+    for (const CASE& c : cases) {
+        int32_t best = c.best;
+        EXPECT_EQ(c.g.hit_test(c.at, best), c.hit) << c.what;
+        EXPECT_EQ(best, c.distance) << c.what;
+    }
+
+    // Turned a quarter and moved: every point, and the bounds with them.
+    bow.transform({100, 0, 900, 0});
+    EXPECT_EQ(bow.path.points[1], (POINT{-900, 0}));
+    EXPECT_EQ(bow.path.points[3], (POINT{100, 1000}));
+    EXPECT_EQ(bow.bounds(b), BOX(-650, 0, 100, 1000));
+    int32_t best = 10;
+    EXPECT_EQ(bow.hit_test({-652, 500}, best), 1);
+    EXPECT_EQ(best, 2);
+    lines.transform({0, 0, 0, 2});
+    EXPECT_EQ(lines.path.points[2], (POINT{1000, -1000}));
+    EXPECT_EQ(lines.bounds(b), BOX(-10, -1010, 1010, 10));
+}
+
+// Curves move their four points; their bounds are the control points' box, widened.
+TEST_F(GraphicsGeometry, BezierTransformsAndWidenedBounds) {
+    const POINT curve[4] = {{0, 0}, {100, 300}, {200, -50}, {300, 0}};
+    GBEZIER bezier(curve, nullptr);
+    bezier.style.width = 11;
+    BOX b;
+    EXPECT_EQ(bezier.bounds(b), BOX(-5, -55, 305, 305));
+    bezier.transform({10, 20, 900, 0});
+    EXPECT_EQ(bezier.curve.p[0], (POINT{10, 20}));
+    EXPECT_EQ(bezier.curve.p[1], (POINT{-290, 120}));
+    EXPECT_EQ(bezier.curve.p[2], (POINT{60, 220}));
+    EXPECT_EQ(bezier.curve.p[3], (POINT{10, 320}));
+    EXPECT_EQ(bezier.bounds(b), BOX(-295, 15, 65, 325));
+    bezier.transform({0, 0, 0, 1});
+    EXPECT_EQ(bezier.curve.p[1], (POINT{290, 120}));
+    // The hit test follows the moved curve: its start is now at (-10, 20), where nothing was.
+    int32_t best = 10;
+    EXPECT_EQ(bezier.curve.p[0], (POINT{-10, 20}));
+    EXPECT_EQ(bezier.hit_test({-10, 20}, best), 1);
+    EXPECT_EQ(best, 0);
 }

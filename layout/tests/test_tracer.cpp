@@ -102,6 +102,47 @@ TEST_F(TRACER, EndLinksJoinTracksOfOneNetInPlainTracesOnly) {
     expect_no_marks();
 }
 
+// From a track: the flood starts at its first vertex, on its own layer, and looks for a pad
+// there as a start point does; an unbound pad at its last vertex is not reached.
+TEST_F(TRACER, ATraceFromATrackStartsAtItsFirstVertexOnItsLayer) {
+    PADREC* at_start = free_pad(0, 0, 1, LAYERSET(15u));
+    PADREC* at_end = free_pad(-300000, 0, 1, LAYERSET(15u));
+    TRACK* first = track(15, {{0, 0}, {100000, 0}}, nullptr, false);
+    TRACK* second = track(15, {{100000, 0}, {200000, 0}});
+    PADREC* via = free_pad(200000, 0);
+    second->flags |= TRACK_END_BOUND;
+    TRACK* top = track(0, {{200000, 0}, {300000, 0}});
+    TRACK* same_point_other_layer = track(0, {{0, 0}, {0, 500000}});
+    TRACK* back = track(15, {{-300000, 0}, {0, 0}}, nullptr, false);
+
+    PTRARRAY pads, tracks;
+    copper_store.trace_from_track(first, pads, tracks);
+    const auto reached_pads = items(pads);
+    const auto reached_tracks = items(tracks);
+    EXPECT_TRUE(has(reached_pads, at_start)) << "the start point looks for a pad";
+    EXPECT_TRUE(has(reached_pads, via));
+    EXPECT_FALSE(has(reached_pads, at_end)) << "reached along an unbound end";
+    EXPECT_TRUE(has(reached_tracks, first));
+    EXPECT_TRUE(has(reached_tracks, second));
+    EXPECT_TRUE(has(reached_tracks, top)) << "through the via";
+    EXPECT_TRUE(has(reached_tracks, back)) << "it ends at the start point";
+    EXPECT_FALSE(has(reached_tracks, same_point_other_layer));
+    EXPECT_EQ(std::count(reached_tracks.begin(), reached_tracks.end(), first), 1);
+    expect_no_marks();
+
+    // From the track on top copper: its first vertex is on the via, which leads down again.
+    PTRARRAY from_top_pads, from_top_tracks;
+    copper_store.trace_from_track(top, from_top_pads, from_top_tracks);
+    EXPECT_TRUE(has(items(from_top_pads), via));
+    EXPECT_TRUE(has(items(from_top_tracks), second));
+    EXPECT_FALSE(has(items(from_top_tracks), same_point_other_layer));
+    expect_no_marks();
+
+    PTRARRAY none_pads, none_tracks;
+    copper_store.trace_from_track(nullptr, none_pads, none_tracks);
+    EXPECT_EQ(none_pads.count() + none_tracks.count(), 0);
+}
+
 TEST_F(TRACER, ATaggedOnlyScopeStopsAtUntaggedCopper) {
     PADREC* a = free_pad(0, 0);
     PADREC* v = free_pad(100000, 0);

@@ -141,6 +141,27 @@ TEST_F(CtlTest, StaticsLetClicksThroughUnlessTheyNotify) {
     EXPECT_EQ(SendMessage(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(b));
 }
 
+// Without SS_NOPREFIX "&" marks the next letter (underlined) and "&&" is one ampersand; with it
+// every "&" is drawn as it stands.
+TEST_F(CtlTest, StaticsWithoutPrefixDrawTheirAmpersands) {
+    HWND literal = make(WC_STATIC, "R&D", SS_LEFT | SS_NOPREFIX, 53, 10, 10, 80, 20);
+    HWND doubled = make(WC_STATIC, "R&&D", SS_LEFT, 54, 10, 40, 80, 20);
+    HWND marked = make(WC_STATIC, "R&D", SS_LEFT, 55, 10, 70, 80, 20);
+    HWND plain = make(WC_STATIC, "RD", SS_LEFT, 56, 10, 100, 80, 20);
+    for (HWND h : {literal, doubled, marked, plain})
+        UpdateWindow(h);
+    const QImage a = platform_test::grab_window(literal);
+    const QImage b = platform_test::grab_window(doubled);
+    const QImage c = platform_test::grab_window(marked);
+    const QImage d = platform_test::grab_window(plain);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a, b) << "the label shows R&D as the doubled ampersand does";
+    EXPECT_NE(a, c);
+    EXPECT_NE(c, d) << "the marked letter is underlined";
+    // The text itself keeps its ampersands either way.
+    EXPECT_EQ(ctlimpl::text_of(literal), "R&D");
+}
+
 // ---- Edits ----
 TEST_F(CtlTest, ASingleLineEditNotifiesLimitsAndKeepsItsSelection) {
     HWND e = make(WC_EDIT, "start", WS_BORDER | ES_AUTOHSCROLL, 60, 10, 10, 200, 24);

@@ -126,6 +126,37 @@ TEST_F(NavTest, MnemonicsFocusTheLabelledControlOrClickTheButton) {
     EXPECT_EQ(ctlimpl::text_of(item(101)), "c");
 }
 
+// A label with SS_NOPREFIX shows its "&" and offers no mnemonic.
+TEST_F(DlgTest, ALabelWithoutPrefixOffersNoMnemonic) {
+    HMODULE m = library(R"(
+dialog PRICES
+    style WS_POPUP | WS_CAPTION
+    rect 0 0 160 60
+    caption "Prices"
+    font 8 "MS Sans Serif"
+    control 500 STATIC "&Price" 5 5 40 10 style SS_NOPREFIX
+    control 501 EDIT "" 50 5 100 12 style WS_TABSTOP | WS_BORDER
+    control 502 STATIC "&Quantity" 5 20 40 10
+    control 503 EDIT "" 50 20 100 12 style WS_TABSTOP | WS_BORDER
+    control 1 BUTTON "OK" 5 40 50 14 style BS_DEFPUSHBUTTON | WS_TABSTOP
+end
+)");
+    ASSERT_NE(m, nullptr);
+    HWND d = dialog(m, "PRICES");
+    ASSERT_NE(d, nullptr);
+    ShowWindow(d, SW_SHOW);
+    auto alt = [&](int vk, const char* text) {
+        SetFocus(GetDlgItem(d, 1));
+        platform_test::set_key_state(VK_MENU, true);
+        platform_test::inject_keystroke(vk, false, text);
+        drive(d);
+        platform_test::set_key_state(VK_MENU, false);
+        return GetDlgCtrlID(GetFocus());
+    };
+    EXPECT_EQ(alt('P', "p"), 1) << "Alt+P moves nothing";
+    EXPECT_EQ(alt('Q', "q"), 503);
+}
+
 TEST_F(NavTest, EnterPressesTheFocusedOrDefaultButtonAndEscCancels) {
     key(VK_RETURN);
     SetFocus(item(2));
