@@ -1,7 +1,12 @@
 #pragma once
-// MessageBox and MessageBeep. Without a display (no QApplication, or the offscreen or minimal
-// platform) a box is not shown: it is written to the standard error and answered with its
-// default button. Tests answer boxes themselves through the hook.
+// MessageBox and MessageBeep. A box is a dialogue of the layer's own (its icon, text and buttons are
+// the layer's controls, drawn with its GDI) run by the dialogue manager's modal loop: the owner is
+// disabled while it is up, but timers, posted messages (worker results) and DDE go on. Enter presses
+// the default button; Esc and the close box answer Cancel, or OK for a box whose only button is OK,
+// and do nothing where the box has neither. Without a display (no QApplication, or the offscreen or
+// minimal platform) and off the user-interface thread a box is not shown: it is written to the
+// standard error and answered with its default button. Tests answer boxes themselves through the
+// hook, or drive the real box (platform_test::set_message_box_driver).
 #include <functional>
 
 #include "platform/wintypes.h"

@@ -71,6 +71,11 @@ void set_print_folder(const std::string& folder);
 // the button to press. An empty function removes it.
 void set_common_dialog_driver(std::function<void(HWND dlg, const char* kind)> drive);
 
+// While set, message boxes are shown even without a display, and this is called with each box once
+// its modal loop has shown it (focus on the default button): a test looks at the box and presses its
+// buttons. An empty function removes it (boxes without a display are then answered by default).
+void set_message_box_driver(std::function<void(HWND box)> drive);
+
 // DDE servers accept only peers of this user id (-1: the program's own user, the default), so a
 // test can see a foreign peer refused.
 void dde_accept_only_uid(long uid);
