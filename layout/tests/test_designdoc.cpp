@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +21,34 @@
 #include "layout/tests/sample_board.h"
 #include "layout/undosnapshot.h"
 #include "platform/tests/scratch.h"
+
+namespace {
+// While set, the first rename whose destination is this path fails (as on a full or failing
+// disk); the renames before and after it are the system's.
+std::string failing_rename_to;
+
+bool fail_this_rename(const char* to) {
+    if (failing_rename_to.empty() || to == nullptr || failing_rename_to != to) return false;
+    failing_rename_to.clear();
+    errno = EIO;
+    return true;
+}
+} // namespace
+
+// The program's renames pass through here in this test program, so that a test can make one fail.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    using RENAME = int (*)(const char*, const char*);
+    static const auto system_rename = reinterpret_cast<RENAME>(dlsym(RTLD_NEXT, "rename"));
+    if (fail_this_rename(to)) return -1;
+    return system_rename(from, to);
+}
+
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) noexcept {
+    using RENAMEAT = int (*)(int, const char*, int, const char*);
+    static const auto system_renameat = reinterpret_cast<RENAMEAT>(dlsym(RTLD_NEXT, "renameat"));
+    if (to_dir == AT_FDCWD && fail_this_rename(to)) return -1;
+    return system_renameat(from_dir, from, to_dir, to);
+}
 
 namespace {
 
@@ -155,6 +187,42 @@ TEST_F(DOCUMENTS, AFailedSaveLeavesTheOldFileTheNameAndTheChangedFlag) {
     EXPECT_EQ(doc.modified, 1);
     EXPECT_EQ(bytes_of_file(a), old);
     EXPECT_FALSE(fs::exists(at("Backup Of A.LBK")));
+}
+
+// The new file is whole beside the old one, the old one has gone to the backup name, and then
+// moving the new file into place fails: the old file is put back under its own name.
+TEST_F(DOCUMENTS, AFailedFinalMoveGivesTheOldFileBackItsName) {
+    SHOWN shown;
+    const std::string a = at("A.LYT");
+    save_as(a);
+    const std::string old = bytes_of_file(a);
+    object_list.add(new PADOBJECT(LAYERSET(LAYERSET_ALL_COPPER), 0, 0, 0, 0));
+    doc.modified = 1;
+    failing_rename_to = a;
+    save_as(a);
+    EXPECT_TRUE(failing_rename_to.empty()) << "the save never moved a file into place";
+    failing_rename_to.clear();
+    EXPECT_TRUE(shown.any("A.LYT could not be created")) << (shown.messages.empty() ? "" : shown.messages[0]);
+    EXPECT_EQ(bytes_of_file(a), old);
+    EXPECT_EQ(doc.modified, 1);
+    EXPECT_STREQ(doc.file_name, a.c_str());
+    // Nothing else is left in the folder: no temporary file, no backup holding the old file.
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"A.LYT"}));
+
+    // A file that did not exist before: nothing is left under its name.
+    const std::string b = at("B.LYT");
+    failing_rename_to = b;
+    save_as(b);
+    failing_rename_to.clear();
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_STREQ(doc.file_name, a.c_str());
+    // And the next save goes through.
+    save_as(a);
+    EXPECT_NE(bytes_of_file(a), old);
+    EXPECT_EQ(bytes_of_file(at("Backup Of A.LBK")), old);
 }
 
 TEST_F(DOCUMENTS, ExtensionsAreKnownWhateverTheirCaseAndKeepTheUsersSpelling) {
