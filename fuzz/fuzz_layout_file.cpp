@@ -11,6 +11,7 @@
 #include "layout/layoutfile.h"
 #include "layout/objectlist.h"
 #include "layout/undosnapshot.h"
+#include "routing/registration.h"
 
 namespace {
 // Warnings go nowhere: a refusal is an expected answer here.
@@ -19,6 +20,12 @@ public:
     void alert_warning(const char*) override {}
 };
 } // namespace
+
+// The zone kind is read as the program reads it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    routing_register();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 18)) return 0;

@@ -8,6 +8,13 @@
 #include "core/memstream.h"
 #include "fuzz/fuzzdesign.h"
 #include "layout/regionfile.h"
+#include "routing/registration.h"
+
+// The zone kind is read as the program reads it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    routing_register();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1 << 16)) return 0;

@@ -1,4 +1,4 @@
 # The region file reader over arbitrary text.
-if(TARGET layout AND TARGET output_testdevices)
-  quor_add_fuzzer(fuzz_region layout output core)
+if(TARGET layout AND TARGET routing)
+  quor_add_fuzzer(fuzz_region routing layout output core)
 endif()

@@ -26,11 +26,11 @@
 #include "layout/objectlist.h"
 #include "layout/package.h"
 #include "layout/padobject.h"
+#include "layout/registry.h"
 #include "layout/scriptblock.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/symbol.h"
-#include "routing/zone.h"
 
 namespace {
 [[noreturn]] void damaged(const char* what) {
@@ -76,8 +76,6 @@ LAYOUTOBJECT* create_layout_object(int type) {
     switch (type) {
     case 0:
         return new COMPONENT();
-    case 1:
-        return ZONE::ZONE_copy(nullptr);
     case 2:
         return new PADOBJECT();
     case 3:
@@ -89,7 +87,8 @@ LAYOUTOBJECT* create_layout_object(int type) {
     case 7:
         return new SCRIPTBLOCK();
     default:
-        return nullptr;
+        // Kinds that floors above own (type 1, the zone) come from their registration.
+        return make_registered_object(type);
     }
 }
 

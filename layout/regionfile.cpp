@@ -15,9 +15,9 @@
 #include "core/usermsg.h"
 #include "layout/component.h"
 #include "layout/coordio.h"
+#include "layout/copperstore.h"
 #include "layout/designdoc.h"
 #include "layout/designfile.h"
-#include "layout/copperstore.h"
 #include "layout/graphicobject.h"
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
@@ -27,12 +27,12 @@
 #include "layout/padrec.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
+#include "layout/registry.h"
 #include "layout/route.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
 #include "layout/track.h"
 #include "platform/winbase.h"
-#include "routing/zone.h"
 
 int32_t region_damaged_lines = 0;
 
@@ -191,7 +191,9 @@ void region_skip_to_line_end(REGIONREADER& reader) {
 
 void write_layerset_text(REGIONWRITER& writer, LAYERSET layers) {
     if (!layers.is_mask()) {
-        const char* code = layers.value < static_cast<uint32_t>(LAYER_COUNT) ? layer_code(static_cast<int>(layers.value)) : nullptr;
+        const char* code = layers.value < static_cast<uint32_t>(LAYER_COUNT)
+                               ? layer_code(static_cast<int>(layers.value))
+                               : nullptr;
         if (code != nullptr) {
             writer.printf("%s", code);
             return;
@@ -349,8 +351,8 @@ int write_region_stream(STREAM& stream, const BOX& area, const BOX* filter) {
     writer.printf("%s\n", REGION_FILE_HEADER);
     char unit[NUMBER_TEXT_SIZE];
     format_coord(1, nullptr, 1, unit, sizeof unit);
-    writer.printf("\n*HEADER\nVERSION %d %d\nUNITS %s\nAREA %d %d %d %d\n", 606, REGIONREADER::CURRENT_VERSION,
-                  unit, area.x1, area.y1, area.x2, area.y2);
+    writer.printf("\n*HEADER\nVERSION %d %d\nUNITS %s\nAREA %d %d %d %d\n", 606,
+                  REGIONREADER::CURRENT_VERSION, unit, area.x1, area.y1, area.x2, area.y2);
     write_region_objects(writer, filter);
     write_region_copper(writer, filter);
     return !writer.failed();
@@ -414,13 +416,14 @@ void read_region_objects(REGIONREADER& reader, POINT offset) {
         case 'G':
             object = std::make_unique<GRAPHICOBJECT>();
             break;
-        case 'Z':
-            object.reset(ZONE::ZONE_copy(nullptr));
-            break;
         default:
-            // Words this reader does not know are passed over with their line.
-            region_skip_to_line_end(reader);
-            continue;
+            // Kinds that floors above own ("Z", the zone) come from their registration; words
+            // this reader does not know are passed over with their line.
+            object.reset(make_registered_region_object(word[0]));
+            if (!object) {
+                region_skip_to_line_end(reader);
+                continue;
+            }
         }
         if (!object->read_region(reader)) {
             region_note_damage();
@@ -603,8 +606,9 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
             const POINT centre = layout_hooks()->view_centre();
             const int64_t w = static_cast<int64_t>(outline.x2) - outline.x1;
             const int64_t h = static_cast<int64_t>(outline.y2) - outline.y1;
-            outline = BOX(static_cast<int32_t>(centre.x - w / 2), static_cast<int32_t>(centre.y - h / 2),
-                          static_cast<int32_t>(centre.x - w / 2 + w), static_cast<int32_t>(centre.y - h / 2 + h));
+            outline =
+                BOX(static_cast<int32_t>(centre.x - w / 2), static_cast<int32_t>(centre.y - h / 2),
+                    static_cast<int32_t>(centre.x - w / 2 + w), static_cast<int32_t>(centre.y - h / 2 + h));
             layout_hooks()->snap_box_to_grid(outline);
             POINT moved{0, 0};
             if (!layout_hooks()->block_drag(outline, moved)) {
@@ -618,20 +622,22 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
         if (read) {
             read_region_objects(reader, offset);
             read_region_copper(reader, offset);
-            if (!area.is_empty()) area = BOX(area.x1 + offset.x, area.y1 + offset.y, area.x2 + offset.x, area.y2 + offset.y);
+            if (!area.is_empty())
+                area = BOX(area.x1 + offset.x, area.y1 + offset.y, area.x2 + offset.x, area.y2 + offset.y);
         }
     }
     unit_factor = saved_factor;
     if (area_out != nullptr) *area_out = area;
     if (region_damaged_lines > 0)
-        error_message("%s", message_text(MSG_DAMAGED, "is", static_cast<int>(region_damaged_lines), path).c_str());
+        error_message("%s",
+                      message_text(MSG_DAMAGED, "is", static_cast<int>(region_damaged_lines), path).c_str());
     return read;
 }
 
 int cmd_import_region(DESIGNDOC& editor) {
     char path[DOC_PATH_SIZE] = "";
-    if (!editor.choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path, static_cast<int>(sizeof path),
-                            nullptr))
+    if (!editor.choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path,
+                            static_cast<int>(sizeof path), nullptr))
         return 0;
     // A drawing for a converter (DXF) is converted first and its product read.
     if (!layout_convert_for_import(editor, path)) return 0;

@@ -12,16 +12,16 @@
 #include "core/geometry.h"
 #include "core/pointarray.h"
 #include "core/usermsg.h"
+#include "layout/clearseg.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
 #include "layout/msgtext.h"
 #include "layout/padstyle.h"
+#include "layout/registry.h"
 #include "layout/route.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
-#include "routing/clearseg.h"
-#include "routing/drccheck.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ int ROUTE::commit(int force, int quiet) {
         for (ROUTEVERTEX* v = first; v != nullptr && v->out != nullptr && !failed; v = v->next) {
             const ROUTESEGMENT& s = *v->out;
             const CLEARSEG shape(ITEM_TRACK, strategy, s.layer, s.x1, s.y1, s.x2, s.y2, trace_width(s.style));
-            if (!drc_check_item(shape, net, nullptr)) continue;
+            if (!check_clearance(shape, net, nullptr)) continue;
             POINT from{s.x1, s.y1}, to{s.x2, s.y2};
             POINT clear_to = to, clear_from = from;
             shape.clip_to_clearance(from, clear_to, net, nullptr);
@@ -304,7 +304,7 @@ int ROUTE::commit(int force, int quiet) {
                 middle.style = neck;
                 const CLEARSEG necked(ITEM_TRACK, strategy, middle.layer, middle.x1, middle.y1, middle.x2,
                                       middle.y2, trace_width(neck));
-                if (drc_check_item(necked, net, nullptr)) failed = true;
+                if (check_clearance(necked, net, nullptr)) failed = true;
             } else {
                 failed = true;
             }

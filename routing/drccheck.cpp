@@ -1,9 +1,9 @@
 #include "routing/drccheck.h"
 
+#include "layout/clearshape.h"
 #include "layout/copperstore.h"
 #include "layout/padstyle.h"
 #include "layout/style.h"
-#include "routing/clearshape.h"
 
 int drc_check_item(const CLEARSHAPE& shape, NET net, PTRARRAY*) {
     if (shape.layer < 0 || shape.layer >= COPPER_STORES) return 0;

@@ -1,16 +1,15 @@
 #pragma once
-// Resources libraries for tests, compiled from resource source text.
+// Resources libraries for tests, compiled from resource source text by the resource compiler.
 #include <string>
 
+#include "platform/tests/rescompile.h"
 #include "platform/tests/scratch.h"
 #include "platform/winres.h"
-#include "resources/rescompiler.h"
 
 // Compiles the source into a library file of that name in the scratch folder and loads it.
 inline HMODULE test_library(const std::string& name, const std::string& source) {
-    RESCOMPILER rc;
     std::string path = scratch_dir() + "/" + name;
-    if (!rc.compile_text(source, name) || !rc.write_library(path)) return nullptr;
+    if (!compile_resources(source, path)) return nullptr;
     return LoadLibrary(path.c_str());
 }
 

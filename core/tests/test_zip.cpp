@@ -7,10 +7,10 @@
 
 #include "core/printfsig.h"
 #include "core/tests/reslib.h"
-#include "core/tests/run_tool.h"
 #include "core/unziparchive.h"
 #include "core/ziparchive.h"
 #include "platform/msgbox.h"
+#include "platform/tests/run_tool.h"
 #include "platform/winbase.h"
 
 namespace fs = std::filesystem;

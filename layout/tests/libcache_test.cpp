@@ -26,7 +26,7 @@ std::vector<std::string> names_of(const LIBCACHE& cache) {
 struct PARTS {
     explicit PARTS(const std::string& folder) : path(scratch_subdir(folder) + "/parts.lib"), set(20, 0) {
         LIBRARY lib;
-        create_library(lib, path.c_str(), package_type, 0, 10);
+        write_new_library(path, package_type, 0, 10);
         lib.open(path.c_str(), package_type, 0, 0);
         lib.add("DIL14", TESTITEM::block_of("dil").data());
         lib.add("SO8", TESTITEM::block_of("so").data());

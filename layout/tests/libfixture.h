@@ -1,6 +1,12 @@
 #pragma once
 // Small library files for the tests: blocks made by hand, new libraries, raw header edits.
+// New libraries are laid out here byte by byte from the file format, not by the library
+// manager's writer, which stands on a floor above the layout database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,7 +14,6 @@
 #include "core/errortrap.h"
 #include "core/uihooks.h"
 #include "layout/library.h"
-#include "libman/libraryfiles.h"
 #include "platform/tests/scratch.h"
 
 inline const char* const package_type = "PACKAGE LIBRARY\x1A";
@@ -35,11 +40,27 @@ inline LIBRARY::BLOCK make_block(const std::string& body, const std::string& pro
     return LIBRARY::BLOCK(raw.begin(), raw.end());
 }
 
+// An empty version-300 library file at path: the type text in 16 bytes, version 300, the two
+// maxima, both counts 0, six reserved bytes, then zeroed prefix slots (8 bytes each) and a
+// zeroed directory (32 bytes an entry).
+inline void write_new_library(const std::string& path, const char* type, int16_t max_prefixes,
+                              int16_t max_entries) {
+    std::string file(32 + 8 * static_cast<size_t>(max_prefixes) + 32 * static_cast<size_t>(max_entries),
+                     '\0');
+    put_bytes(file, 0, type, std::min<size_t>(std::strlen(type), 16));
+    put16(file, 16, 300);
+    put16(file, 18, max_prefixes);
+    put16(file, 20, max_entries);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
+    std::fclose(f);
+}
+
 inline std::string new_library(const std::string& name, int16_t max_prefixes, int16_t max_entries,
                                const char* type = package_type) {
     std::string path = scratch_dir() + "/" + name;
-    LIBRARY lib;
-    create_library(lib, path.c_str(), type, max_prefixes, max_entries);
+    write_new_library(path, type, max_prefixes, max_entries);
     return path;
 }
 

@@ -39,7 +39,7 @@ std::string indexed_library(const std::string& folder) {
     const std::string dir = scratch_subdir(folder);
     const std::string path = dir + "/parts.lib";
     LIBRARY lib;
-    create_library(lib, path.c_str(), package_type, 0, 10);
+    write_new_library(path, package_type, 0, 10);
     lib.open(path.c_str(), package_type, 1, 0);
     lib.add("A1", make_block("a", index_props("Alpha", "first", "TYPE=T1\nMFR=M1\n")).data());
     lib.add("B1", make_block("b", index_props("Beta", "second")).data());
@@ -209,7 +209,7 @@ TEST(LibraryIndex, AnIndexFileOfOtherCaseIsTheOneUsed) {
     const std::string dir = scratch_subdir("case");
     const std::string path = dir + "/lower.lib";
     LIBRARY lib;
-    create_library(lib, path.c_str(), package_type, 0, 4);
+    write_new_library(path, package_type, 0, 4);
     write_file(dir + "/lower.idx", "stale");
     lib.open(path.c_str(), package_type, 1, 0);
     lib.add("P", make_block("p", index_props("Cat", "d")).data());

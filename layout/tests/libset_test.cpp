@@ -16,7 +16,7 @@ const char* const symbol_type = "SYMBOL LIBRARY\x1A";
 void make_library(const std::string& path, std::initializer_list<const char*> parts,
                   const char* type = package_type) {
     LIBRARY lib;
-    create_library(lib, path.c_str(), type, 0, 10);
+    write_new_library(path, type, 0, 10);
     lib.open(path.c_str(), type, 0, 0);
     const std::string stem = std::filesystem::path(path).stem().string();
     for (const char* part : parts)

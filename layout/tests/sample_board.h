@@ -1,11 +1,14 @@
 #pragma once
 // A board that holds every kind of record the layout file carries: a netlist part with a gate
 // placed by a component whose package brings its own track, a loose component, a free pad, a
-// graphic, a bitmap, a dimension, a script block, a design-check marker (never stored), a
-// zone joined to a free via and a track, free vias and tracks on two layers, a strategy, a
-// design note and ratsnest connections. Built on the BOARD fixture's styles.
+// graphic, a bitmap, a dimension, a script block, a design-check marker (never stored), free
+// vias and tracks on two layers, a strategy, a design note and ratsnest connections. Built on the
+// BOARD fixture's styles. The zone joined to a free via and a track is routing's kind: routing's
+// tests set sample_zone_maker to add it; the layout tests build the board without it.
+#include <cstdint>
 #include <vector>
 
+#include "core/memstream.h"
 #include "core/polygon.h"
 #include "core/recordfields.h"
 #include "core/strfuncs.h"
@@ -16,6 +19,7 @@
 #include "layout/dimension.h"
 #include "layout/gbox.h"
 #include "layout/graphicobject.h"
+#include "layout/layoutfile.h"
 #include "layout/netlistpart.h"
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
@@ -23,7 +27,6 @@
 #include "layout/scriptblock.h"
 #include "layout/strategy.h"
 #include "layout/tests/board_fixture.h"
-#include "routing/zone.h"
 
 // An object that is never stored (as design-check markers are): the base record only.
 class UNSTOREDOBJECT : public LAYOUTOBJECT {
@@ -36,10 +39,14 @@ public:
     void write_region(REGIONWRITER&) override {}
 };
 
+// Makes the zone joined to the via and the track (its relief and track end attached to them);
+// null: the board has no zone.
+inline LAYOUTOBJECT* (*sample_zone_maker)(PADREC* via, TRACK* track) = nullptr;
+
 struct SAMPLEBOARD {
     COMPONENT* placed = nullptr;
     COMPONENT* loose = nullptr;
-    ZONE* zone = nullptr;
+    LAYOUTOBJECT* zone = nullptr;
     PADREC* zone_via = nullptr;
     TRACK* zone_track = nullptr;
     PADREC* via = nullptr;
@@ -48,6 +55,20 @@ struct SAMPLEBOARD {
 
 class SAMPLEDESIGN : public BOARD {
 protected:
+    // The design as a layout file (portable byte order), and a layout file read into it.
+    static std::vector<uint8_t> layout_bytes(DESIGNDOC& doc) {
+        MEMSTREAM s;
+        s.set_flags(STREAM_PORTABLE);
+        EXPECT_EQ(layout_write(doc, s), 1);
+        return std::vector<uint8_t>(s.data(), s.data() + s.size());
+    }
+    static int read_layout_bytes(DESIGNDOC& doc, const std::vector<uint8_t>& bytes) {
+        MEMSTREAM s;
+        s.from_buffer(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        s.set_flags(STREAM_PORTABLE);
+        return layout_read(doc, s);
+    }
+
     // Builds the board into the design (the fixture has emptied it).
     static SAMPLEBOARD build_sample_board(PACKAGE* package, bool with_marker = true) {
         SAMPLEBOARD b;
@@ -114,27 +135,10 @@ protected:
         owned->start_radius = 12700;
         owned->end_link = 3;
 
-        // The zone on bottom copper with one island, a relief to the via and a track end.
-        b.zone = ZONE::ZONE_copy(nullptr);
-        b.zone->layer = LAYER_BOTTOM_COPPER;
-        b.zone->layers = LAYERSET(static_cast<uint32_t>(LAYER_BOTTOM_COPPER));
-        b.zone->outline_path.set_box(BOX(2000000, 2000000, 4000000, 4000000));
-        b.zone->flatten_outline();
-        b.zone->set_net_name("GND=POWER");
-        b.zone->set_zone_style("T10");
-        b.zone->set_relief_style("T10");
-        b.zone->clearance = 25400;
-        b.zone->hatch_step = 50800;
-        b.zone->valid = 1;
-        auto* island = new ISLAND(POLYGON::from_box(BOX(2100000, 2100000, 3900000, 3900000)));
-        island->holes.insert(new POLYGON(POLYGON::from_box(BOX(3000000, 3000000, 3100000, 3100000))), -1);
-        b.zone->islands.insert(island, -1);
-        b.zone->reliefs.insert(new RELIEF{2500000, 2500000, 10, 20, 30, 40, b.zone_via, 0, 0}, -1);
-        b.zone_via->attach_zone(b.zone);
-        b.zone->track_ends.insert(new TRACKEND{3000000, 2500000, b.zone_track, 0, 0}, -1);
-        b.zone_track->attach_zone(b.zone);
-        b.zone->get_bounds(b.zone->extent, BOUNDS_ALL);
-        object_list.add(b.zone);
+        if (sample_zone_maker != nullptr) {
+            b.zone = sample_zone_maker(b.zone_via, b.zone_track);
+            object_list.add(b.zone);
+        }
         b.loose->locked = 1;
 
         // Ratsnest lines between pins of SIG1 and GND.

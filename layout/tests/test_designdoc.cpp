@@ -123,6 +123,7 @@ class DOCUMENTS : public SAMPLEDESIGN {
 protected:
     void SetUp() override {
         SAMPLEDESIGN::SetUp();
+        // Seven objects (the zone is routing's kind, not on the board here).
         board = build_sample_board(cached(dil4(true)), false);
         dir = scratch_subdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         char here[4096];
@@ -156,7 +157,7 @@ TEST_F(DOCUMENTS, SavingKeepsThePreviousFileAsTheBackupOnceTheNewOneIsWhole) {
 
     layout_open_file(doc, a.c_str(), 0);
     ASSERT_EQ(doc.loaded_from_file, 1);
-    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(object_count(), 7);
     board.loose = nullptr;
     object_list.add(new PADOBJECT(LAYERSET(LAYERSET_ALL_COPPER), 0, 0, 0, 0));
     save_as(a);
@@ -248,7 +249,7 @@ TEST_F(DOCUMENTS, ExtensionsAreKnownWhateverTheirCaseAndKeepTheUsersSpelling) {
     layout_open_file(doc, at("b.sdf").c_str(), 0);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "netlist " + at("b.sdf") + " " + at("b.lyt"));
-    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(object_count(), 7);
     for (const char* region : {"r.rgn", "S.REG"}) {
         layout_open_file(doc, at(region).c_str(), 0);
         EXPECT_EQ(calls.back(), "region " + at(region) + " whole");
@@ -337,14 +338,14 @@ TEST_F(DOCUMENTS, ConvertersThatAreNotInstalledAnswerAsMissing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"initialise", "convert " + at("drawing.dxf"), "endmsg",
                                                "terminate"}));
     EXPECT_STREQ(doc.file_name, produced.c_str());
-    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(object_count(), 7);
 }
 
 TEST_F(DOCUMENTS, QuestionsAboutChangesKeepTheDesignUnlessAnswered) {
     doc.modified = 1;
     doc.save_answer = ANSWER_CANCEL;
     EXPECT_EQ(cmd_new_layout(doc), 0);
-    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(object_count(), 7);
     EXPECT_EQ(request_quit(doc), 0);
     doc.save_answer = ANSWER_DISCARD;
     EXPECT_EQ(cmd_new_layout(doc), 1);
@@ -410,7 +411,7 @@ TEST_F(DOCUMENTS, TheAutosaveImageKeepsALongName) {
     ASSERT_EQ(layout_autosave_read(other, "autosave", image), 1);
     EXPECT_EQ(std::string(other.file_name), long_name);
     EXPECT_EQ(other.modified, 1);
-    EXPECT_EQ(object_count(), 8);
+    EXPECT_EQ(object_count(), 7);
 }
 
 namespace {

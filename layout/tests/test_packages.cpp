@@ -249,7 +249,7 @@ TEST_F(PACKAGES, APackageStoredInALibraryLoadsIntoTheCache) {
     const std::string path = folder + "/parts.lib";
     {
         LIBRARY lib;
-        create_library(lib, path.c_str(), package_type, 0, 10);
+        write_new_library(path, package_type, 0, 10);
         lib.open(path.c_str(), package_type, 1, 0);
         lib.add("DIL4", block.data());
         lib.close();

@@ -20,7 +20,6 @@
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/messagelog.h"
 #include "platform/tests/scratch.h"
-#include "routing/zone.h"
 
 namespace {
 
@@ -81,10 +80,12 @@ protected:
         copper_store.clear();
         connection_list.clear();
     }
-    // A board of two components (one mirrored), a free pad, a graphic, a via and tracks.
+    // A board of two components (one mirrored), a free pad, a graphic, a via and tracks (the
+    // zones are routing's: its tests export and import them).
     static void populate(const char* reference = "U1", const char* pad_name = "TP1") {
         PACKAGE* pkg = cached(dil4(true));
-        auto* u1 = new COMPONENT(reference, "74HC00", pkg, LAYERSET(LAYER_TOP_SILK), TRANSFORM{1000000, 500000, 900, 0});
+        auto* u1 = new COMPONENT(reference, "74HC00", pkg, LAYERSET(LAYER_TOP_SILK),
+                                 TRANSFORM{1000000, 500000, 900, 0});
         u1->attach();
         auto* u2 = new COMPONENT("U2", "10k", pkg, LAYERSET(LAYER_BOTTOM_SILK), TRANSFORM{3000000, 0, 0, 1});
         u2->attach();
@@ -94,19 +95,6 @@ protected:
         auto* line = new GRAPHICOBJECT(LAYERSET(LAYER_TOP_SILK),
                                        new GLINE(SEGMENT{{0, 0}, {254000, 127000}}, nullptr));
         line->attach();
-        for (int32_t type : {ZONE_SOLID, ZONE_HALFTONE}) {
-            ZONE* zone = ZONE::ZONE_copy(nullptr);
-            zone->layer = type == ZONE_SOLID ? LAYER_BOTTOM_COPPER : LAYER_TOP_COPPER;
-            zone->layers = LAYERSET(static_cast<uint32_t>(zone->layer));
-            zone->zone_type = type;
-            zone->isolate_tracks = 1;
-            zone->set_net_name("GND");
-            zone->set_zone_style("T10");
-            zone->set_relief_style("T10");
-            zone->outline_path.set_box(BOX(-2000000, -2000000 + type, 2000000, 2000000));
-            zone->flatten_outline();
-            zone->attach();
-        }
         free_pad(-500000, -500000, 2, LAYERSET_ALL_COPPER);
         track(LAYER_TOP_COPPER, {{-500000, -500000}, {-500000, 500000}, {0, 600000}});
         track(LAYER_TOP_SILK, {{0, -700000}, {700000, -700000}});
@@ -119,7 +107,8 @@ protected:
     }
     static COMPONENT* component(const char* reference) {
         for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
-            if (auto* c = dynamic_cast<COMPONENT*>(o); c != nullptr && std::strcmp(c->reference_label.text, reference) == 0)
+            if (auto* c = dynamic_cast<COMPONENT*>(o);
+                c != nullptr && std::strcmp(c->reference_label.text, reference) == 0)
                 return c;
         return nullptr;
     }
@@ -135,15 +124,12 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     EXPECT_EQ(first.rfind("QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\n", 0), 0u) << first;
     EXPECT_NE(first.find("\"V40\" ALL -500000 -500000 0 0\n"), std::string::npos) << first;
     EXPECT_NE(first.find("*LAYER TS\n"), std::string::npos);
-    EXPECT_NE(first.find("ZONE BOT 0040 \"T10\" 4 "), std::string::npos) << first;
-    EXPECT_NE(first.find(" \"T10\" \"GND\" 25400 0\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ZONE TOP 0044 \"T10\" 4 "), std::string::npos) << first;
     clear_board();
     package_cache.clear();
     const std::string path = file("board.rgn", first);
     BOX area;
     ASSERT_TRUE(read_region_file(doc_, path.c_str(), 1, &area));
-    EXPECT_EQ(count_objects(), 6);
+    EXPECT_EQ(count_objects(), 4);
     EXPECT_EQ(area, BOX(-100, -100, 100, 100));
     const std::string second = exported();
     EXPECT_EQ(second, first);
@@ -163,7 +149,7 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     BLOCK hooks;
     hooks.drag = POINT{2540000, 0};
     ASSERT_TRUE(read_region_file(doc_, path.c_str(), 0));
-    EXPECT_EQ(count_objects(), 12);
+    EXPECT_EQ(count_objects(), 8);
     EXPECT_EQ(package_cache.count(), 1);
     std::string changed = first;
     const size_t at = changed.find("\"DIL4\"");
@@ -177,7 +163,7 @@ TEST_F(REGIONFILE, ExportThenImportGivesTheSameBoard) {
     EXPECT_GE(package_cache.index_of("DIL4#1"), 0);
     hooks.accept = 0;
     ASSERT_FALSE(read_region_file(doc_, path.c_str(), 0));
-    EXPECT_EQ(count_objects(), 18);
+    EXPECT_EQ(count_objects(), 12);
 }
 
 TEST_F(REGIONFILE, NamesHoldingQuotesReadBack) {
@@ -250,15 +236,24 @@ TEST_F(REGIONFILE, HeadersUnitsAndOlderForms) {
     } cases[] = {
         // Without a header, an AREA section is read unscaled and the file is of the oldest form;
         // coordinates are in thou.
-        {"QUOR REGION FILE\n*AREA\n1 2 3 4\n*VIAS\nV40 0 15 10 20 0\n*END_VIAS\n", BOX(1, 2, 3, 4),
-         {25400, 50800}, LAYERSET_ALL_COPPER},
+        {"QUOR REGION FILE\n*AREA\n1 2 3 4\n*VIAS\nV40 0 15 10 20 0\n*END_VIAS\n",
+         BOX(1, 2, 3, 4),
+         {25400, 50800},
+         LAYERSET_ALL_COPPER},
         {"quor region file\r\n\r\n*HEADER\r\nVERSION 606 600\r\nUNITS 1mm\r\nAREA 0 0 10 10\r\n\r\n*vias\r\n"
          "\"V40\" [TOP,BOT] 1 2 0 0\r\n*END_VIAS\r\n",
-         BOX(0, 0, 1000000, 1000000), {100000, 200000}, 0x80008001},
+         BOX(0, 0, 1000000, 1000000),
+         {100000, 200000},
+         0x80008001},
         // Before version 300 layers are numbers.
-        {"QUOR REGION FILE\n\n*HEADER\nVERSION 0 250\nUNITS 10nm\nAREA 0 0 5 5\n\n*VIAS\n\"V40\" 0 15 7 8 0 0\n",
-         BOX(0, 0, 5, 5), {7, 8}, LAYERSET_ALL_COPPER},
-        {"QUOR REGION FILE\n\n*HEADER\nVERSION 0 150\nUNITS 10nm\n\n*VIAS\nV40 0 0 9 9 900\n", BOX(), {9, 9},
+        {"QUOR REGION FILE\n\n*HEADER\nVERSION 0 250\nUNITS 10nm\nAREA 0 0 5 5\n\n*VIAS\n\"V40\" 0 15 7 8 0 "
+         "0\n",
+         BOX(0, 0, 5, 5),
+         {7, 8},
+         LAYERSET_ALL_COPPER},
+        {"QUOR REGION FILE\n\n*HEADER\nVERSION 0 150\nUNITS 10nm\n\n*VIAS\nV40 0 0 9 9 900\n",
+         BOX(),
+         {9, 9},
          LAYER_TOP_COPPER},
     };
     int n = 0;
@@ -266,8 +261,7 @@ TEST_F(REGIONFILE, HeadersUnitsAndOlderForms) {
         clear_board();
         BOX area;
         const std::string name = std::to_string(n++) + "h.rgn";
-        ASSERT_TRUE(read_region_file(doc_, file(name, c.text).c_str(), 1, &area))
-            << c.text;
+        ASSERT_TRUE(read_region_file(doc_, file(name, c.text).c_str(), 1, &area)) << c.text;
         EXPECT_EQ(area, c.area) << c.text;
         std::vector<PADREC*> vias;
         copper_store.for_each_pad([&](PADREC* p) { vias.push_back(p); });
@@ -302,17 +296,17 @@ TEST_F(REGIONFILE, FilesThatAreNotRegionFilesAreRefused) {
 TEST_F(REGIONFILE, DamagedLinesKeepWhatWasReadAndAreReportedOnce) {
     MESSAGELOG log;
     const std::string head = "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 1 1\n\n";
-    const std::string text = head +
-                             "*OBJECTS\n"
-                             "PAD \"A\" \"V40\" ALL 100 200\n"         // placement cut short
-                             "GRAPHIC XYZ LINE 4 0 0 10 10\n"          // no such layer
-                             "COMPONENT 5 5 0 0\n\"R1\" 0 0 0 0 10 10 0\n" // the value label is missing
-                             "UNKNOWN words are passed over\n"
-                             "PAD \"B\" \"V40\" TOP 300 400 0 0\n"
-                             "*END_OBJECTS\n"
-                             "*VIAS\n\"V40\" ALL x y\n\"V40\" ALL 5 6 0 0\ngarbage\n*END_VIAS\n"
-                             "*LAYER TOP\n\"T10\" S 2 0 0 10 10\n\"T10\" S -1 0 0\n\"T10\" S 1 0 0 50 0\n*END_LAYER\n"
-                             "*LAYER NOWHERE\n\"T10\" S 1 0 0 50 0\n";
+    const std::string text =
+        head + "*OBJECTS\n"
+               "PAD \"A\" \"V40\" ALL 100 200\n"             // placement cut short
+               "GRAPHIC XYZ LINE 4 0 0 10 10\n"              // no such layer
+               "COMPONENT 5 5 0 0\n\"R1\" 0 0 0 0 10 10 0\n" // the value label is missing
+               "UNKNOWN words are passed over\n"
+               "PAD \"B\" \"V40\" TOP 300 400 0 0\n"
+               "*END_OBJECTS\n"
+               "*VIAS\n\"V40\" ALL x y\n\"V40\" ALL 5 6 0 0\ngarbage\n*END_VIAS\n"
+               "*LAYER TOP\n\"T10\" S 2 0 0 10 10\n\"T10\" S -1 0 0\n\"T10\" S 1 0 0 50 0\n*END_LAYER\n"
+               "*LAYER NOWHERE\n\"T10\" S 1 0 0 50 0\n";
     ASSERT_TRUE(read_region_file(doc_, file("damaged.rgn", text).c_str(), 1));
     EXPECT_GE(count_objects(), 2);
     bool b_read = false;
@@ -376,7 +370,7 @@ TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
     const std::filesystem::path old = std::filesystem::current_path();
     layout_open_file(doc_, path.c_str(), 0);
     std::filesystem::current_path(old);
-    EXPECT_EQ(count_objects(), 6);
+    EXPECT_EQ(count_objects(), 4);
     EXPECT_STREQ(doc_.file_name, path.c_str());
     ASSERT_NE(component("U2"), nullptr);
     EXPECT_EQ(component("U2")->placement, (TRANSFORM{3000000, 0, 0, 1}));
@@ -385,11 +379,12 @@ TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
 TEST_F(REGIONFILE, OldComponentsTakeTheirPackageFromTheLibraries) {
     cached(dil4(false));
     SHOWNALERTS alerts;
-    const std::string text = "QUOR REGION FILE\n\n*HEADER\nVERSION 0 150\nUNITS 10nm\n\n*OBJECTS\n"
-                             "COMPONENT 16 1000000 0 0 0\n\"R1\" 1000000 0 0 0 10 10 0\n\"1k\" 1000000 0 0 0 10 10 0\n"
-                             "NOPE 2\nV40 0 15 1000000 0 0\nV40 0 15 1100000 0 0\n"
-                             "COMPONENT 16 3000000 0 0 0\n\"U1\" 3000000 0 0 0 10 10 0\n\"\" 3000000 0 0 0 10 10 0\n"
-                             "DIL4 4\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\n";
+    const std::string text =
+        "QUOR REGION FILE\n\n*HEADER\nVERSION 0 150\nUNITS 10nm\n\n*OBJECTS\n"
+        "COMPONENT 16 1000000 0 0 0\n\"R1\" 1000000 0 0 0 10 10 0\n\"1k\" 1000000 0 0 0 10 10 0\n"
+        "NOPE 2\nV40 0 15 1000000 0 0\nV40 0 15 1100000 0 0\n"
+        "COMPONENT 16 3000000 0 0 0\n\"U1\" 3000000 0 0 0 10 10 0\n\"\" 3000000 0 0 0 10 10 0\n"
+        "DIL4 4\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\nV40 0 15 0 0 0\n";
     ASSERT_TRUE(read_region_file(doc_, file("old.rgn", text).c_str(), 1));
     COMPONENT* r1 = component("R1");
     ASSERT_NE(r1, nullptr);
@@ -417,8 +412,9 @@ TEST_F(REGIONFILE, TheImportCommandConvertsADrawingFirst) {
         []() -> const char* { return "converted"; },
         []() {},
     };
-    product = file("drawing.rgn", "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 10 10\n\n"
-                                  "*VIAS\n\"V40\" ALL 5 5 0 0\n*END_VIAS\n");
+    product =
+        file("drawing.rgn", "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 10 10\n\n"
+                            "*VIAS\n\"V40\" ALL 5 5 0 0\n*END_VIAS\n");
     const std::string dxf = file("drawing.dxf", "0\nEOF\n");
     register_converter("vectorimp", &converter);
     struct PICK : DESIGNDOC {

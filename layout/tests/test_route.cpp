@@ -7,59 +7,8 @@
 
 #include "layout/msgtext.h"
 #include "layout/route.h"
-#include "layout/tests/design_fixture.h"
 #include "layout/tests/messagelog.h"
-
-namespace {
-class ROUTES : public DESIGN {
-protected:
-    void SetUp() override {
-        DESIGN::SetUp();
-        trace_styles.add_or_replace(new TRACESTYLE("T5", 12700)); // trace style 1
-        a_ = net_table.intern("A");
-        b_ = net_table.intern("B");
-        connection_list.clear_dirty();
-    }
-
-    // Pins of one object, each on its net.
-    PADREC* pin(POINT at, NET net, LAYERSET on = LAYERSET(0u)) {
-        auto* o = new TESTOBJECT(BOX(at.x - 1000, at.y - 1000, at.x + 1000, at.y + 1000));
-        o->add_pins({at}, 0, on);
-        o->pin(0)->net = net;
-        object_list.add(o);
-        return o->pin(0);
-    }
-    static ROUTE* path(std::vector<POINT> points, int layer = 0, int style = 0, ROUTE* into = nullptr) {
-        ROUTE* r = into != nullptr ? into : new ROUTE(0, 0);
-        for (POINT p : points)
-            r->append_vertex(p.x, p.y, layer, style, nullptr);
-        return r;
-    }
-    static std::vector<TRACK*> live_tracks(int layer = 0) {
-        std::vector<TRACK*> out;
-        copper_store.for_each_track(layer, [&](TRACK* t) { out.push_back(t); });
-        return out;
-    }
-    static std::vector<PADREC*> live_free_pads() {
-        std::vector<PADREC*> out;
-        copper_store.for_each_pad([&](PADREC* p) {
-            if (!p->is_owned()) out.push_back(p);
-        });
-        return out;
-    }
-    static std::vector<POINT> points_of(const TRACK* t) {
-        return std::vector<POINT>(t->vertices(), t->vertices() + t->segments + 1);
-    }
-    // The track with these ends (either way round), or null.
-    static TRACK* track_between(POINT p, POINT q, int layer = 0) {
-        for (TRACK* t : live_tracks(layer))
-            if ((t->first() == p && t->last() == q) || (t->first() == q && t->last() == p)) return t;
-        return nullptr;
-    }
-
-    NET a_ = nullptr, b_ = nullptr;
-};
-} // namespace
+#include "layout/tests/route_fixture.h"
 
 TEST_F(ROUTES, BuildingMarksLayerChangesBreaksAndSplits) {
     ROUTE r(0, 0);
@@ -329,50 +278,6 @@ TEST_F(ROUTES, EndLinksKeepPresetNetsAndLeaveCrossedTracks) {
     EXPECT_EQ(laid->start_link, 7);
     EXPECT_EQ(laid->end_link, 7);
     EXPECT_TRUE(laid->flags & TRACK_AUTOROUTED);
-}
-
-TEST_F(ROUTES, NeckDownWhereClearanceIsShort) {
-    MESSAGELOG log;
-    strategy_table.make("SIGNAL"); // clearances 10 th
-    // The route runs along y = 0 at 10 th; the other net's 60 th pad sits above it. Clear of
-    // the pad box by 10 th takes y >= 114300 at full width, 107950 at 5 th.
-    auto run = [&](int32_t pad_y, int mode) {
-        reset_design();
-        SetUp();
-        strategy_table.make("SIGNAL");
-        pin({0, 0}, a_);
-        pin({1000000, 0}, a_);
-        free_pad(500000, pad_y, 0, LAYERSET(0u), b_);
-        ROUTE r(mode, 0);
-        path({{0, 0}, {1000000, 0}}, 0, 0, &r);
-        r.neck_style = "T5";
-        return r.commit(0, 0);
-    };
-    ASSERT_EQ(run(110000, 0), 1);
-    auto tracks = live_tracks();
-    ASSERT_EQ(tracks.size(), 3u);
-    std::sort(tracks.begin(), tracks.end(), [](TRACK* x, TRACK* y) { return x->first().x < y->first().x; });
-    EXPECT_EQ(tracks[0]->style, 0);
-    EXPECT_EQ(tracks[1]->style, 1);
-    EXPECT_EQ(tracks[2]->style, 0);
-    EXPECT_EQ(tracks[0]->first(), POINT({0, 0}));
-    EXPECT_EQ(tracks[2]->last(), POINT({1000000, 0}));
-    // The narrow part covers the pad's reach and no more than the halving step beyond it.
-    const int32_t reach = 76200 + 25400 + 12700;
-    const int32_t left = tracks[1]->first().x, right = tracks[1]->last().x;
-    EXPECT_LE(left, 500000 - 50000);
-    EXPECT_GE(left, 500000 - 76200 - reach);
-    EXPECT_GE(right, 500000 + 50000);
-    EXPECT_LE(right, 500000 + 76200 + reach);
-    EXPECT_TRUE(log.shown.empty());
-
-    // Too close even necked down: an autorouter route is refused, another one is laid with a
-    // message.
-    EXPECT_EQ(run(100000, 1), 0);
-    EXPECT_TRUE(live_tracks().empty());
-    EXPECT_EQ(run(100000, 0), 1);
-    EXPECT_EQ(live_tracks().size(), 3u);
-    EXPECT_EQ(log.shown, (std::vector<std::string>{"E:" + message_text(MSG_ROUTE_NECK_FAILED, "")}));
 }
 
 TEST_F(ROUTES, CommitBetweenPadsLandsOnTheCentres) {

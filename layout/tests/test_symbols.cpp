@@ -302,7 +302,7 @@ TEST_F(Symbols, LibrarySymbolsThatHoldThemselvesLoad) {
     const std::string path = scratch_subdir("selfsym") + "/loops.lib";
     {
         LIBRARY lib;
-        create_library(lib, path.c_str(), symbol_type, 0, 10);
+        write_new_library(path, symbol_type, 0, 10);
         lib.open(path.c_str(), symbol_type, 0, 0);
         auto add = [&](const char* name, const char* refers_to) {
             SYMBOL stand_in(refers_to);

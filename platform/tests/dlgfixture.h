@@ -7,25 +7,17 @@
 #include <vector>
 
 #include "platform/ctlimpl.h"
+#include "platform/tests/rescompile.h"
 #include "platform/tests/scratch.h"
 #include "platform/tests/winfixture.h"
 #include "platform/windlg.h"
 #include "platform/winres.h"
-#include "resources/rescompiler.h"
 
 // Compiles resource source text into a library and loads it; null (errors in msg) on failure.
 inline HMODULE compile_library(const std::string& source, std::string* msg = nullptr) {
     static int n = 0;
-    RESCOMPILER rc;
-    bool ok = rc.compile_text(source, "test.rcs");
-    if (msg) {
-        msg->clear();
-        for (const std::string& e : rc.errors())
-            *msg += e + "\n";
-    }
-    if (!ok) return nullptr;
     std::string path = scratch_dir() + "/dialogs" + std::to_string(++n) + ".DLL";
-    if (!rc.write_library(path)) return nullptr;
+    if (!compile_resources(source, path, msg)) return nullptr;
     return LoadLibrary(path.c_str());
 }
 

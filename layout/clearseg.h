@@ -2,8 +2,8 @@
 // The design-check shape of one track segment.
 #include <cstdint>
 
+#include "layout/clearshape.h"
 #include "layout/net.h"
-#include "routing/clearshape.h"
 
 class PTRARRAY;
 

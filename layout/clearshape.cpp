@@ -1,4 +1,4 @@
-#include "routing/clearshape.h"
+#include "layout/clearshape.h"
 
 #include <algorithm>
 

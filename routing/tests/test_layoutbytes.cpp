@@ -1,7 +1,8 @@
 // A layout file written byte by byte from the record descriptions, not by the program's writer:
 // one record of every object kind, a free via, tracks, strategies and a connection. Reading it
 // must give every field its value, and writing the design again must give the same bytes, so a
-// field that writer and reader both move or swap is caught here.
+// field that writer and reader both move or swap is caught here. It stands with routing's tests
+// because the zone, one of the kinds, is routing's (registered by the test entry).
 #include <cstring>
 #include <string>
 #include <vector>

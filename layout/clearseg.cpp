@@ -1,10 +1,10 @@
-#include "routing/clearseg.h"
+#include "layout/clearseg.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/geometry.h"
-#include "routing/drccheck.h"
+#include "layout/registry.h"
 
 namespace {
 double point_to_segment(POINT p, const SEGMENT& s) {
@@ -54,7 +54,7 @@ double CLEARSEG::distance_to_track(const SEGMENT& s, int32_t other_width) const 
 int CLEARSEG::clip_to_clearance(POINT fixed, POINT& moving, NET net, PTRARRAY* markers) const {
     auto clear = [&](POINT to) {
         CLEARSEG probe(kind, strategy, layer, fixed.x, fixed.y, to.x, to.y, width);
-        return !drc_check_item(probe, net, markers);
+        return !check_clearance(probe, net, markers);
     };
     if (clear(moving)) return 0;
     POINT good = fixed, bad = moving;

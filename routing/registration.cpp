@@ -1,0 +1,10 @@
+#include "routing/registration.h"
+
+#include "layout/registry.h"
+#include "routing/drccheck.h"
+#include "routing/zone.h"
+
+void routing_register() {
+    register_object_kind(1, 'Z', [] { return static_cast<LAYOUTOBJECT*>(ZONE::ZONE_copy(nullptr)); });
+    register_clearance_check(drc_check_item);
+}
