@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MEMFILE file(data, size);
-    if (file.path().empty())
-        return 0;
+    if (file.path().empty()) return 0;
     std::FILE* out = std::freopen("/dev/null", "w", stdout); // the reader's count lines
     (void)out;
     DISKREG reg;

@@ -31,19 +31,18 @@ std::string library_of(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     static bool quiet = [] {
         set_message_box_hook([](HWND, const char*, const char*, UINT) { return IDOK; });
         return true;
     }();
     (void)quiet;
     bool whole = size >= 16 && std::memcmp(data, RESFILE_MAGIC, 16) == 0;
-    std::string bytes = whole ? std::string(reinterpret_cast<const char*>(data), size) : library_of(data, size);
+    std::string bytes =
+        whole ? std::string(reinterpret_cast<const char*>(data), size) : library_of(data, size);
     MEMFILE file(bytes.data(), bytes.size());
     HMODULE m = LoadLibrary(file.path().c_str());
-    if (!m)
-        return 0;
+    if (!m) return 0;
     strtable_set_module(m);
     STRTABLE table("T,APPLNSTRINGS", 0);
     STRKEY key;

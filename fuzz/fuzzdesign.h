@@ -3,8 +3,8 @@
 // trace style, the reserved nets and "SIGNAL", warnings kept off the screen.
 #include "core/uihooks.h"
 #include "layout/connectionlist.h"
-#include "layout/copperstore.h"
 #include "layout/coordio.h"
+#include "layout/copperstore.h"
 #include "layout/cpadstyle.h"
 #include "layout/libcache.h"
 #include "layout/netlistpart.h"

@@ -12,8 +12,7 @@ public:
             path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
     ~MEMFILE() {
-        if (fd_ >= 0)
-            close(fd_);
+        if (fd_ >= 0) close(fd_);
     }
     MEMFILE(const MEMFILE&) = delete;
     MEMFILE& operator=(const MEMFILE&) = delete;

@@ -558,7 +558,7 @@ int COMPONENT::read_region(REGIONREADER& reader) {
     if (whole) {
         if (reader.version() < 200)
             whole = (reader.skip_white() == '"' ? reader.read_quoted(name, sizeof name - 1)
-                                                 : reader.read_word(name, sizeof name)) &&
+                                                : reader.read_word(name, sizeof name)) &&
                     reader.read_int(counts[2]);
         else
             whole = reader.read_quoted(name, sizeof name - 1) && reader.read_int(counts[0]) &&
@@ -595,9 +595,8 @@ int COMPONENT::read_region(REGIONREADER& reader) {
         pkg = static_cast<PACKAGE*>(package_cache.get(name, nullptr, 0));
         if (pkg == nullptr) {
             warning_by_id(MSG_OLD_REGION_PACKAGE, "s", name);
-            pkg = static_cast<PACKAGE*>(
-                package_cache.add_unique(new PACKAGE(name, TRANSFORM{at.x, at.y, 0, 0}, nullptr, rows, no_tracks,
-                                                     PROPERTYTEXT(""))));
+            pkg = static_cast<PACKAGE*>(package_cache.add_unique(
+                new PACKAGE(name, TRANSFORM{at.x, at.y, 0, 0}, nullptr, rows, no_tracks, PROPERTYTEXT(""))));
         }
     } else if (name[0] != '\0') {
         auto* made = new PACKAGE(name, at, graphics, rows, no_tracks, PROPERTYTEXT(""));
@@ -616,7 +615,8 @@ int COMPONENT::read_region(REGIONREADER& reader) {
           LAYERSET(static_cast<uint32_t>(is_mirrored(at) ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK)), at);
     if (pkg == nullptr) str_copy_limited(package_name, name, sizeof package_name - 1);
     // The labels as they stood in the file.
-    for (auto [to, from] : {std::pair<LABEL*, const LABEL*>{&reference_label, &ref}, {&value_label, &value}}) {
+    for (auto [to, from] :
+         {std::pair<LABEL*, const LABEL*>{&reference_label, &ref}, {&value_label, &value}}) {
         to->placement = from->placement;
         to->flags = from->flags;
         to->reserved = from->reserved;

@@ -2,9 +2,9 @@
 // What the layout database asks of the editor's forms and views beyond the document services
 // of DESIGNDOC: the block editor of script blocks, the property forms of layout objects, the
 // package picker, the block (tagged area) services, the Esc poll of long checks, and the
-// editor settings the database reads. The editor installs its own LAYOUTHOOKS once its forms exist; until then
-// (and in batch runs and tests) no form is shown, every form counts as cancelled and there is
-// no block, so the database never waits on a window it cannot have.
+// editor settings the database reads. The editor installs its own LAYOUTHOOKS once its forms exist; until
+// then (and in batch runs and tests) no form is shown, every form counts as cancelled and there is no block,
+// so the database never waits on a window it cannot have.
 #include <cstdint>
 
 #include "core/box.h"

@@ -145,7 +145,8 @@ void load_translations() {
     } else {
         for (const char* folder = list; *folder != '\0';) {
             const char* end = std::strchr(folder, ';');
-            const std::string dir(folder, end != nullptr ? static_cast<size_t>(end - folder) : std::strlen(folder));
+            const std::string dir(folder,
+                                  end != nullptr ? static_cast<size_t>(end - folder) : std::strlen(folder));
             if (!dir.empty() && find_file_nocase((dir + "/" + XLT_NAME).c_str(), found)) {
                 translation_path = found;
                 break;
@@ -341,13 +342,14 @@ void read_part_line(IMPORT& import, const std::string& line) {
         while (import.asking && package == nullptr) {
             char buffer[PACKAGE_FIELD + 1];
             str_copy_limited(buffer, name.c_str(), PACKAGE_FIELD);
-            const int answer = layout_hooks()->pick_package(part->reference, part->device, part->value, buffer,
-                                                            static_cast<int>(sizeof buffer));
+            const int answer = layout_hooks()->pick_package(part->reference, part->device, part->value,
+                                                            buffer, static_cast<int>(sizeof buffer));
             if (answer == 1 || answer == 130) {
                 buffer[PACKAGE_FIELD] = '\0';
                 name = buffer;
                 remember = answer == 130;
-                if (!name.empty()) package = static_cast<PACKAGE*>(package_cache.get(name.c_str(), nullptr, 0));
+                if (!name.empty())
+                    package = static_cast<PACKAGE*>(package_cache.get(name.c_str(), nullptr, 0));
             } else {
                 if (answer == 3) import.asking = false;
                 break;
@@ -365,7 +367,7 @@ void read_part_line(IMPORT& import, const std::string& line) {
 }
 
 bool known_pin_type(const std::string& type) {
-    static const char* const types[] = {"PS", "IP", "OP", "IO", "TS", "PU", "PD", "PP",
+    static const char* const types[] = {"PS",  "IP", "OP", "IO", "TS", "PU", "PD", "PP",
                                         "LBL", "GT", "IT", "OT", "BT", "PT", "PR", "MOD"};
     for (const char* t : types)
         if (type.size() == std::strlen(t) && equal_nocase_n(type.c_str(), t, type.size())) return true;
@@ -566,7 +568,8 @@ void settle_orphan_copper(NEWNETS& nets) {
 
 void netlist_forget_deleted_links(const NETLISTPART* part) {
     for (LAYOUTOBJECT* o = object_list.deleted_head(); o != nullptr; o = OBJECTLIST::next(o))
-        if (auto* c = dynamic_cast<COMPONENT*>(o); c != nullptr && c->part != nullptr && (part == nullptr || c->part == part))
+        if (auto* c = dynamic_cast<COMPONENT*>(o);
+            c != nullptr && c->part != nullptr && (part == nullptr || c->part == part))
             c->part = nullptr;
 }
 
@@ -615,7 +618,8 @@ void read_netlist(STREAM* file) {
         if (!keep) {
             unplaced_parts.PTRARRAY::remove(part);
             for (int32_t g = gate_records.count() - 1; g >= 0; --g)
-                if (gate_records[g]->part == part) delete static_cast<GATE*>(gate_records.PTRARRAY::remove_at(g));
+                if (gate_records[g]->part == part)
+                    delete static_cast<GATE*>(gate_records.PTRARRAY::remove_at(g));
             netlist_forget_deleted_links(part);
             delete static_cast<NETLISTPART*>(netlist_parts.PTRARRAY::remove_at(i));
         }

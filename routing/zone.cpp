@@ -17,8 +17,8 @@
 #include "layout/regionwriter.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
-#include "layout/track.h"
 #include "layout/tracestyle.h"
+#include "layout/track.h"
 
 int32_t zone_default_clearance = 25400;
 
@@ -147,7 +147,8 @@ int32_t ZONE::pen_width() const {
 void ZONE::untag() {
     if (valid && label_marks != nullptr)
         for (int32_t i = 0; i < islands.count(); ++i)
-            if (island_labels[i] >= 0 && island_labels[i] < islands.count() && label_marks[island_labels[i]]) {
+            if (island_labels[i] >= 0 && island_labels[i] < islands.count() &&
+                label_marks[island_labels[i]]) {
                 label_marks[island_labels[i]] = 0;
                 dirty = 1;
                 erase_pending = 1;
@@ -236,7 +237,8 @@ void ZONE::trace_label(int32_t label, const void* entry, PTRARRAY& found_pads, P
     if (label < 0) return;
     for (int32_t i = 0; i < reliefs.count(); ++i) {
         RELIEF* r = reliefs[i];
-        if (r != entry && r->index == label && r->pad != nullptr) r->pad->trace_visit(this, found_pads, found_tracks);
+        if (r != entry && r->index == label && r->pad != nullptr)
+            r->pad->trace_visit(this, found_pads, found_tracks);
     }
     for (int32_t i = 0; i < track_ends.count(); ++i) {
         TRACKEND* e = track_ends[i];
@@ -287,8 +289,8 @@ void ZONE::pad_replaced(PADREC* old_pad, PADREC* new_pad) {
 
 void ZONE::mark_island_by_track(TRACK* track) {
     for (int32_t i = 0; i < track_ends.count(); ++i)
-        if (track_ends[i]->track == track && track_ends[i]->label >= 0 && track_ends[i]->label < islands.count() &&
-            label_marks != nullptr) {
+        if (track_ends[i]->track == track && track_ends[i]->label >= 0 &&
+            track_ends[i]->label < islands.count() && label_marks != nullptr) {
             label_marks[track_ends[i]->label] = 1;
             dirty = 1;
         }

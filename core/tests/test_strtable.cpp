@@ -132,9 +132,17 @@ TEST(MessageFormats, ArgumentKindsOfAFormat) {
         const char* format;
         bool ok;
         const char* kinds;
-    } cases[] = {{"%s (%d)", true, "si"}, {"%-5.2f%%", true, "f"}, {"%*d", true, "ii"}, {"%5.*s", true, "is"},
-                 {"%ld %lld %zu", true, "lqq"}, {"%p %c %08X", true, "pii"}, {"100%%", true, ""},
-                 {"%n", false, ""}, {"50%", false, ""}, {"%Lf", false, ""}, {"%ls", false, ""}};
+    } cases[] = {{"%s (%d)", true, "si"},
+                 {"%-5.2f%%", true, "f"},
+                 {"%*d", true, "ii"},
+                 {"%5.*s", true, "is"},
+                 {"%ld %lld %zu", true, "lqq"},
+                 {"%p %c %08X", true, "pii"},
+                 {"100%%", true, ""},
+                 {"%n", false, ""},
+                 {"50%", false, ""},
+                 {"%Lf", false, ""},
+                 {"%ls", false, ""}};
     for (const auto& c : cases) {
         std::string kinds = "unset";
         EXPECT_EQ(printf_signature(c.format, &kinds), c.ok) << c.format;

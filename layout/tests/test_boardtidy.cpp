@@ -146,7 +146,7 @@ TEST_F(BOARDTIDY, TheGridCheckMovesTheBlockOntoTheGrid) {
     } cases[] = {
         {25, {3, 28, 53, 110}, -3},
         {25, {20, 45, 70, 1}, 5},
-        {25, {-22, -47, 3, 11}, -3}, // residues taken the same on both sides of the origin
+        {25, {-22, -47, 3, 11}, -3},   // residues taken the same on both sides of the origin
         {250, {197, 447, 697, 7}, 53}, // a grid beyond 100 thou
         {1, {3, 8}, 0},
     };

@@ -66,11 +66,14 @@ protected:
         BOARD::TearDown();
     }
     static COMPONENT* place(const char* reference, int32_t x) {
-        auto* c = new COMPONENT(reference, "", package_cache_dil4(), LAYERSET(LAYER_TOP_SILK), TRANSFORM{x, 0, 0, 0});
+        auto* c = new COMPONENT(reference, "", package_cache_dil4(), LAYERSET(LAYER_TOP_SILK),
+                                TRANSFORM{x, 0, 0, 0});
         c->attach();
         return c;
     }
-    static PACKAGE* package_cache_dil4() { return static_cast<PACKAGE*>(package_cache.get("DIL4", nullptr, 0)); }
+    static PACKAGE* package_cache_dil4() {
+        return static_cast<PACKAGE*>(package_cache.get("DIL4", nullptr, 0));
+    }
     static void import(const std::string& text) {
         MEMSTREAM s;
         s.write(text.data(), static_cast<int>(text.size()));
@@ -240,7 +243,8 @@ TEST_F(NETLISTIMPORT, TheTranslationFileIsFoundWhateverItsCaseAndWrittenBack) {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::filesystem::create_directories(dir + "/lib");
-    std::ofstream(dir + "/lib/device.xlt") << ";DEVICE TO PACKAGE TRANSLATION FILE\r\n; comment\r\n7400,DIL4\r\n";
+    std::ofstream(dir + "/lib/device.xlt")
+        << ";DEVICE TO PACKAGE TRANSLATION FILE\r\n; comment\r\n7400,DIL4\r\n";
     registry_open_file((dir + "/settings.dat").c_str());
     settings_set_string(nullptr, "Library Path", (dir + "/none;" + dir + "/lib").c_str());
     netlist_translation_enabled = 1;
@@ -269,7 +273,8 @@ TEST_F(NETLISTIMPORT, MalformedNetlistsAreReadToTheirEndWithoutHarm) {
         "*PARTLIST 1\nU1,X,\n*NETLIST 1\nA,2147483647\nU1,IO,1\n",
         // Fields longer than their limits; a property name beyond its bound.
         "*PARTLIST 1\n" + long_field + "," + long_field + "," + long_field + "," + long_field + "=1," +
-            "PACKAGE=" + long_field + "\n*NETLIST 1\n" + long_field + ",1\n" + long_field + ",IO," + long_field + "\n",
+            "PACKAGE=" + long_field + "\n*NETLIST 1\n" + long_field + ",1\n" + long_field + ",IO," +
+            long_field + "\n",
         // Gate lines the form does not allow.
         "*PARTLIST 1\nU1,X,,PACKAGE=DIL4\n*GATES 4\nX:1 A(1,2\nX:: ((((\nX:2 A(1)$B(2)\n:\n",
         // Quotes left open, empty fields, no header at all.
