@@ -12,13 +12,15 @@
 
 #include "bench/synthboard.h"
 #include "cam/cadcam.h"
+#include "cam/camhooks.h"
 #include "cam/outputeditor.h"
 
 namespace {
 
-class BENCHEDITOR : public OUTPUTEDITOR {
+class BENCHEDITOR : public OUTPUTEDITOR, public CAMHOOKS {
 public:
-    explicit BENCHEDITOR(int zip) : zip_(zip) {}
+    explicit BENCHEDITOR(int zip) : zip_(zip), old_(set_cam_hooks(this)) {}
+    ~BENCHEDITOR() override { set_cam_hooks(old_); }
     bool edit_cadcam_settings(CADCAMSETTINGS& s) override {
         for (int& f : s.output.layers)
             f = 0;
@@ -30,6 +32,7 @@ public:
 
 private:
     int zip_;
+    CAMHOOKS* old_;
 };
 
 void BM_CadcamSet(benchmark::State& state) {

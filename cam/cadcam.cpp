@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cam/camhooks.h"
 #include "cam/gerberview.h"
 #include "cam/outputeditor.h"
 #include "core/datetime.h"
@@ -20,6 +21,7 @@
 #include "core/usermsg.h"
 #include "core/ziparchive.h"
 #include "layout/copperstore.h"
+#include "layout/layouthooks.h"
 #include "layout/layoutobject.h"
 #include "layout/msgtext.h"
 #include "layout/objectlist.h"
@@ -97,7 +99,7 @@ void write_tool_information(OUTPUTEDITOR& editor, ZIPARCHIVE& zip, const CADCAMS
                             const APERTURELIST& tools) {
     process_by_id(5377);
     if (!zip.begin_entry(path_file_name(names.tool_info.c_str()), 0, 0)) {
-        editor.warn(zip.error_text());
+        cam_hooks()->warn(zip.error_text());
         return;
     }
     zip.printf("OSTRAVELL MALDRIN TOOL INFORMATION FILE\n");
@@ -142,7 +144,7 @@ void write_tool_information(OUTPUTEDITOR& editor, ZIPARCHIVE& zip, const CADCAMS
         zip.write_text(notes.c_str());
     }
     zip.printf("\n[END OF FILE]\n");
-    if (!zip.end_entry()) editor.warn(zip.error_text());
+    if (!zip.end_entry()) cam_hooks()->warn(zip.error_text());
 }
 
 // Opens a CR LF text file chosen by the user; null after error 5379.
@@ -182,7 +184,7 @@ bool write_listing(OUTPUTEDITOR& editor, const char* ext, const char* title, con
                    WRITE&& write) {
     char path[520];
     proposed_name(editor, ext, path, sizeof path);
-    if (!editor.choose_file(1, title, filter, path, sizeof path, nullptr)) return false;
+    if (!layout_hooks()->choose_file(1, title, filter, path, sizeof path, nullptr)) return false;
     std::FILE* f = open_listing(path);
     if (!f) return true;
     write(f);
@@ -192,7 +194,7 @@ bool write_listing(OUTPUTEDITOR& editor, const char* ext, const char* title, con
 
 } // namespace
 
-bool cadcam_file_names(OUTPUTEDITOR& editor, const char* base, CADCAMNAMES& names, int remove, int ask) {
+bool cadcam_file_names(OUTPUTEDITOR&, const char* base, CADCAMNAMES& names, int remove, int ask) {
     names.archive = c_format("%s - CADCAM.ZIP", base);
     names.tool_info = message_text(5504, "s", base);
     if (names.tool_info.find(base) == std::string::npos) // no resources: the name they hold
@@ -206,11 +208,11 @@ bool cadcam_file_names(OUTPUTEDITOR& editor, const char* base, CADCAMNAMES& name
     for (const std::string* n : all)
         any = any || file_exists(*n);
     if (!any || !remove) return any;
-    if (ask && !editor.ask_question(0, "Delete one or more existing CADCAM files?")) return any;
+    if (ask && !layout_hooks()->ask_question(0, "Delete one or more existing CADCAM files?")) return any;
     bool failed = false;
     for (const std::string* n : all)
         if (file_exists(*n) && !delete_file(*n)) failed = true;
-    if (failed) editor.warn("Note that one or more existing CADCAM files could not be deleted.");
+    if (failed) cam_hooks()->warn("Note that one or more existing CADCAM files could not be deleted.");
     return any;
 }
 
@@ -230,7 +232,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     const char* note = editor.note("CADCAM");
     s.notes = note ? note : "";
     const std::string notes_before = s.notes;
-    if (!editor.edit_cadcam_settings(s)) {
+    if (!cam_hooks()->edit_cadcam_settings(s)) {
         editor.command = command;
         return 0;
     }
@@ -255,7 +257,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     CADCAMNAMES names;
     cadcam_file_names(editor, base, names, 1, 0);
 
-    if (!zip.open(names.archive.c_str(), 0)) editor.warn(zip.error_text());
+    if (!zip.open(names.archive.c_str(), 0)) cam_hooks()->warn(zip.error_text());
     gerber.set_line_width_class(s.line_class);
     set_output_unit(s.units == 0 ? 2540 : s.units == 1 ? 100000 : 0);
 
@@ -269,7 +271,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
         }
         status_by_id(5387, file.c_str());
         if (!zip.begin_entry(path_file_name(file.c_str()), 0, 0)) {
-            editor.warn(zip.error_text());
+            cam_hooks()->warn(zip.error_text());
             stopped = true;
             continue;
         }
@@ -287,7 +289,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
         s.output.cadcam_layer = layer;
         output_render_board(editor, s.output, *device, nullptr);
         if (!zip.end_entry()) {
-            editor.warn(zip.error_text());
+            cam_hooks()->warn(zip.error_text());
             stopped = true;
             continue;
         }
@@ -295,11 +297,11 @@ int cadcam_output(OUTPUTEDITOR& editor) {
         const char* shown = path_file_name(file.c_str());
         if (layer == LAYER_DRILL) {
             if (drill.undrilled() > 0)
-                editor.warn(message_text(5505, "is", static_cast<int>(drill.undrilled()), shown));
+                cam_hooks()->warn(message_text(5505, "is", static_cast<int>(drill.undrilled()), shown));
             if (drill.out_of_range() > 0)
-                editor.warn(message_text(5506, "is", static_cast<int>(drill.out_of_range()), shown));
+                cam_hooks()->warn(message_text(5506, "is", static_cast<int>(drill.out_of_range()), shown));
         } else if (gerber.out_of_range() > 0) {
-            editor.warn(message_text(5506, "is", static_cast<int>(gerber.out_of_range()), shown));
+            cam_hooks()->warn(message_text(5506, "is", static_cast<int>(gerber.out_of_range()), shown));
         }
     }
     s.output.mode = OUTPUT_ARTWORK;
@@ -313,8 +315,8 @@ int cadcam_output(OUTPUTEDITOR& editor) {
     apertures.delete_all();
     tools.delete_all();
     const int latched = zip.error();
-    if (!zip.close(s.zip_comment.c_str()) && !latched) editor.warn(zip.error_text());
-    if (zip.error() && editor.ask_question(0, "Delete ZIP file and associated CADCAM Files?"))
+    if (!zip.close(s.zip_comment.c_str()) && !latched) cam_hooks()->warn(zip.error_text());
+    if (zip.error() && layout_hooks()->ask_question(0, "Delete ZIP file and associated CADCAM Files?"))
         cadcam_file_names(editor, base, names, 1, 0);
 
     char folder[CADCAM_FOLDER_SIZE + CADCAM_STEM_SIZE + 2];
@@ -391,8 +393,8 @@ int output_area_set(OUTPUTEDITOR& editor, const BOX& dragged) {
         editor.output_area = BOX::empty();
         error_text_by_id(5381, "");
     }
-    if (!old.is_empty()) editor.repaint_area(old);
-    if (!editor.output_area.is_empty()) editor.repaint_area(editor.output_area);
+    if (!old.is_empty()) layout_hooks()->repaint_area(old);
+    if (!editor.output_area.is_empty()) layout_hooks()->repaint_area(editor.output_area);
     return 1;
 }
 
@@ -401,8 +403,8 @@ int output_origin_set(OUTPUTEDITOR& editor, POINT origin) {
     if (origin == old) return 1;
     editor.output_origin = origin;
     constexpr int32_t mark = 127000;
-    editor.repaint_area(BOX(old.x - mark, old.y - mark, old.x + mark, old.y + mark));
-    editor.repaint_area(BOX(origin.x - mark, origin.y - mark, origin.x + mark, origin.y + mark));
-    if (editor.grid_origin == old) editor.update_snap_grid(origin);
+    layout_hooks()->repaint_area(BOX(old.x - mark, old.y - mark, old.x + mark, old.y + mark));
+    layout_hooks()->repaint_area(BOX(origin.x - mark, origin.y - mark, origin.x + mark, origin.y + mark));
+    if (editor.grid_origin == old) cam_hooks()->update_snap_grid(editor, origin);
     return 1;
 }

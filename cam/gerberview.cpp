@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "cam/camhooks.h"
 #include "cam/outputeditor.h"
 #include "core/layerset.h"
 #include "core/pathutil.h"
@@ -20,6 +21,7 @@
 #include "layout/dpadstyle.h"
 #include "layout/gpolyline.h"
 #include "layout/graphicobject.h"
+#include "layout/layouthooks.h"
 #include "layout/msgtext.h"
 #include "layout/objectlist.h"
 #include "layout/rsmpadstyle.h"
@@ -135,10 +137,10 @@ struct NEWSTYLE {
     int32_t width, height;
 };
 
-bool parse_file_list(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, size_t& cursor,
+bool parse_file_list(OUTPUTEDITOR&, const std::vector<std::string>& lines, size_t& cursor,
                      GVIEWSLOTS& slots) {
     if (!find_heading(lines, cursor, "File List")) {
-        editor.warn("Cannot find file list...\n");
+        cam_hooks()->warn("Cannot find file list...\n");
         return false;
     }
     for (; cursor < lines.size() && !starts_with_nocase(lines[cursor], "Photoplotter Setup"); ++cursor) {
@@ -155,9 +157,10 @@ bool parse_file_list(OUTPUTEDITOR& editor, const std::vector<std::string>& lines
             file = file_part(trimmed(line.substr(colon + 1)));
         }
         if (layer < 0 || file.empty() || file.size() > GVIEWSLOTS::NAME_LIMIT) {
-            editor.warn("Unable to parse valid layer name and file name from 'File List' of CADCAM Tool "
-                        "Information File!\n\nThe line was:\n" +
-                        line);
+            cam_hooks()->warn(
+                "Unable to parse valid layer name and file name from 'File List' of CADCAM Tool "
+                "Information File!\n\nThe line was:\n" +
+                line);
             return false;
         }
         slots.file[layer] = file;
@@ -169,10 +172,10 @@ bool skipped(const std::string& line) {
     return is_blank(line) || starts_with_nocase(line, "Format:") || starts_with_nocase(line, "Notes:");
 }
 
-bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, size_t& cursor,
+bool parse_apertures(OUTPUTEDITOR&, const std::vector<std::string>& lines, size_t& cursor,
                      const std::string& prefix, std::vector<NEWSTYLE>& out) {
     if (!find_heading(lines, cursor, "Photoplotter Setup")) {
-        editor.warn("Cannot find Photoplotter Setup");
+        cam_hooks()->warn("Cannot find Photoplotter Setup");
         return false;
     }
     for (; cursor < lines.size() && !starts_with_nocase(lines[cursor], "NC Drill Setup"); ++cursor) {
@@ -200,7 +203,7 @@ bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines
             ok = false;
         }
         if (!ok) {
-            editor.warn(
+            cam_hooks()->warn(
                 "Cannot parse all Gerber tool information from 'Photoplotter Setup' section of the tool "
                 "information (read-me) file.");
             return false;
@@ -210,10 +213,10 @@ bool parse_apertures(OUTPUTEDITOR& editor, const std::vector<std::string>& lines
     return true;
 }
 
-bool parse_tools(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, size_t& cursor,
+bool parse_tools(OUTPUTEDITOR&, const std::vector<std::string>& lines, size_t& cursor,
                  const std::string& prefix, std::vector<NEWSTYLE>& out) {
     if (!find_heading(lines, cursor, "NC Drill Setup")) {
-        editor.warn("Cannot find NC Drill Setup");
+        cam_hooks()->warn("Cannot find NC Drill Setup");
         return false;
     }
     for (; cursor < lines.size(); ++cursor) {
@@ -224,12 +227,13 @@ bool parse_tools(OUTPUTEDITOR& editor, const std::vector<std::string>& lines, si
         NEWSTYLE spec{NEWSTYLE::DRILL, "", 0, 0};
         if (std::sscanf(line.c_str(), "%1023s %1023s %1023s", token, size, span) != 3 || token[0] != 'T' ||
             !scan_size(size, spec.width)) {
-            editor.warn("Cannot parse all drill tool information from 'NC Drill Setup' section of the tool "
-                        "information (read-me) file.");
+            cam_hooks()->warn(
+                "Cannot parse all drill tool information from 'NC Drill Setup' section of the tool "
+                "information (read-me) file.");
             return false;
         }
         if (std::strcmp(span, "(0-15)") != 0) {
-            editor.warn(message_text(8705, "ss", token, span));
+            cam_hooks()->warn(message_text(8705, "ss", token, span));
             return false;
         }
         spec.name = prefix + token;
@@ -276,7 +280,7 @@ bool parse(OUTPUTEDITOR& editor, const char* path, GVIEWSLOTS* slots, int32_t se
            std::vector<NEWSTYLE>& wanted) {
     std::vector<std::string> lines;
     if (!read_lines(path, lines, TOOL_LINE_MAX)) {
-        editor.warn(c_format("Cannot open file:\n%s", path));
+        cam_hooks()->warn(c_format("Cannot open file:\n%s", path));
         return false;
     }
     size_t cursor = 0;
@@ -410,15 +414,15 @@ bool tool_info_parse(OUTPUTEDITOR& editor, const char* path, GVIEWSLOTS* slots, 
     return true;
 }
 
-void gerber_read_layers(OUTPUTEDITOR& editor, const char* folder, const GVIEWSLOTS& slots,
-                        const int32_t* layers, int32_t set, BOX& extents) {
+void gerber_read_layers(OUTPUTEDITOR&, const char* folder, const GVIEWSLOTS& slots, const int32_t* layers,
+                        int32_t set, BOX& extents) {
     const std::string prefix = style_prefix(set);
     for (int layer = 0; layer < OUTPUT_LAYER_FLAGS; ++layer) {
         if (!layers[layer] || slots.file[layer].empty() || layer == LAYER_DRILL) continue;
         const std::string path = in_folder(folder, slots.file[layer]);
         std::vector<std::string> lines;
         if (!read_lines(path.c_str(), lines, 0)) {
-            editor.warn(
+            cam_hooks()->warn(
                 std::string("Cannot open Gerber file:\n") + path +
                 "\n\nThis Gerber file was specified in the tool information (read-me) file as being part "
                 "of the CADCAM output but cannot be found/opened.");
@@ -428,10 +432,10 @@ void gerber_read_layers(OUTPUTEDITOR& editor, const char* folder, const GVIEWSLO
     }
 }
 
-void excellon_read(OUTPUTEDITOR& editor, const char* path, int32_t set, BOX& extents) {
+void excellon_read(OUTPUTEDITOR&, const char* path, int32_t set, BOX& extents) {
     std::vector<std::string> lines;
     if (!read_lines(path, lines, 0)) {
-        editor.warn(
+        cam_hooks()->warn(
             std::string("Cannot open Excellon drill file:\n") + path +
             "\n\nA drill file was specified in the tool information (read-me) file as being part of the "
             "CADCAM output but cannot be found/opened.");
@@ -451,7 +455,7 @@ void excellon_read(OUTPUTEDITOR& editor, const char* path, int32_t set, BOX& ext
         POINT at;
         if (line.size() < 9 || line[8] != 'Y' || !fixed_coordinate(line, 1, at.x) ||
             !fixed_coordinate(line, 9, at.y)) {
-            editor.warn(message_text(8707, "s", line.c_str()));
+            cam_hooks()->warn(message_text(8707, "s", line.c_str()));
             hits_ended = true;
             continue;
         }
@@ -472,7 +476,8 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
         if (!editor.cadcam_path.empty())
             std::snprintf(path, sizeof path, "%s", in_folder(editor.cadcam_path.c_str(), "").c_str());
         const std::string filter = "CADCAM READ-ME Files/" + pattern + "/ZIP Archives/*.ZIP/All Files/*.*";
-        if (!editor.choose_file(0, "Gerber View", filter.c_str(), path, sizeof path, nullptr)) return;
+        if (!layout_hooks()->choose_file(0, "Gerber View", filter.c_str(), path, sizeof path, nullptr))
+            return;
     }
 
     UNZIPARCHIVE unzip;
@@ -484,26 +489,27 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
             unzip.remove_folder();
             unzip.close();
         }
-        editor.restart_mode();
-        editor.zoom_to_box(BOX::empty());
-        editor.redraw_all();
+        layout_hooks()->restart_mode();
+        layout_hooks()->zoom_to_box(BOX::empty());
+        layout_hooks()->redraw_all();
     };
     if (!zipped) {
         path_dir(folder, path);
     } else {
         if (!unzip.open(path)) {
-            editor.warn(std::string("Cannot open ZIP archive:\n") + path);
+            cam_hooks()->warn(std::string("Cannot open ZIP archive:\n") + path);
             return finish();
         }
         const char* entry = unzip.find(pattern.c_str());
         if (!entry) {
-            editor.warn(std::string("ZIP archive doesn't contain tooling information file:\n") + path +
-                        "\n\nQUOR was unable to find a file matching '" + pattern + "' in the ZIP archive.");
+            cam_hooks()->warn(std::string("ZIP archive doesn't contain tooling information file:\n") + path +
+                              "\n\nQUOR was unable to find a file matching '" + pattern +
+                              "' in the ZIP archive.");
             return finish();
         }
         const std::string entry_name = file_part(entry);
         if (!unzip.extract_all(folder, 1, 1)) {
-            editor.warn(unzip.error_text());
+            cam_hooks()->warn(unzip.error_text());
             return finish();
         }
         tool_info = in_folder(folder, entry_name);
@@ -513,7 +519,8 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     GVIEWSLOTS slots;
     std::vector<NEWSTYLE> wanted;
     if (!parse(editor, tool_info.c_str(), &slots, -1, wanted)) {
-        editor.warn("Failed to succesfully parse tool information (read-me) file.\n\nGerber view aborted.");
+        cam_hooks()->warn(
+            "Failed to succesfully parse tool information (read-me) file.\n\nGerber view aborted.");
         return finish();
     }
     GVIEWCHOICE choice;
@@ -524,7 +531,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
         choice.layers[layer] = slots.file[layer].empty() ? 0 : 1;
     choice.overlay = shown ? 1 : 0;
     choice.views = editor.gerber_views;
-    if (!editor.choose_gerber_layers(choice)) return finish();
+    if (!cam_hooks()->choose_gerber_layers(choice)) return finish();
 
     const bool overlay = shown && choice.overlay;
     const int32_t set = overlay ? editor.gerber_views + 1 : 0;
@@ -537,7 +544,7 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
         copper_store.viewer_mode = 1;
         editor.gerber_views = 0;
     } else {
-        editor.untag_all();
+        cam_hooks()->untag_all();
         ++editor.gerber_views;
     }
     create_styles(wanted);
@@ -545,13 +552,13 @@ void gerber_view(OUTPUTEDITOR& editor, const char* file) {
     if (choice.layers[LAYER_DRILL] && !slots.file[LAYER_DRILL].empty()) {
         excellon_read(editor, in_folder(folder, slots.file[LAYER_DRILL]).c_str(), set, extents);
     } else if (overlay) {
-        editor.warn(message_text(8706, ""));
+        cam_hooks()->warn(message_text(8706, ""));
     }
     extents.inflate(VIEW_MARGIN);
     if (overlay) {
         editor.overlay_extents = extents;
     } else {
-        editor.untag_all();
+        cam_hooks()->untag_all();
         editor.work_area = extents;
     }
     finish();

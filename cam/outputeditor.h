@@ -1,19 +1,14 @@
 #pragma once
-// The design document as the output commands see it: besides the document's own state and
-// services, the output area and origin shared by every output, the Gerber view's count and
-// overlay extents, the "CADCAM Path" preference, and the forms the CADCAM command and the
-// Gerber viewer run. The editor's PCBEDITOR answers the services with its forms and views; the
-// defaults here answer as a program without windows (batch runs and tests): every form counts
-// as cancelled, warnings go to the warning alert and nothing is drawn.
+// The design document as the output commands see it: besides the document's own state, the
+// output area and origin shared by every output, the Gerber view's count and overlay extents and
+// the "CADCAM Path" preference. What the outputs ask of the editor (warnings, forms, the snap
+// grid) goes through the cam floor's service interface, CAMHOOKS (cam/camhooks.h).
 #include <cstdint>
 #include <string>
 
 #include "core/box.h"
 #include "core/point.h"
 #include "layout/designdoc.h"
-
-struct CADCAMSETTINGS;
-struct GVIEWCHOICE;
 
 // Command codes the output commands tell apart.
 enum : int32_t {
@@ -31,19 +26,6 @@ class OUTPUTEDITOR : public DESIGNDOC {
 public:
     OUTPUTEDITOR() = default;
     ~OUTPUTEDITOR() override;
-
-    // ---- Editor services (headless defaults) ----
-    // The warning alert.
-    virtual void warn(const std::string& text);
-    // Untags every object, pad, via and track.
-    virtual void untag_all();
-    // Moves the snap grid's origin (and repaints the grid).
-    virtual void update_snap_grid(POINT origin);
-    // The CADCAM settings form ("CADCAM Settings") on the settings: true when accepted (the
-    // settings then hold the user's values).
-    virtual bool edit_cadcam_settings(CADCAMSETTINGS& settings);
-    // The Gerber view form on the choice: true when accepted.
-    virtual bool choose_gerber_layers(GVIEWCHOICE& choice);
 
     // The design's named notes (the manufacturing notes are the one named "CADCAM").
     const char* note(const char* name) const;

@@ -108,8 +108,8 @@ int64_t floor_div(int64_t x, int64_t d) {
 
 } // namespace
 
-int cmd_tidy(DESIGNDOC& editor) {
-    if (!editor.ask_question(MSG_TIDY_QUESTION, message_text(MSG_TIDY_QUESTION, ""))) return 0;
+int cmd_tidy(DESIGNDOC&) {
+    if (!layout_hooks()->ask_question(MSG_TIDY_QUESTION, message_text(MSG_TIDY_QUESTION, ""))) return 0;
     process_by_id(MSG_TIDYING);
     status_by_id(MSG_SWEEP);
     object_list.validate_all();
@@ -124,11 +124,11 @@ int cmd_tidy(DESIGNDOC& editor) {
     copper_store.check_vias(view);
     status_by_id(MSG_TRACKS);
     copper_store.check_tracks(view);
-    editor.redraw_all();
+    layout_hooks()->redraw_all();
     return 1;
 }
 
-int cmd_grid_check(DESIGNDOC& editor) {
+int cmd_grid_check(DESIGNDOC&) {
     int metric = 0;
     const int32_t grid = layout_hooks()->grid(metric) / THOU;
     if (metric) {
@@ -155,7 +155,8 @@ int cmd_grid_check(DESIGNDOC& editor) {
         error_text_by_id(MSG_NO_PADS, "");
         return 0;
     }
-    if (!editor.ask_question(MSG_MOVE_QUESTION, message_text(MSG_MOVE_QUESTION, "i", static_cast<int>(grid))))
+    if (!layout_hooks()->ask_question(MSG_MOVE_QUESTION,
+                                      message_text(MSG_MOVE_QUESTION, "i", static_cast<int>(grid))))
         return 0;
     auto offset_of = [grid](const std::vector<int32_t>& h) {
         int32_t best = 0;
@@ -175,6 +176,6 @@ int cmd_grid_check(DESIGNDOC& editor) {
     copper_store.transform_tagged(area, TRANSFORM{dx, dy, 0, 0});
     BOX moved = area;
     moved.unite(BOX(area.x1 + dx, area.y1 + dy, area.x2 + dx, area.y2 + dy));
-    editor.repaint_area(moved);
+    layout_hooks()->repaint_area(moved);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
 #include "layout/designsettings.h"
+#include "layout/layouthooks.h"
 #include "layout/libcache.h"
 #include "layout/netlistpart.h"
 #include "layout/nettable.h"
@@ -19,9 +20,6 @@
 #include "layout/symbol.h"
 #include "layout/undosnapshot.h"
 
-REGIONFILEREADER region_file_reader = nullptr;
-NETLISTLOADER netlist_loader = nullptr;
-
 DESIGNDOC::DESIGNDOC() {
     str_copy_limited(file_name, UNTITLED_NAME, sizeof file_name - 1);
     netlist_file.set_path(file_name, "SDF");
@@ -30,39 +28,6 @@ DESIGNDOC::DESIGNDOC() {
 DESIGNDOC::~DESIGNDOC() {
     free_undo_lists();
 }
-
-int DESIGNDOC::ask_save_changes() {
-    return ANSWER_CANCEL;
-}
-
-bool DESIGNDOC::ask_question(int, const std::string&) {
-    return false;
-}
-
-void DESIGNDOC::show_info(const std::string&) {}
-
-bool DESIGNDOC::choose_file(int, const char*, const char*, char*, int, int*) {
-    return false;
-}
-
-const char* DESIGNDOC::recent_file(int) {
-    return nullptr;
-}
-
-void DESIGNDOC::restart_mode() {}
-void DESIGNDOC::set_zoom(int32_t, int32_t, int32_t) {}
-void DESIGNDOC::zoom_to_box(const BOX&) {}
-void DESIGNDOC::redraw_all() {}
-void DESIGNDOC::repaint_area(const BOX&) {}
-void DESIGNDOC::autosave_reset() {}
-void DESIGNDOC::apply_text_styles() {
-    for (int32_t i = 0; i < package_cache.count(); ++i)
-        static_cast<PACKAGE*>(package_cache.at(i))->refresh_text_styles();
-    object_list.refresh_text_styles();
-}
-void DESIGNDOC::run_text_style_setup() {}
-void DESIGNDOC::close_check_windows() {}
-void DESIGNDOC::forget_pending_objects() {}
 
 void DESIGNDOC::set_name(const char* path) {
     if (path != file_name)
@@ -79,8 +44,8 @@ void DESIGNDOC::free_undo_lists() {
 }
 
 void layout_clear(DESIGNDOC& editor) {
-    editor.close_check_windows();
-    editor.forget_pending_objects();
+    layout_hooks()->close_check_windows();
+    layout_hooks()->forget_pending_objects();
     // Objects go first: their destructors release pins into the copper store and the
     // ratsnest, and components point at netlist parts and packages.
     object_list.free_live();

@@ -1,11 +1,9 @@
 #pragma once
-// The one design document as the layout database sees it: the state the editor keeps about
-// the design (its name, flags, work area, snap origin, change areas, undo lists) and the editor
-// services that opening, saving, clearing and undo call. The editor's PCBEDITOR derives from it
-// and answers the services with its views and forms; the defaults here answer as a program
-// without windows (batch runs and tests): nothing is drawn, no form is shown, every question
-// counts as refused and every file dialogue as cancelled, so nothing is ever lost for want of
-// a user.
+// The one design document as the layout database sees it: the state the editor keeps about the
+// design (its name, flags, work area, snap origin, change areas, undo lists). The editor's
+// PCBEDITOR derives from it, so the object the editor passes to the layout operations is its
+// own; what the operations ask of the editor (questions, dialogues, views) goes through the
+// layout floor's service interface, LAYOUTHOOKS (layout/layouthooks.h).
 #include <cstdint>
 #include <string>
 
@@ -34,7 +32,7 @@ enum : int32_t {
 // The design's file flag copied from and to the file header.
 constexpr uint32_t FILE_FLAG_CURRENT = 0x20;
 
-// Answers of DESIGNDOC::ask_save_changes.
+// Answers of LAYOUTHOOKS::ask_save_changes.
 enum : int { ANSWER_SAVE = 0, ANSWER_DISCARD = 1, ANSWER_CANCEL = 2 };
 
 // The box a cleared design works in: 12 by 10 inches centred on the origin.
@@ -46,39 +44,6 @@ public:
     virtual ~DESIGNDOC();
     DESIGNDOC(const DESIGNDOC&) = delete;
     DESIGNDOC& operator=(const DESIGNDOC&) = delete;
-
-    // ---- Editor services (headless defaults) ----
-    // Question 3591 about a modified design: ANSWER_SAVE, ANSWER_DISCARD or ANSWER_CANCEL.
-    virtual int ask_save_changes();
-    // A yes/no question with the text of a numbered message: true for yes.
-    virtual bool ask_question(int message_id, const std::string& text);
-    // An information box.
-    virtual void show_info(const std::string& text);
-    // The open or save dialogue: the chosen path in the buffer and true, false when cancelled.
-    // For opening, read_only receives the dialogue's read-only box.
-    virtual bool choose_file(int save, const char* title, const char* filter, char* path, int size,
-                             int* read_only);
-    // The path of recent-file entry n, or null.
-    virtual const char* recent_file(int n);
-    // Re-enters the current editing mode (its state reset).
-    virtual void restart_mode();
-    virtual void set_zoom(int32_t x, int32_t y, int32_t factor);
-    // The empty box means everything.
-    virtual void zoom_to_box(const BOX& box);
-    // Repaints both views whole, or one area of both.
-    virtual void redraw_all();
-    virtual void repaint_area(const BOX& box);
-    // Empties the autosave file (a new or opened design has nothing to recover).
-    virtual void autosave_reset();
-    // Re-applies the current text styles to every object, package and symbol (the default:
-    // the cached packages and the objects).
-    virtual void apply_text_styles();
-    // The text-style set-up form (files too old to hold text styles).
-    virtual void run_text_style_setup();
-    // Closes the design-check report windows.
-    virtual void close_check_windows();
-    // Forgets the object being placed and the pending object list.
-    virtual void forget_pending_objects();
 
     // ---- Document state ----
     char file_name[DOC_PATH_SIZE];
@@ -118,15 +83,6 @@ public:
 // area, origins, change areas and flags return to those of a new design, and the two
 // reserved nets are made anew.
 void layout_clear(DESIGNDOC& editor);
-
-// The hooks that later parts of the layout database fill: reading a region file as a design
-// (whole = 1: at its stored place, with its styles) and importing the netlist of a design
-// opened through its ".SDF" file. Each answers 1 on success. Unset, opening such a file
-// reports that the reader is not available.
-using REGIONFILEREADER = int (*)(DESIGNDOC& editor, const char* path, int whole);
-using NETLISTLOADER = int (*)(DESIGNDOC& editor, const char* path);
-extern REGIONFILEREADER region_file_reader;
-extern NETLISTLOADER netlist_loader;
 
 // A converter library: older layouts ("retrofold"), foreign boards ("alienbrd") and DXF
 // drawings ("vectorimp"). convert may replace the name in its buffer (DOC_PATH_SIZE bytes) by

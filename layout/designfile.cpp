@@ -18,8 +18,11 @@
 #include "core/usermsg.h"
 #include "layout/designdoc.h"
 #include "layout/layoutfile.h"
+#include "layout/layouthooks.h"
 #include "layout/msgtext.h"
+#include "layout/netlistimport.h"
 #include "layout/nettable.h"
+#include "layout/regionfile.h"
 #include "layout/stylefile.h"
 #include "output/filebeside.h"
 
@@ -60,7 +63,7 @@ void reset_to_untitled(DESIGNDOC& editor) {
 }
 
 // Runs a converter over the path (which it may replace by the file it made). 1 on success.
-int run_converter(DESIGNDOC& editor, const char* library_name, char* path) {
+int run_converter(DESIGNDOC&, const char* library_name, char* path) {
     const CONVERTERLIB* lib = find_converter(library_name);
     if (lib == nullptr) {
         warning_by_id(3609, "si", library_name, ENOENT);
@@ -78,7 +81,7 @@ int run_converter(DESIGNDOC& editor, const char* library_name, char* path) {
     path[DOC_PATH_SIZE - 1] = '\0';
     const char* report = lib->endmsg();
     if (ok)
-        editor.show_info(report != nullptr ? report : "");
+        layout_hooks()->show_info(report != nullptr ? report : "");
     else
         warning_by_id(3611, "ss", original, report != nullptr ? report : "");
     lib->terminate();
@@ -87,7 +90,7 @@ int run_converter(DESIGNDOC& editor, const char* library_name, char* path) {
 
 // The converter a file needs, asked where the user must agree; null for none. refused is set
 // when the user declined a conversion that the file needs.
-const char* converter_for(DESIGNDOC& editor, const char* path, bool& refused) {
+const char* converter_for(DESIGNDOC&, const char* path, bool& refused) {
     refused = false;
     if (ext_is(path, ".DXF")) return "vectorimp";
     const bool layout = ext_is(path, ".LYT");
@@ -101,13 +104,14 @@ const char* converter_for(DESIGNDOC& editor, const char* path, bool& refused) {
         const int version =
             static_cast<int16_t>(head[LAYOUT_HEADER_SIZE] | head[LAYOUT_HEADER_SIZE + 1] << 8);
         if (version / 100 >= 3) return nullptr;
-        if (editor.ask_question(3607, message_text(3607, "iiii", version / 100, version % 100, 6, 6)))
+        if (layout_hooks()->ask_question(3607,
+                                         message_text(3607, "iiii", version / 100, version % 100, 6, 6)))
             return "retrofold";
         refused = true;
         return nullptr;
     }
     if (got >= 4 && std::memcmp(head, "No.", 3) == 0 && head[3] >= '0' && head[3] <= '3' &&
-        editor.ask_question(3608, message_text(3608, "")))
+        layout_hooks()->ask_question(3608, message_text(3608, "")))
         return "alienbrd";
     return nullptr;
 }
@@ -125,11 +129,11 @@ int cmd_new_layout(DESIGNDOC& editor) {
     editor.set_name(UNTITLED_NAME);
     layout_clear(editor);
     load_default_styles();
-    editor.autosave_reset();
+    layout_hooks()->autosave_reset();
     editor.free_undo_lists();
-    editor.restart_mode();
-    editor.set_zoom(0, 0, 200);
-    editor.redraw_all();
+    layout_hooks()->restart_mode();
+    layout_hooks()->set_zoom(0, 0, 200);
+    layout_hooks()->redraw_all();
     return 1;
 }
 
@@ -164,10 +168,7 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
     if (opened && (ext_is(path, ".RGN") || ext_is(path, ".REG"))) {
         layout_clear(editor);
         load_default_styles();
-        if (region_file_reader == nullptr) {
-            warning_by_id(3609, "si", "region file reader", ENOENT);
-            reset_to_untitled(editor);
-        } else if (region_file_reader(editor, path, 1)) {
+        if (read_region_file(editor, path, 1)) {
             editor.set_name(path);
         } else {
             reset_to_untitled(editor);
@@ -189,16 +190,14 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
 
     editor.read_only = read_only_request || (!is_untitled(editor.file_name) && exists(editor.file_name) &&
                                              access(editor.file_name, W_OK) != 0);
-    editor.autosave_reset();
-    editor.restart_mode();
-    editor.zoom_to_box(BOX());
+    layout_hooks()->autosave_reset();
+    layout_hooks()->restart_mode();
+    layout_hooks()->zoom_to_box(BOX());
     if (!netlist.empty() && !is_untitled(editor.file_name)) {
-        if (netlist_loader != nullptr)
-            netlist_loader(editor, netlist.c_str());
-        else
-            warning_by_id(3609, "si", "netlist import", ENOENT);
+        read_netlist_file(netlist.c_str());
+        layout_hooks()->redraw_all();
     } else {
-        editor.redraw_all();
+        layout_hooks()->redraw_all();
     }
 }
 
@@ -207,13 +206,13 @@ int cmd_load_layout(DESIGNDOC& editor) {
     char name[DOC_PATH_SIZE] = "";
     int read_only = 0;
     if ((editor.command & 0xFF) == CMD_LOAD_RECENT) {
-        const char* recent = editor.recent_file((editor.command >> 12) & 0xF);
+        const char* recent = layout_hooks()->recent_file((editor.command >> 12) & 0xF);
         if (recent == nullptr) return 0;
         str_copy_limited(name, recent, sizeof name - 1);
     } else if (editor.command == CMD_LOAD_HANDED_OVER) {
         if (editor.handed_over_name[0] == '\0') return 0;
         str_copy_limited(name, editor.handed_over_name, sizeof name - 1);
-    } else if (!editor.choose_file(
+    } else if (!layout_hooks()->choose_file(
                    0, "Load Layout",
                    "Layout Files/*.LYT/Backup Layout Files/*.LBK/Region Files/*.RGN/All Files/*.*", name,
                    sizeof name, &read_only)) {
@@ -227,8 +226,8 @@ int cmd_save_layout(DESIGNDOC& editor) {
     char name[DOC_PATH_SIZE];
     str_copy_limited(name, editor.file_name, sizeof name - 1);
     if (editor.command == CMD_SAVE_LAYOUT_AS || is_untitled(name) || editor.read_only) {
-        if (!editor.choose_file(1, "Save Layout As", "Layout Files/*.LYT/All Files/*.*", name, sizeof name,
-                                nullptr))
+        if (!layout_hooks()->choose_file(1, "Save Layout As", "Layout Files/*.LYT/All Files/*.*", name,
+                                         sizeof name, nullptr))
             return 1;
     }
     info_by_id(3586, name);
@@ -302,7 +301,7 @@ void layout_save_file(DESIGNDOC& editor, const char* name) {
 
 int layout_query_save(DESIGNDOC& editor) {
     if (!editor.modified) return 1;
-    switch (editor.ask_save_changes()) {
+    switch (layout_hooks()->ask_save_changes()) {
     case ANSWER_SAVE:
         cmd_save_layout(editor);
         break;
@@ -327,7 +326,7 @@ int cmd_mail_design(DESIGNDOC& editor) {
         return 0;
     }
     if (editor.modified) {
-        if (!editor.ask_question(3617, message_text(3617, ""))) return 0;
+        if (!layout_hooks()->ask_question(3617, message_text(3617, ""))) return 0;
         cmd_save_layout(editor);
     }
     return mail_send_documents(editor.file_name, path_file_name(editor.file_name));
@@ -364,8 +363,8 @@ int layout_autosave_read(DESIGNDOC& editor, const char* name, STREAM& stream) {
         restored[0] = '\0';
     editor.set_name(restored[0] != '\0' ? restored : UNTITLED_NAME);
     editor.modified = 1;
-    editor.zoom_to_box(BOX());
-    editor.redraw_all();
+    layout_hooks()->zoom_to_box(BOX());
+    layout_hooks()->redraw_all();
     return 1;
 }
 

@@ -15,7 +15,7 @@ class STREAM;
 // the changed design (cancelled).
 int cmd_new_layout(DESIGNDOC& editor);
 // Opens a file: a layout file, its netlist side file (".SDF": the layout, then the netlist
-// through netlist_loader), a region file (".RGN", ".REG", through region_file_reader) or a
+// imported from it), a region file (".RGN", ".REG", read whole as the design) or a
 // file for a converter (older layouts, foreign ".PCB"/".SCH" boards, ".DXF"). A null name
 // does nothing. A file that is refused leaves an empty design named "UNTITLED.LYT".
 void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request);

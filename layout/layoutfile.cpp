@@ -13,6 +13,7 @@
 #include "core/strfuncs.h"
 #include "layout/coordio.h"
 #include "layout/designdoc.h"
+#include "layout/layouthooks.h"
 #include "layout/layoutreader.h"
 #include "layout/layoutwriter.h"
 #include "layout/msgtext.h"
@@ -154,9 +155,9 @@ int layout_read(DESIGNDOC& editor, STREAM& stream) {
         return 0;
     }
     if (text_styles)
-        editor.apply_text_styles();
+        layout_hooks()->apply_text_styles();
     else
-        editor.run_text_style_setup();
+        layout_hooks()->run_text_style_setup();
     editor.loaded_from_file = 1;
     return 1;
 }

@@ -2,12 +2,52 @@
 
 #include <cstdint>
 
+#include "layout/designdoc.h"
+#include "layout/libcache.h"
+#include "layout/objectlist.h"
+#include "layout/package.h"
+
 namespace {
 LAYOUTHOOKS default_hooks;
 LAYOUTHOOKS* current = &default_hooks;
 } // namespace
 
 LAYOUTHOOKS::~LAYOUTHOOKS() = default;
+
+int LAYOUTHOOKS::ask_save_changes() {
+    return ANSWER_CANCEL;
+}
+
+bool LAYOUTHOOKS::ask_question(int, const std::string&) {
+    return false;
+}
+
+void LAYOUTHOOKS::show_info(const std::string&) {}
+
+bool LAYOUTHOOKS::choose_file(int, const char*, const char*, char*, int, int*) {
+    return false;
+}
+
+const char* LAYOUTHOOKS::recent_file(int) {
+    return nullptr;
+}
+
+void LAYOUTHOOKS::restart_mode() {}
+void LAYOUTHOOKS::set_zoom(int32_t, int32_t, int32_t) {}
+void LAYOUTHOOKS::zoom_to_box(const BOX&) {}
+void LAYOUTHOOKS::redraw_all() {}
+void LAYOUTHOOKS::repaint_area(const BOX&) {}
+void LAYOUTHOOKS::autosave_reset() {}
+
+void LAYOUTHOOKS::apply_text_styles() {
+    for (int32_t i = 0; i < package_cache.count(); ++i)
+        static_cast<PACKAGE*>(package_cache.at(i))->refresh_text_styles();
+    object_list.refresh_text_styles();
+}
+
+void LAYOUTHOOKS::run_text_style_setup() {}
+void LAYOUTHOOKS::close_check_windows() {}
+void LAYOUTHOOKS::forget_pending_objects() {}
 
 int LAYOUTHOOKS::edit_script_block(TEXTBLOCK&, const char*) {
     return 0;

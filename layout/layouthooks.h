@@ -1,11 +1,14 @@
 #pragma once
-// What the layout database asks of the editor's forms and views beyond the document services
-// of DESIGNDOC: the block editor of script blocks, the property forms of layout objects, the
-// package picker, the block (tagged area) services, the Esc poll of long checks, and the
-// editor settings the database reads. The editor installs its own LAYOUTHOOKS once its forms exist; until
-// then (and in batch runs and tests) no form is shown, every form counts as cancelled and there is no block,
-// so the database never waits on a window it cannot have.
+// What the layout database asks of the floors above it (the editor's forms, views and questions):
+// the document services that opening, saving, clearing and undo call, the block editor of script
+// blocks, the property forms of layout objects, the package picker, the block (tagged area)
+// services, the Esc poll of long checks, and the editor settings the database reads. The editor
+// installs its own LAYOUTHOOKS at start-up; until then (and in batch runs and tests) each call
+// answers as a program without windows: nothing is drawn, no form is shown, every question counts
+// as refused, every form and file dialogue as cancelled and there is no block, so the database
+// never waits on a window it cannot have and nothing is lost for want of a user.
 #include <cstdint>
+#include <string>
 
 #include "core/box.h"
 #include "core/layerset.h"
@@ -18,6 +21,43 @@ class TEXTBLOCK;
 class LAYOUTHOOKS {
 public:
     virtual ~LAYOUTHOOKS();
+
+    // ---- Document services ----
+    // Question 3591 about a modified design: ANSWER_SAVE, ANSWER_DISCARD or ANSWER_CANCEL
+    // (headless: ANSWER_CANCEL).
+    virtual int ask_save_changes();
+    // A yes/no question with the text of a numbered message: true for yes (headless: no).
+    virtual bool ask_question(int message_id, const std::string& text);
+    // An information box (headless: nothing).
+    virtual void show_info(const std::string& text);
+    // The open or save dialogue: the chosen path in the buffer and true, false when cancelled
+    // (headless). For opening, read_only receives the dialogue's read-only box.
+    virtual bool choose_file(int save, const char* title, const char* filter, char* path, int size,
+                             int* read_only);
+    // The path of recent-file entry n, or null (headless: null).
+    virtual const char* recent_file(int n);
+    // Re-enters the current editing mode (its state reset); headless: nothing.
+    virtual void restart_mode();
+    // The views' zoom; the empty box means everything. Headless: nothing.
+    virtual void set_zoom(int32_t x, int32_t y, int32_t factor);
+    virtual void zoom_to_box(const BOX& box);
+    // Repaints both views whole, or one area of both. Headless: nothing.
+    virtual void redraw_all();
+    virtual void repaint_area(const BOX& box);
+    // Empties the autosave file (a new or opened design has nothing to recover); headless:
+    // nothing.
+    virtual void autosave_reset();
+    // Re-applies the current text styles to every object, package and symbol (headless: the
+    // cached packages and the objects).
+    virtual void apply_text_styles();
+    // The text-style set-up form (files too old to hold text styles); headless: nothing.
+    virtual void run_text_style_setup();
+    // Closes the design-check report windows; headless: nothing.
+    virtual void close_check_windows();
+    // Forgets the object being placed and the pending object list; headless: nothing.
+    virtual void forget_pending_objects();
+
+    // ---- Forms, blocks and settings ----
 
     // Runs the block editor on the text block under the title: 1 when the user accepted it
     // (the block then holds the edited text), 0 when cancelled (the block is left as it was).

@@ -677,15 +677,16 @@ int netlist_file_dialog(DESIGNDOC& editor, char* path, int size) {
         return 1;
     }
     if (path_set_ext(path, static_cast<size_t>(size), editor.file_name, "SDF") == nullptr) path[0] = '\0';
-    return editor.choose_file(0, "Load Netlist", "SDF Files/*.SDF/All Files/*.*", path, size, nullptr);
+    return layout_hooks()->choose_file(0, "Load Netlist", "SDF Files/*.SDF/All Files/*.*", path, size,
+                                       nullptr);
 }
 
-int cmd_clear_netlist(DESIGNDOC& editor) {
-    if (!editor.ask_question(MSG_CLEAR_QUESTION, message_text(MSG_CLEAR_QUESTION, ""))) return 0;
+int cmd_clear_netlist(DESIGNDOC&) {
+    if (!layout_hooks()->ask_question(MSG_CLEAR_QUESTION, message_text(MSG_CLEAR_QUESTION, ""))) return 0;
     read_netlist(nullptr);
     object_list.untag_all();
     copper_store.untag_all();
     connection_list.untag_all();
-    editor.redraw_all();
+    layout_hooks()->redraw_all();
     return 1;
 }

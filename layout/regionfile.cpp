@@ -388,8 +388,8 @@ int export_region_file(DESIGNDOC& editor, const char* name) {
 int cmd_export_region(DESIGNDOC& editor) {
     char path[DOC_PATH_SIZE];
     if (path_set_ext(path, editor.file_name, "RGN") == nullptr) path[0] = '\0';
-    if (!editor.choose_file(1, "Export Region File", "Region Files/*.RGN/All Files/*.*", path,
-                            static_cast<int>(sizeof path), nullptr))
+    if (!layout_hooks()->choose_file(1, "Export Region File", "Region Files/*.RGN/All Files/*.*", path,
+                                     static_cast<int>(sizeof path), nullptr))
         return 0;
     char named[DOC_PATH_SIZE];
     if (path_set_ext(named, path, "RGN") == nullptr) return 0;
@@ -555,8 +555,8 @@ int read_region_file(DESIGNDOC& editor, const char* name, int whole, BOX* area_o
     BOX area;
     const int read = read_region_stream(stream, path, whole, editor.work_area, &area);
     std::fclose(f);
-    if (read && whole) editor.zoom_to_box(area);
-    if (read) editor.apply_text_styles();
+    if (read && whole) layout_hooks()->zoom_to_box(area);
+    if (read) layout_hooks()->apply_text_styles();
     if (area_out != nullptr) *area_out = area;
     return read;
 }
@@ -636,34 +636,13 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
 
 int cmd_import_region(DESIGNDOC& editor) {
     char path[DOC_PATH_SIZE] = "";
-    if (!editor.choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path,
-                            static_cast<int>(sizeof path), nullptr))
+    if (!layout_hooks()->choose_file(0, "Import File", "Region Files/*.RGN/All Files/*.*", path,
+                                     static_cast<int>(sizeof path), nullptr))
         return 0;
     // A drawing for a converter (DXF) is converted first and its product read.
     if (!layout_convert_for_import(editor, path)) return 0;
     BOX area;
     const int read = read_region_file(editor, path, 0, &area);
-    if (read) editor.repaint_area(area);
+    if (read) layout_hooks()->repaint_area(area);
     return read;
 }
-
-// Opening a region file or a netlist as a design goes through these readers.
-namespace {
-int open_region_as_design(DESIGNDOC& editor, const char* path, int whole) {
-    return read_region_file(editor, path, whole);
-}
-int open_netlist(DESIGNDOC& editor, const char* path) {
-    const int read = read_netlist_file(path);
-    editor.redraw_all();
-    return read;
-}
-} // namespace
-
-void install_design_file_readers() {
-    region_file_reader = open_region_as_design;
-    netlist_loader = open_netlist;
-}
-
-namespace {
-const bool readers_installed = (install_design_file_readers(), true);
-} // namespace

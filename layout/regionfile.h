@@ -74,7 +74,3 @@ int read_region_file(DESIGNDOC& editor, const char* name, int whole, BOX* area =
 int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_area, BOX* area = nullptr);
 // The import command: the file selector "Import File", then read_region_file (not whole).
 int cmd_import_region(DESIGNDOC& editor);
-
-// Fills the document's hooks for opening ".RGN"/".REG" files and ".SDF" netlists with these
-// readers (done once at start-up).
-void install_design_file_readers();

@@ -9,6 +9,7 @@
 #include "layout/copperstore.h"
 #include "layout/designdoc.h"
 #include "layout/layoutfile.h"
+#include "layout/layouthooks.h"
 #include "layout/layoutreader.h"
 #include "layout/layoutwriter.h"
 #include "layout/msgtext.h"
@@ -81,7 +82,7 @@ int UNDOSNAPSHOT::restore(DESIGNDOC& editor) {
         internal_error("%s", why.c_str());
         return 0;
     }
-    editor.apply_text_styles();
+    layout_hooks()->apply_text_styles();
     return 1;
 }
 
@@ -172,7 +173,7 @@ int layout_undo_redo(DESIGNDOC& editor) {
     }
     editor.modified = 1;
     if (step.is_empty()) {
-        editor.redraw_all();
+        layout_hooks()->redraw_all();
     } else {
         BOX area = step;
         for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
@@ -182,9 +183,9 @@ int layout_undo_redo(DESIGNDOC& editor) {
             }
         BOX tagged_copper;
         if (copper_store.extent(1, tagged_copper)) area.unite(tagged_copper);
-        editor.repaint_area(area);
+        layout_hooks()->repaint_area(area);
     }
-    editor.restart_mode();
+    layout_hooks()->restart_mode();
     if (p != nullptr) s->pass_shared_to(*p);
     delete s;
     return 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cam/cadcam.h"
+#include "cam/camhooks.h"
 #include "cam/gerberview.h"
 #include "cam/outputeditor.h"
 #include "core/layerset.h"
@@ -17,13 +18,20 @@
 #include "layout/component.h"
 #include "layout/dpadstyle.h"
 #include "layout/graphicobject.h"
+#include "layout/layouthooks.h"
 #include "layout/spadstyle.h"
 #include "layout/tests/board_fixture.h"
 #include "output/testdevices/filedevices.h"
 #include "output/testdevices/rasterdvc.h"
 
-class TESTEDITOR : public OUTPUTEDITOR {
+// The document, whose editor answers the questions, dialogues and forms as the test says.
+class TESTEDITOR : public OUTPUTEDITOR, public LAYOUTHOOKS, public CAMHOOKS {
 public:
+    TESTEDITOR() : old_layout_(set_layout_hooks(this)), old_cam_(set_cam_hooks(this)) {}
+    ~TESTEDITOR() override {
+        set_cam_hooks(old_cam_);
+        set_layout_hooks(old_layout_);
+    }
     bool ask_question(int, const std::string& question) override {
         questions.push_back(question);
         return answer;
@@ -49,6 +57,10 @@ public:
     std::string chosen;
     GVIEWCHOICE offered;
     std::vector<std::string> warnings, questions;
+
+private:
+    LAYOUTHOOKS* old_layout_;
+    CAMHOOKS* old_cam_;
 };
 
 // Copper as a photoplot shows it: pads whole (the plot flashes them without holes). The raster

@@ -16,17 +16,7 @@
 
 namespace {
 
-// The document answers questions as the test says and remembers which were asked.
-class DOC : public DESIGNDOC {
-public:
-    bool ask_question(int id, const std::string&) override {
-        asked.push_back(id);
-        return yes != 0;
-    }
-    int yes = 1;
-    std::vector<int> asked;
-};
-
+// The editor answers questions as the test says and remembers which were asked.
 class EDITOR : public LAYOUTHOOKS {
 public:
     EDITOR() : old_(set_layout_hooks(this)) {}
@@ -40,9 +30,13 @@ public:
         return 0;
     }
     BOX board_area() override { return board; }
-    DOC doc;
-    int& yes = doc.yes;
-    std::vector<int>& asked = doc.asked;
+    bool ask_question(int id, const std::string&) override {
+        asked.push_back(id);
+        return yes != 0;
+    }
+    DESIGNDOC doc;
+    int yes = 1;
+    std::vector<int> asked;
     int metric = 0;
     int32_t grid_units = 25 * 2540;
     BOX board{-5000000, -5000000, 5000000, 5000000};

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "layout/designdoc.h"
 #include "layout/designfile.h"
 #include "layout/layoutfile.h"
+#include "layout/layouthooks.h"
 #include "layout/tests/sample_board.h"
 #include "layout/undosnapshot.h"
 #include "platform/tests/scratch.h"
@@ -54,10 +56,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A document whose questions and dialogues answer as the test says, and which remembers what
-// it was asked.
-class TESTDOC : public DESIGNDOC {
+// A document whose editor's questions and dialogues answer as the test says, and which
+// remembers what it was asked.
+class TESTDOC : public DESIGNDOC, public LAYOUTHOOKS {
 public:
+    TESTDOC() : old_(set_layout_hooks(this)) {}
+    ~TESTDOC() override { set_layout_hooks(old_); }
     int ask_save_changes() override {
         asked.push_back("save?");
         return save_answer;
@@ -80,6 +84,9 @@ public:
     int save_answer = ANSWER_CANCEL;
     bool yes = false;
     std::string chosen;
+
+private:
+    LAYOUTHOOKS* old_;
 };
 
 // Warning boxes and status-bar messages, with the program's texts.
@@ -131,8 +138,6 @@ protected:
     }
     void TearDown() override {
         (void)!chdir(cwd.c_str());
-        region_file_reader = nullptr;
-        netlist_loader = nullptr;
         SAMPLEDESIGN::TearDown();
     }
     std::string at(const char* name) const { return dir + "/" + name; }
@@ -234,32 +239,27 @@ TEST_F(DOCUMENTS, ExtensionsAreKnownWhateverTheirCaseAndKeepTheUsersSpelling) {
     save_as(at("y.txt"));
     EXPECT_TRUE(fs::exists(at("y.LYT")));
 
-    // Opening b.sdf opens b.lyt and then imports the netlist b.sdf.
+    // Opening b.sdf opens b.lyt and then imports the netlist b.sdf into it.
     save_as(at("b.lyt"));
-    static std::vector<std::string> calls;
-    calls.clear();
-    netlist_loader = [](DESIGNDOC& d, const char* path) {
-        calls.push_back(std::string("netlist ") + path + " " + d.file_name);
-        return 1;
-    };
-    region_file_reader = [](DESIGNDOC&, const char* path, int whole) {
-        calls.push_back(std::string("region ") + path + (whole ? " whole" : ""));
-        return 1;
-    };
+    std::ofstream(at("b.sdf"), std::ios::binary) << "*PARTLIST 1\nU7,7400,74HC00,PACKAGE=DIL4\n*NETLIST 0\n";
     layout_open_file(doc, at("b.sdf").c_str(), 0);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], "netlist " + at("b.sdf") + " " + at("b.lyt"));
+    EXPECT_STREQ(doc.file_name, at("b.lyt").c_str());
     EXPECT_EQ(object_count(), 7);
+    EXPECT_NE(netlist_parts.find_part("U7"), nullptr) << "the netlist was imported";
+    // A region file opens whole as the design and gives it its name.
     for (const char* region : {"r.rgn", "S.REG"}) {
+        std::ofstream(at(region), std::ios::binary)
+            << "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 10 10\n\n"
+               "*VIAS\n\"V40\" ALL 5 5 0 0\n*END_VIAS\n";
         layout_open_file(doc, at(region).c_str(), 0);
-        EXPECT_EQ(calls.back(), "region " + at(region) + " whole");
         EXPECT_STREQ(doc.file_name, at(region).c_str());
+        int vias = 0;
+        copper_store.for_each_pad([&](PADREC*) { ++vias; });
+        EXPECT_EQ(vias, 1) << region;
     }
-    // Without the readers the open answers that they are missing, and nothing keeps the name.
-    region_file_reader = nullptr;
+    // One that cannot be read keeps nothing of its name.
     SHOWN shown;
     layout_open_file(doc, at("t.RGN").c_str(), 0);
-    EXPECT_TRUE(shown.any("not available"));
     EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
 }
 

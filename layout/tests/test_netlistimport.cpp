@@ -47,10 +47,16 @@ private:
     LAYOUTHOOKS* old_;
 };
 
-class DOC : public DESIGNDOC {
+// The document, whose editor answers questions as the test says.
+class DOC : public DESIGNDOC, public LAYOUTHOOKS {
 public:
+    DOC() : old_(set_layout_hooks(this)) {}
+    ~DOC() override { set_layout_hooks(old_); }
     bool ask_question(int, const std::string&) override { return yes != 0; }
     int yes = 1;
+
+private:
+    LAYOUTHOOKS* old_;
 };
 
 class NETLISTIMPORT : public BOARD {

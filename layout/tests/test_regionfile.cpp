@@ -37,6 +37,13 @@ public:
         offset = drag;
         return accept;
     }
+    // The file dialogue picks the chosen file, when there is one.
+    bool choose_file(int, const char*, const char*, char* path, int size, int*) override {
+        if (chosen.empty()) return false;
+        std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
+        return true;
+    }
+    std::string chosen;
     BOX box;
     BOX given;
     POINT drag{0, 0};
@@ -365,7 +372,6 @@ TEST_F(REGIONFILE, OpeningARegionFileMakesItTheDesign) {
     clear_board();
     package_cache.clear();
     const std::string path = file("opened.REG", text);
-    install_design_file_readers();
     // Opening a design makes its folder the current one.
     const std::filesystem::path old = std::filesystem::current_path();
     layout_open_file(doc_, path.c_str(), 0);
@@ -417,15 +423,9 @@ TEST_F(REGIONFILE, TheImportCommandConvertsADrawingFirst) {
                             "*VIAS\n\"V40\" ALL 5 5 0 0\n*END_VIAS\n");
     const std::string dxf = file("drawing.dxf", "0\nEOF\n");
     register_converter("vectorimp", &converter);
-    struct PICK : DESIGNDOC {
-        bool choose_file(int, const char*, const char*, char* path, int size, int*) override {
-            std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
-            return true;
-        }
-        std::string chosen;
-    } doc;
-    doc.chosen = dxf;
+    DESIGNDOC doc;
     BLOCK hooks;
+    hooks.chosen = dxf;
     EXPECT_EQ(cmd_import_region(doc), 1);
     int vias = 0;
     copper_store.for_each_pad([&](PADREC*) { ++vias; });
