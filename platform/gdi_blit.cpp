@@ -327,8 +327,8 @@ QRect device_rect_of(const DCSTATE& s, int x, int y, int w, int h, bool& flipX, 
                  QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
 }
 
-// Applies rop over the destination rectangle (device coordinates) with an optional source image of the
-// destination's size already stretched and converted.
+// Applies rop over the destination rectangle (device coordinates) with an optional source image
+// already stretched to the destination's image pixels (target_size) and converted.
 bool raster_blit(DCOBJ& d, SURFACE& s, const QRect& dr, const QImage* src, DWORD rop) {
     if (dr.isEmpty()) return true;
     QRect target = dr.translated(s.origin);
@@ -346,21 +346,32 @@ bool raster_blit(DCOBJ& d, SURFACE& s, const QRect& dr, const QImage* src, DWORD
     PATTERN pat = pattern_of(d, s);
     bool usesS = rop3_uses_source(rop);
     QImage& img = *s.img;
+    // Image pixels (several a device pixel on a high-density screen), the pattern by device pixel.
+    const QRect imageTarget = image_rect(img, target);
     QRegion area = s.clip.intersected(target);
-    for (const QRect& r : area) {
+    for (const QRect& dev : area) {
+        const QRect r = image_rect(img, dev) & img.rect();
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-            const uint32_t* srow =
-                src && usesS ? reinterpret_cast<const uint32_t*>(src->constScanLine(y - target.top()))
-                             : nullptr;
+            const int sy = y - imageTarget.top();
+            const uint32_t* srow = src && usesS && sy < src->height()
+                                       ? reinterpret_cast<const uint32_t*>(src->constScanLine(sy))
+                                       : nullptr;
+            const int py = device_coord(img, y);
             for (int x = r.left(); x <= r.right(); ++x) {
-                uint32_t sp = srow ? srow[x - target.left()] : 0xFF000000u;
-                row[x] = apply_rop3(rop, pat.at(x, y), sp, row[x]);
+                const int sx = x - imageTarget.left();
+                uint32_t sp = srow && sx < src->width() ? srow[sx] : 0xFF000000u;
+                row[x] = apply_rop3(rop, pat.at(device_coord(img, x), py), sp, row[x]);
             }
         }
     }
     touched(s, target);
     return true;
+}
+
+// The size in image pixels of a destination rectangle (device coordinates) of a surface.
+QSize target_size(const SURFACE& s, const QRect& dr) {
+    return s.img ? image_rect(*s.img, dr.translated(s.origin)).size() : dr.size();
 }
 
 QImage stretch(const QImage& src, int w, int h, bool flipX, bool flipY) {
@@ -394,7 +405,7 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
         bool sfx = false, sfy = false;
         QRect sr = device_rect_of(sd->s, xs, ys, ws, hs, sfx, sfy).translated(ss.origin);
         if (sr.isEmpty()) return TRUE;
-        srcImg = ss.img->copy(sr); // outside the source: black
+        srcImg = ss.img->copy(image_rect(*ss.img, sr)); // outside the source: black
         srcMono = ss.mono;
         fx = fx != sfx;
         fy = fy != sfy;
@@ -412,7 +423,8 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
     if (!surface(*d, s)) return d->emf ? TRUE : FALSE;
     if (!needSrc) return raster_blit(*d, s, dr, nullptr, rop) ? TRUE : FALSE;
     QImage conv = converted_source(srcImg, srcMono, *sd, s.mono, *d);
-    QImage st = stretch(conv, dr.width(), dr.height(), fx, fy);
+    const QSize to = target_size(s, dr);
+    QImage st = stretch(conv, to.width(), to.height(), fx, fy);
     return raster_blit(*d, s, dr, &st, rop) ? TRUE : FALSE;
 }
 
@@ -700,7 +712,8 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, i
         for (int yy = 0; yy < conv.height(); ++yy)
             for (int xx = 0; xx < conv.width(); ++xx)
                 conv.setPixel(xx, yy, pixel_of(mono_colour(colorref(conv.pixel(xx, yy)))));
-    QImage st = stretch(conv, std::max(1, dr.width()), std::max(1, dr.height()), fx, fy);
+    const QSize to = target_size(s, dr);
+    QImage st = stretch(conv, std::max(1, to.width()), std::max(1, to.height()), fx, fy);
     raster_blit(*d, s, dr, &st, rop);
     return std::abs(hs);
 }

@@ -55,7 +55,7 @@ bool surface(DCOBJ& d, SURFACE& s) {
         QRect area;
         if (d.wholeWindow) {
             s.origin = QPoint(0, 0);
-            area = s.img->rect();
+            area = device_extent(*s.img);
         } else {
             s.origin = QPoint(w->nc.left, w->nc.top);
             area = QRect(s.origin, QSize(w->clientWidth(), w->clientHeight()));
@@ -69,7 +69,7 @@ bool surface(DCOBJ& d, SURFACE& s) {
         s.img = img;
         s.dev = img;
         s.mono = !d.external && d.s.bitmap && d.s.bitmap->bpp == 1;
-        s.clip = QRegion(img->rect());
+        s.clip = QRegion(device_extent(*img));
         break;
     }
     case DCOBJ::Device: {
@@ -89,7 +89,7 @@ bool surface(DCOBJ& d, SURFACE& s) {
 }
 
 void touched(SURFACE& s, const QRect& r) {
-    if (s.win) winimpl::widget_changed(*s.win, r.isNull() ? s.img->rect() : r);
+    if (s.win) winimpl::widget_changed(*s.win, r.isNull() ? device_extent(*s.img) : r);
 }
 
 int display_dpi() {

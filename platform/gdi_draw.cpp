@@ -527,7 +527,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     QPoint p = lp_to_dp(c.d->s, x, y) + c.s.origin;
     if (!c.s.clip.contains(p)) return CLR_INVALID;
     if (c.s.img) {
-        reinterpret_cast<uint32_t*>(c.s.img->scanLine(p.y()))[p.x()] = pixel_of(actual);
+        for_image_pixels(*c.s.img, p, [&](uint32_t& px) { px = pixel_of(actual); });
     } else {
         QPainter painter(c.s.dev);
         painter.fillRect(QRect(p, QSize(1, 1)), qcolor(actual));
@@ -545,7 +545,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!c.ok || !c.s.img) return CLR_INVALID;
     QPoint p = lp_to_dp(c.d->s, x, y) + c.s.origin;
     if (!c.s.clip.contains(p)) return CLR_INVALID;
-    return colorref(c.s.img->pixel(p));
+    return colorref(device_pixel(*c.s.img, p));
 }
 
 // ---- Rectangles with a brush ----
@@ -623,8 +623,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
     auto flip = [&](int x, int y) {
         QPoint p = QPoint(x, y) + c.s.origin;
         if (!c.s.clip.contains(p)) return;
-        auto* px = reinterpret_cast<uint32_t*>(img.scanLine(p.y())) + p.x();
-        *px = (*px ^ 0x00FFFFFFu) | 0xFF000000u;
+        for_image_pixels(img, p, [](uint32_t& px) { px = (px ^ 0x00FFFFFFu) | 0xFF000000u; });
     };
     for (int x = dr.left(); x <= dr.right(); x += 2) {
         flip(x, dr.top());

@@ -155,7 +155,7 @@ QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastP
         }
         return true;
     };
-    QRect bounds = clip.boundingRect() & img.rect();
+    QRect bounds = clip.boundingRect() & device_extent(img);
     bool simple = clip.rectCount() <= 1;
     auto plot = [&](int x, int y) {
         bool draw = on(style.position);
@@ -163,8 +163,8 @@ QRect thin_line(QImage& img, const QRegion& clip, QPoint a, QPoint b, bool lastP
         if (!draw && !opaqueGaps) return;
         if (!bounds.contains(x, y)) return;
         if (!simple && !clip.contains(QPoint(x, y))) return;
-        auto* px = reinterpret_cast<uint32_t*>(img.scanLine(y)) + x;
-        *px = apply_rop2(rop2, draw ? colour : gapColour, *px);
+        const uint32_t c = draw ? colour : gapColour;
+        for_image_pixels(img, QPoint(x, y), [&](uint32_t& px) { px = apply_rop2(rop2, c, px); });
     };
     int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);

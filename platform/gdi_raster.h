@@ -18,6 +18,24 @@ bool rop3_uses_dest(DWORD rop);
 // The colour a monochrome bitmap takes for a drawing colour: the nearer of black and white.
 COLORREF mono_colour(COLORREF c);
 
+// Calls f with each image pixel (RGB32) of device pixel p of an image.
+template <class F> void for_image_pixels(QImage& img, QPoint p, F f) {
+    if (img.devicePixelRatio() == 1) {
+        f(reinterpret_cast<uint32_t*>(img.scanLine(p.y()))[p.x()]);
+        return;
+    }
+    const QRect r = image_rect(img, QRect(p, QSize(1, 1))) & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            f(row[x]);
+    }
+}
+// The colour of device pixel p of an image (its first image pixel).
+inline QRgb device_pixel(const QImage& img, QPoint p) {
+    return img.pixel(image_coord(img, p.x()), image_coord(img, p.y()));
+}
+
 // Cosmetic pens: the on/off run lengths of the styles, in pixels.
 struct LINESTYLE {
     UINT style = PS_SOLID;

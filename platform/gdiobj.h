@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QTransform>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,8 +125,33 @@ HDC add_dc(std::unique_ptr<DCOBJ> d);
 HDC create_window_dc(HWND hwnd, bool wholeWindow);
 void reset_state(DCOBJ& d);
 
-// The pixels a raster DC draws on, with the device-to-image offset and the drawable area (image
-// coordinates, clip included).
+// Device pixels and image pixels. A window's backing image follows the device pixel ratio k of its
+// screen: device pixel x (what GDI's device coordinates count) is shown by image pixels floor(x k) up
+// to floor((x + 1) k), so at k = 2 every device pixel is two image pixels a side, and QPainter (which
+// knows the ratio) draws text and shapes at the screen's resolution. Memory bitmaps and printers have
+// k = 1: device and image pixels are the same.
+inline int image_coord(const QImage& img, int v) {
+    const qreal k = img.devicePixelRatio();
+    return k == 1 ? v : int(std::floor(v * k));
+}
+inline QRect image_rect(const QImage& img, const QRect& r) {
+    if (img.devicePixelRatio() == 1 || r.isEmpty()) return r;
+    return QRect(QPoint(image_coord(img, r.left()), image_coord(img, r.top())),
+                 QPoint(image_coord(img, r.right() + 1) - 1, image_coord(img, r.bottom() + 1) - 1));
+}
+// The device pixel an image pixel belongs to.
+inline int device_coord(const QImage& img, int v) {
+    const qreal k = img.devicePixelRatio();
+    return k == 1 ? v : int(std::floor((v + 0.5) / k));
+}
+// The image's extent in device pixels.
+inline QRect device_extent(const QImage& img) {
+    const qreal k = img.devicePixelRatio();
+    return k == 1 ? img.rect() : QRect(0, 0, int(img.width() / k), int(img.height() / k));
+}
+
+// The pixels a raster DC draws on, with the device-to-image offset and the drawable area (device
+// pixels from the image's top left, clip included).
 struct SURFACE {
     QImage* img = nullptr;
     QPaintDevice* dev = nullptr;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "platform/gdiobj.h"
 #include "platform/winobj.h"
 
 HOSTWIDGET::HOSTWIDGET(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
@@ -45,7 +46,11 @@ void HOSTWIDGET::paintEvent(QPaintEvent* e) {
         p.fillRect(e->rect(), Qt::white);
         return;
     }
-    p.drawImage(e->rect(), w->backing, e->rect());
+    // Shown on a screen of another pixel ratio now: a backing image of that ratio, painted anew.
+    if (w->backing.devicePixelRatio() != devicePixelRatio()) winimpl::ensure_backing(*w);
+    // Image pixel for screen pixel: the backing image has the screen's pixel ratio.
+    for (const QRect& r : e->region())
+        p.drawImage(QPointF(r.topLeft()), w->backing, QRectF(gdiimpl::image_rect(w->backing, r)));
 }
 
 void HOSTWIDGET::moveEvent(QMoveEvent*) {

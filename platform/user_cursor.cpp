@@ -20,6 +20,7 @@ struct ICONOBJ {
     bool icon = false;
     int shape = -1;    // a Qt cursor shape for the system cursors
     QImage image;      // ARGB32
+    QImage sharp;      // the same at the screen's pixel ratio (system icons on a high-density screen)
     QImage bits, mask; // monochrome cursors: Qt's bitmap and mask (keeps inverting pixels)
     QPoint hot;
     bool shared = false; // system and loaded cursors stay until the program ends
@@ -200,9 +201,13 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
         c->shared = true;
         c->image = QImage(32, 32, QImage::Format_ARGB32);
         c->image.fill(0);
-        if (have_gui() && qApp->style())
-            c->image = qApp->style()->standardIcon(sp).pixmap(32, 32).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+        if (have_gui() && qApp->style()) {
+            QIcon qi = qApp->style()->standardIcon(sp);
+            c->image = qi.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            const qreal ratio = qApp->devicePixelRatio();
+            if (ratio > 1)
+                c->sharp = qi.pixmap(QSize(32, 32), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+        }
         return system[id] = add_icon(c);
     }
     std::vector<BYTE> group = winimpl::resource_data(inst, name, MAKEINTRESOURCE(14));
@@ -341,7 +346,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH,
     if (img.isNull() && c->shape >= 0) return TRUE;
     if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? 32 : img.width();
     if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? 32 : img.height();
-    return gdiimpl::draw_qimage(hdc, x, y, cx, cy, img) ? TRUE : FALSE;
+    return gdiimpl::draw_qimage(hdc, x, y, cx, cy, c->sharp.isNull() ? img : c->sharp) ? TRUE : FALSE;
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {

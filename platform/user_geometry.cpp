@@ -6,6 +6,7 @@
 // program sees there is the menu bar only. Other windows draw their borders themselves.
 #include <QApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <map>
@@ -84,15 +85,36 @@ void compute_nc(WINOBJ& w) {
     }
 }
 
+// The device pixel ratio of the screen a window is shown on (its top-level window's), 1 without a
+// display.
+qreal backing_ratio(const WINOBJ& w) {
+    if (!have_gui()) return 1;
+    for (const WINOBJ* p = &w; p; p = p->isChild() ? window_raw(p->parent) : nullptr)
+        if (p->widget) return p->widget->devicePixelRatio();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
 void ensure_backing(WINOBJ& w) {
     QSize size(std::max(1, int(w.rect.right - w.rect.left)), std::max(1, int(w.rect.bottom - w.rect.top)));
-    if (w.backing.size() == size) return;
-    QImage img(size, QImage::Format_RGB32);
+    const qreal k = backing_ratio(w);
+    const QSize pixels(int(std::ceil(size.width() * k)), int(std::ceil(size.height() * k)));
+    const bool sameRatio = w.backing.devicePixelRatio() == k;
+    if (w.backing.size() == pixels && sameRatio) return;
+    QImage img(pixels, QImage::Format_RGB32);
+    img.setDevicePixelRatio(k);
     img.fill(QColor(255, 255, 255));
-    if (!w.backing.isNull()) {
+    if (!w.backing.isNull() && sameRatio) {
         for (int y = 0; y < std::min(img.height(), w.backing.height()); ++y)
             std::memcpy(img.scanLine(y), w.backing.constScanLine(y),
                         size_t(std::min(img.width(), w.backing.width())) * 4);
+    } else if (!w.backing.isNull()) {
+        // Another screen: the old picture scaled, until the window has painted itself anew.
+        QPainter p(&img);
+        p.drawImage(QPointF(0, 0), w.backing);
+        p.end();
+        w.ncDirty = true;
+        invalidate_client(w, QRegion(0, 0, w.clientWidth(), w.clientHeight()), true);
     }
     w.backing = img;
 }

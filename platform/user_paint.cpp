@@ -2,6 +2,7 @@
 // contexts (they draw into the window's backing image, so GetDC works outside painting too), the
 // non-client area and scrolling.
 #include <QPainter>
+#include <cstring>
 
 #include "platform/gdiobj.h"
 #include "platform/userstate.h"
@@ -321,13 +322,25 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rc, const RECT* clip, 
     QRegion exposed;
     if (!src.isEmpty() && (dx || dy)) {
         QPoint off(w->nc.left, w->nc.top);
-        QImage part = w->backing.copy(src.translated(off));
         QRect dst = src.translated(dx, dy).intersected(cl);
-        QPainter p(&w->backing);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setClipRect(dst.translated(off));
-        p.drawImage(src.topLeft() + QPoint(dx, dy) + off, part);
-        p.end();
+        // The image pixels move, as many a device pixel as the backing image has.
+        QImage& img = w->backing;
+        const QRect from = gdiimpl::image_rect(img, src.translated(off)) & img.rect();
+        const QImage part = img.copy(from);
+        const QPoint shift =
+            gdiimpl::image_rect(img, src.translated(off + QPoint(dx, dy))).topLeft() - from.topLeft();
+        const QRect to = gdiimpl::image_rect(img, dst.translated(off)) & img.rect();
+        for (int y = to.top(); y <= to.bottom(); ++y) {
+            const int sy = y - shift.y() - from.top();
+            if (sy < 0 || sy >= part.height()) continue;
+            const int x0 = std::max(to.left(), from.left() + shift.x()),
+                      x1 = std::min(to.right(), from.right() + shift.x());
+            if (x1 < x0) continue;
+            std::memcpy(reinterpret_cast<uint32_t*>(img.scanLine(y)) + x0,
+                        reinterpret_cast<const uint32_t*>(part.constScanLine(sy)) +
+                            (x0 - shift.x() - from.left()),
+                        size_t(x1 - x0 + 1) * 4);
+        }
         exposed = QRegion(src).subtracted(QRegion(dst));
         // The part of the update region that moved moves with the pixels.
         QRegion movedUpdate = w->update.intersected(src).translated(dx, dy).intersected(cl);

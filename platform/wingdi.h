@@ -2,7 +2,10 @@
 // Graphics: device contexts on windows, memory bitmaps, the display and enhanced metafiles; pens,
 // brushes, fonts, bitmaps and DIBs, regions, paths, text, raster operations and mapping modes, with
 // the Win32 names and numeric values the system's code uses, drawn with QPainter (and pixel by pixel
-// where GDI's exact pixels matter: thin lines, raster operations of blits).
+// where GDI's exact pixels matter: thin lines, raster operations of blits). Device coordinates count
+// device pixels; on a screen of device pixel ratio 2 a window's image has two pixels a side for each,
+// text and shapes are drawn at that resolution and the pixel-exact operations act on whole device
+// pixels. Memory bitmaps have one pixel per device pixel.
 #include "platform/wintypes.h"
 
 using HGDIOBJ = void*;

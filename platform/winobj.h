@@ -88,7 +88,8 @@ struct WINOBJ {
     QPointer<QWidget> widget;   // shows the whole window rectangle
     HOSTWIDGET* host = nullptr; // the widget when it is the default backing-image widget
     QPointer<QMenuBar> menuBar; // Qt's bar for `menu`
-    QImage backing;             // the window rectangle's pixels (GetWindowDC, GetDC, BeginPaint)
+    QImage backing;             // the window rectangle's pixels (GetWindowDC, GetDC, BeginPaint), at
+                                // the screen's device pixel ratio (gdiobj.h: image_rect)
     QRegion update;             // client coordinates
     bool erasePending = false;
     bool ncDirty = true;
