@@ -81,7 +81,10 @@ bool read_dib_info(const void* data, size_t available, DIBINFO& di) {
         }
         if (di.compression == BI_BITFIELDS) {
             if (di.bpp != 16 && di.bpp != 32) return false;
+            // The masks sit in a header of 52 bytes or more, else right after it; either
+            // way they must lie within what the caller has.
             const BYTE* m = size >= 52 ? p + 40 : p + size;
+            if (size >= 52 && available < 52) return false;
             if (size < 52) {
                 if (available < size + 12) return false;
                 di.headerSize = size + 12; // the masks follow the header

@@ -2,11 +2,13 @@
 // styles, brushes, mapping modes, blits between monochrome and colour bitmaps, DIBs, regions, paths,
 // arcs, fill modes, SaveDC, objects, capabilities and system colours.
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "platform/tests/gdifixture.h"
+#include "platform/tests/guardedbytes.h"
 #include "platform/tests/winfixture.h"
 #include "platform/wingdi.h"
 
@@ -408,6 +410,63 @@ TEST(Gdi, DibsWrittenAndReadBackAgree) {
     bad.assign(dib, dib + n);
     bad[14] = 3; // 3 bits per pixel
     EXPECT_EQ(bitmap_from_packed_dib(bad.data(), bad.size()), nullptr);
+}
+
+// Sixteen-bit DIBs with colour masks: where the masks sit depends on the header size, and a
+// header that claims more than the bytes hold is refused without reading past them.
+TEST(Gdi, PackedDibMasksAreReadOnlyFromTheBytesGiven) {
+    auto dib = [](uint32_t header_size, bool masks, bool pixel) {
+        std::vector<uint8_t> b(40, 0);
+        auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        put(0, header_size, 4);
+        put(4, 1, 4);  // width
+        put(8, 1, 4);  // height
+        put(12, 1, 2); // planes
+        put(14, 16, 2);
+        put(16, BI_BITFIELDS, 4);
+        if (masks) {
+            b.resize(b.size() + 12);
+            put(40, 0xF800, 4);
+            put(44, 0x07E0, 4);
+            put(48, 0x001F, 4);
+            b.resize(std::max<size_t>(b.size(), header_size)); // the rest of a longer header
+        }
+        if (pixel) b.insert(b.end(), {0x00, 0xF8, 0, 0}); // one red pixel and its row padding
+        return b;
+    };
+    struct CASE {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool readable;
+    } cases[] = {
+        {"a 40-byte header, masks after it", dib(40, true, true), true},
+        {"a 52-byte header holding the masks", dib(52, true, true), true},
+        {"a 108-byte header holding the masks", dib(108, true, true), true},
+        {"a header that says 52 but only 40 bytes", dib(52, false, false), false},
+        {"a header that says 108 but only 40 bytes", dib(108, false, false), false},
+        {"a 40-byte header with no masks after it", dib(40, false, false), false},
+        {"a header that says 56 cut before its masks end",
+         [&] {
+             auto b = dib(56, true, false);
+             b.resize(51);
+             return b;
+         }(),
+         false},
+    };
+    for (const CASE& c : cases) {
+        GUARDEDBYTES bytes(c.bytes);
+        HBITMAP b = bitmap_from_packed_dib(bytes.data(), bytes.size());
+        EXPECT_EQ(b != nullptr, c.readable) << c.what;
+        if (b == nullptr) continue;
+        HDC m = CreateCompatibleDC(nullptr);
+        SelectObject(m, b);
+        EXPECT_EQ(GetPixel(m, 0, 0), RED) << c.what;
+        DeleteDC(m);
+        DeleteObject(b);
+    }
 }
 
 TEST(Gdi, StretchDibitsCountsASourceOriginFromTheBottom) {
