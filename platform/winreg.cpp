@@ -8,10 +8,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/winbase.h"
@@ -19,6 +20,9 @@
 namespace {
 constexpr size_t max_key_name = 255;
 constexpr size_t max_value_name = 16383;
+// Keys below a root; a file with deeper keys is damaged (so walking, writing and freeing the
+// tree never recurse further than this).
+constexpr size_t max_key_depth = 64;
 constexpr long max_file_size = 64L * 1024 * 1024;
 const char* const file_header = "QUOR REGISTRY 1";
 
@@ -28,29 +32,51 @@ struct REGVALUE {
     std::string data;
 };
 
+// Names compare without regard to case, in ASCII (the same in every locale).
+char fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+int compare_names(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(fold(a[i])), y = static_cast<unsigned char>(fold(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+std::string folded(const std::string& s) {
+    std::string out(s);
+    for (char& c : out)
+        c = fold(c);
+    return out;
+}
+
 struct REGNODE {
     std::string name;
     std::vector<REGVALUE> values;                  // in the order they were made
     std::vector<std::unique_ptr<REGNODE>> subkeys; // in name order
 
     REGNODE* find(const std::string& n) {
-        for (auto& k : subkeys)
-            if (strcasecmp(k->name.c_str(), n.c_str()) == 0) return k.get();
-        return nullptr;
+        auto it = lower(n);
+        return it != subkeys.end() && compare_names((*it)->name, n) == 0 ? it->get() : nullptr;
     }
     REGNODE* add(const std::string& n) {
-        auto it =
-            std::lower_bound(subkeys.begin(), subkeys.end(), n, [](const auto& k, const std::string& s) {
-                return strcasecmp(k->name.c_str(), s.c_str()) < 0;
-            });
         auto node = std::make_unique<REGNODE>();
         node->name = n;
-        return subkeys.insert(it, std::move(node))->get();
+        return subkeys.insert(lower(n), std::move(node))->get();
     }
     REGVALUE* value(const char* n) {
+        const std::string name(n);
         for (auto& v : values)
-            if (strcasecmp(v.name.c_str(), n) == 0) return &v;
+            if (compare_names(v.name, name) == 0) return &v;
         return nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<REGNODE>>::iterator lower(const std::string& n) {
+        return std::lower_bound(subkeys.begin(), subkeys.end(), n, [](const auto& k, const std::string& s) {
+            return compare_names(k->name, s) < 0;
+        });
     }
 };
 
@@ -229,6 +255,7 @@ std::string serialise() {
     return out;
 }
 
+// Appends the value a line gives; a value named twice is settled once the whole file is read.
 bool parse_value_line(const char* p, REGNODE* node) {
     REGVALUE v;
     if (*p == '@') {
@@ -272,15 +299,81 @@ bool parse_value_line(const char* p, REGNODE* node) {
                 return false;
         }
     }
-    if (REGVALUE* old = node->value(v.name.c_str()))
-        *old = std::move(v);
-    else
-        node->values.push_back(std::move(v));
+    node->values.push_back(std::move(v));
     return true;
 }
 
-// Reads the whole file; false when any of it could not be understood (what could is kept).
+// The keys met while reading a file, by parent and name without regard to case: a file of
+// many keys is read in time proportional to its size. Keys are appended as they come and put
+// in name order at the end; a value named twice in a key keeps its first place and its last
+// content.
+class READKEYS {
+public:
+    REGNODE* child(REGNODE* parent, const std::string& name) {
+        auto [it, added] = known_.try_emplace(KEY{parent, folded(name)}, nullptr);
+        if (added) {
+            auto node = std::make_unique<REGNODE>();
+            node->name = name;
+            it->second = node.get();
+            parent->subkeys.push_back(std::move(node));
+            touched_.insert(parent);
+        }
+        return it->second;
+    }
+    void finish(REGNODE* node) { touched_.insert(node); }
+    // Name order and single values in every key that was read.
+    void settle() {
+        for (REGNODE* n : touched_) {
+            if (n->subkeys.size() > 1 && !std::is_sorted(n->subkeys.begin(), n->subkeys.end(), before))
+                std::sort(n->subkeys.begin(), n->subkeys.end(), before);
+            if (n->values.size() > 1) settle_values(*n);
+        }
+    }
+
+private:
+    struct KEY {
+        const REGNODE* parent;
+        std::string name;
+        bool operator==(const KEY& o) const { return parent == o.parent && name == o.name; }
+    };
+    struct HASH {
+        size_t operator()(const KEY& k) const {
+            return std::hash<std::string>()(k.name) ^ (std::hash<const void*>()(k.parent) * 31);
+        }
+    };
+    static bool before(const std::unique_ptr<REGNODE>& a, const std::unique_ptr<REGNODE>& b) {
+        return compare_names(a->name, b->name) < 0;
+    }
+    static void settle_values(REGNODE& n) {
+        std::unordered_map<std::string, size_t> first;
+        std::vector<bool> later(n.values.size(), false);
+        bool any = false;
+        for (size_t i = 0; i < n.values.size(); ++i) {
+            auto [it, added] = first.try_emplace(folded(n.values[i].name), i);
+            if (added) continue;
+            n.values[it->second] = std::move(n.values[i]);
+            later[i] = any = true;
+        }
+        if (!any) return;
+        size_t kept = 0;
+        for (size_t i = 0; i < n.values.size(); ++i) {
+            if (later[i]) continue;
+            if (kept != i) n.values[kept] = std::move(n.values[i]);
+            ++kept;
+        }
+        n.values.resize(kept);
+    }
+
+    std::unordered_map<KEY, REGNODE*, HASH> known_;
+    std::unordered_set<REGNODE*> touched_;
+};
+
+void clear_tree();
+
+// Reads the whole file; false when any of it could not be understood (what could is kept). A
+// key nested deeper than the limit makes the whole file damaged and leaves the tree empty.
 bool parse(const std::string& text) {
+    READKEYS keys;
     bool ok = true;
     REGNODE* node = nullptr;
     size_t pos = 0;
@@ -319,6 +412,10 @@ bool parse(const std::string& text) {
                 ok = false;
                 continue;
             }
+            if (parts.size() - 1 > max_key_depth) {
+                clear_tree();
+                return false;
+            }
             REGNODE* n = &roots[r];
             bool good = true;
             for (size_t i = 1; i < parts.size() && good; ++i) {
@@ -327,18 +424,19 @@ bool parse(const std::string& text) {
                     good = false;
                     break;
                 }
-                REGNODE* child = n->find(name);
-                n = child ? child : n->add(name);
+                n = keys.child(n, name);
             }
             if (!good) {
                 ok = false;
                 continue;
             }
             node = n;
+            keys.finish(node);
             continue;
         }
         if (!node || !parse_value_line(line.c_str(), node)) ok = false;
     }
+    keys.settle();
     return ok && !first;
 }
 
@@ -559,7 +657,8 @@ LONG RegCreateKeyEx(HKEY key, const char* sub_key, DWORD, char*, DWORD, REGSAM a
     int root;
     std::vector<std::string> path;
     if (!resolve_handle(key, root, path)) return static_cast<LONG>(ERROR_INVALID_HANDLE);
-    if (!split_sub_key(sub_key, path)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+    if (!split_sub_key(sub_key, path) || path.size() > max_key_depth)
+        return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     WRITELOCK lock;
     refresh();
     bool created = false;

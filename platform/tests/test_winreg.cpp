@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -146,6 +147,77 @@ TEST_F(Registry, DamagedFileIsKeptAside) {
     RegCloseKey(k);
     EXPECT_NE(read_file(file_ + ".damaged").find("dword:zz"), std::string::npos);
     EXPECT_EQ(read_file(file_).find("zz"), std::string::npos);
+}
+
+TEST_F(Registry, KeysNestedBeyondTheLimitMakeTheFileDamaged) {
+    auto nested = [](int depth) {
+        std::string path = "HKEY_CURRENT_USER";
+        for (int i = 0; i < depth; ++i)
+            path += "\\k";
+        return path;
+    };
+    struct CASE {
+        int depth;
+        bool readable;
+    } cases[] = {{64, true}, {65, false}, {45000, false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::remove((file_ + ".damaged").c_str());
+        std::ofstream(file_, std::ios::binary | std::ios::trunc)
+            << "QUOR REGISTRY 1\n[HKEY_CURRENT_USER\\Other]\n\"A\"=dword:00000001\n[" << nested(c.depth)
+            << "]\n\"Deep\"=dword:00000002\n";
+        set_registry_file(file_.c_str());
+        HKEY other = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Other", 0, KEY_READ, &other) == 0, c.readable);
+        RegCloseKey(other);
+        // A write goes on as for any damaged file: the file is kept aside and the store
+        // starts empty.
+        HKEY k = create(HKEY_CURRENT_USER, "After");
+        set_dword(k, "B", 3);
+        RegCloseKey(k);
+        const std::string now = read_file(file_);
+        EXPECT_NE(now.find("[HKEY_CURRENT_USER\\After]"), std::string::npos);
+        EXPECT_EQ(now.find("Deep") != std::string::npos, c.readable);
+        EXPECT_EQ(read_file(file_ + ".damaged").find("Deep") != std::string::npos, !c.readable);
+    }
+    // Keys are not made deeper than a file may hold.
+    std::string too_deep = nested(65).substr(std::strlen("HKEY_CURRENT_USER\\"));
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, too_deep.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                             nullptr),
+              ERROR_INVALID_PARAMETER);
+    HKEY deepest = create(HKEY_CURRENT_USER, too_deep.substr(2).c_str());
+    RegCloseKey(deepest);
+}
+
+TEST_F(Registry, AFileInAnyOrderReadsAsTheTreeItDescribes) {
+    // Keys out of order and named again in another case, a value named twice: one key per name
+    // in name order, the value in its first place with its last content.
+    std::ofstream(file_, std::ios::binary)
+        << "QUOR REGISTRY 1\n"
+           "[HKEY_CURRENT_USER\\Top\\Zeta]\n\"v\"=\"z\"\n"
+           "[HKEY_CURRENT_USER\\Top\\alpha]\n\"First\"=dword:00000001\n\"Second\"=dword:00000002\n"
+           "[HKEY_CURRENT_USER\\Top\\Mid]\n"
+           "[HKEY_CURRENT_USER\\TOP\\ALPHA]\n\"FIRST\"=dword:00000009\n\"Third\"=dword:00000003\n";
+    HKEY top = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "top", 0, KEY_READ, &top), 0);
+    std::vector<std::string> keys;
+    char name[64];
+    for (DWORD i = 0; RegEnumKey(top, i, name, sizeof name) == 0; ++i)
+        keys.emplace_back(name);
+    EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "Mid", "Zeta"}));
+    HKEY alpha = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(top, "Alpha", 0, KEY_READ, &alpha), 0);
+    std::vector<std::string> values;
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof name, v = 0, size = 4;
+        if (RegEnumValue(alpha, i, name, &length, nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size) != 0)
+            break;
+        values.push_back(std::string(name) + "=" + std::to_string(v));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"FIRST=9", "Second=2", "Third=3"}));
+    RegCloseKey(alpha);
+    RegCloseKey(top);
 }
 
 TEST_F(Registry, RefusesBadArguments) {

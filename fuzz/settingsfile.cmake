@@ -1,0 +1,4 @@
+# The platform's settings file: read, walked and written back.
+if(TARGET platform)
+  quor_add_fuzzer(fuzz_settings_file platform)
+endif()
