@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "core/exactmath.h"
 #include "core/rounding.h"
 #include "core/segment.h"
 
 namespace {
 
-// Squared lengths in 64 bits: the 32-bit products overflow at a few tenths of a millimetre.
-int64_t squared(POINT a, POINT b) {
-    int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
+// Squared lengths in 128 bits: the 32-bit products overflow at a few tenths of a millimetre,
+// and across the whole coordinate range even 64 bits do not hold them.
+WIDE squared(POINT a, POINT b) {
+    const WIDE dx = static_cast<WIDE>(b.x) - a.x, dy = static_cast<WIDE>(b.y) - a.y;
     return dx * dx + dy * dy;
 }
 

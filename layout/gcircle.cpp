@@ -4,6 +4,7 @@
 
 #include "core/edithandle.h"
 #include "core/ellipsestep.h"
+#include "core/exactmath.h"
 #include "core/path.h"
 #include "core/ptrarray.h"
 #include "core/slist.h"
@@ -19,7 +20,9 @@ GOBJECT* GCIRCLE::clone(int) const {
 }
 
 BOX& GCIRCLE::bounds(BOX& out) const {
-    out = BOX(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
+    // A circle read from a file may reach past the coordinate range: its box stops at the edge.
+    const WIDE r = radius;
+    out = BOX(clamp32(centre.x - r), clamp32(centre.y - r), clamp32(centre.x + r), clamp32(centre.y + r));
     return widened(out);
 }
 

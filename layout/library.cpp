@@ -516,7 +516,7 @@ int32_t LIBRARY::replace(int32_t offset, const void* data) {
     const int64_t size = file_size();
     int64_t old_length = 0;
     uint8_t field[4];
-    if (offset >= HEADER_SIZE && offset + 4 <= size && read_at(offset, field, 4)) {
+    if (offset >= HEADER_SIZE && static_cast<int64_t>(offset) + 4 <= size && read_at(offset, field, 4)) {
         old_length = get32(field);
         if (old_length < 4 || old_length > size - offset) old_length = 0;
     }

@@ -1,6 +1,7 @@
 // How each pad kind draws itself on an output device in every draw mode. w, h, k, d and g are
 // width, height, drill mark, drill hole and guard; modes are the low four bits of the draw
 // mode, above 12 they draw as the default case of each kind.
+#include "core/exactmath.h"
 #include "core/layerset.h"
 #include "layout/cpadstyle.h"
 #include "layout/csmpadstyle.h"
@@ -50,9 +51,10 @@ bool no_growth(int mode) {
     return (mode & DRAW_NO_GROWTH) != 0;
 }
 
-// What a mask drawing adds to a pad's width and height: twice the guard, unless growth is off.
-int32_t mask_growth(int mode, int32_t guard) {
-    return no_growth(mode) ? 0 : 2 * guard;
+// A pad's width or height in a mask drawing: grown by twice the guard, unless growth is off;
+// sizes read from a file may be extreme, so the sum saturates.
+int32_t mask_size(int mode, int32_t size, int32_t guard) {
+    return no_growth(mode) ? size : clamp32(static_cast<WIDE>(size) + 2 * static_cast<WIDE>(guard));
 }
 } // namespace
 
@@ -117,7 +119,7 @@ void CPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         round_pad(device, placement, w, k, c);
         return;
     case 8:
-        if (g >= 0) round_pad(device, placement, w + mask_growth(mode, g), 0, c);
+        if (g >= 0) round_pad(device, placement, mask_size(mode, w, g), 0, c);
         return;
     case 9:
     case 12:
@@ -157,7 +159,7 @@ void SPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         return;
     case 8:
         if (g >= 0) {
-            const int32_t s = w + mask_growth(mode, g);
+            const int32_t s = mask_size(mode, w, g);
             rect_pad(device, placement, s, s, 0, 0, c);
         }
         return;
@@ -193,8 +195,7 @@ void DPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
         return;
     case 8:
         if (g >= 0) {
-            const int32_t grow = mask_growth(mode, g);
-            rect_pad(device, placement, w + grow, h + grow, 0, r, c);
+            rect_pad(device, placement, mask_size(mode, w, g), mask_size(mode, h, g), 0, r, c);
         }
         return;
     case 9:
@@ -218,8 +219,7 @@ void ECPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& dev
     switch (mode & DRAW_MODE_MASK) {
     case 8:
         if (g >= 0) {
-            const int32_t grow = mask_growth(mode, g);
-            rect_pad(device, finger, w + grow, h + grow, 0, 0, c);
+            rect_pad(device, finger, mask_size(mode, w, g), mask_size(mode, h, g), 0, 0, c);
         }
         return;
     case 9:
@@ -242,7 +242,7 @@ void CSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
         outline_circle(device, placement.offset(), w / 2, c);
         return;
     case 8:
-        if (g >= 0) round_pad(device, placement, w + mask_growth(mode, g), 0, c);
+        if (g >= 0) round_pad(device, placement, mask_size(mode, w, g), 0, c);
         return;
     case 10:
     case 11:
@@ -261,8 +261,7 @@ void RSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
     switch (mode & DRAW_MODE_MASK) {
     case 8:
         if (g >= 0) {
-            const int32_t grow = mask_growth(mode, g);
-            rect_pad(device, placement, w + grow, h + grow, 0, 0, c);
+            rect_pad(device, placement, mask_size(mode, w, g), mask_size(mode, h, g), 0, 0, c);
         }
         return;
     case 10:

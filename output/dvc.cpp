@@ -29,6 +29,11 @@ int32_t add_sat(double a, int32_t b) {
     return truncate_to_int(a + b);
 }
 
+// a - b, saturated (negating the most negative coordinate has no 32-bit answer).
+int32_t sub_sat(int32_t a, int32_t b) {
+    return truncate_to_int(static_cast<double>(a) - b);
+}
+
 } // namespace
 
 DVC::DVC(SETPIXELFN set_pixel, THINLINEFN thin_line, WIDELINEFN wide_line, double div)
@@ -604,9 +609,9 @@ void DVC::draw_track(int arc_track, int32_t width, int32_t start_cut, int32_t en
     const int64_t first = std::llabs(static_cast<int64_t>(p[1].x) - p[0].x);
     const int64_t last = std::llabs(static_cast<int64_t>(p[n].x) - p[n - 1].x);
     if ((!axis_swap && first > last) || (axis_swap && first < last))
-        track_quadrant(a.x, b.y, add_sat(b.x, -a.x), add_sat(a.y, -b.y), wx, wy, c);
+        track_quadrant(a.x, b.y, sub_sat(b.x, a.x), sub_sat(a.y, b.y), wx, wy, c);
     else
-        track_quadrant(b.x, a.y, add_sat(a.x, -b.x), add_sat(b.y, -a.y), wx, wy, c);
+        track_quadrant(b.x, a.y, sub_sat(a.x, b.x), sub_sat(b.y, a.y), wx, wy, c);
 }
 
 void DVC::draw_track_outline(const SEGMENT& world, int32_t width, int32_t start_cut, int32_t end_cut,

@@ -36,11 +36,19 @@ void pull_together(int32_t& a, int32_t& b, int32_t cut_a, int32_t cut_b) {
     b = clamp32(b - direction * cut_b);
 }
 
-// One unit further from zero; a zero goes the way of the hint.
+// One unit further from zero (as far as 32 bits go); a zero goes the way of the hint.
 int32_t away_from_zero(int32_t v, double hint) {
-    if (v > 0) return v + 1;
-    if (v < 0) return v - 1;
+    if (v > 0) return v < INT32_MAX ? v + 1 : v;
+    if (v < 0) return v > INT32_MIN ? v - 1 : v;
     return hint < 0 ? -1 : 1;
+}
+
+// A coordinate moved by an offset; a track at the edge of the range keeps its sides on it.
+int32_t shifted(int32_t v, int64_t by) {
+    return clamp32(static_cast<WIDE>(v) + by);
+}
+POINT shifted(POINT p, int64_t dx, int64_t dy) {
+    return {shifted(p.x, dx), shifted(p.y, dy)};
 }
 
 } // namespace
@@ -311,12 +319,12 @@ void DVC::set_track_sides(double dx, double dy) {
     }
     if (p1.y == p2.y) {
         pull_together(p1.x, p2.x, sc.x, ec.x);
-        trk.side_a = {{p1.x, p1.y - trk.half.y}, {p2.x, p2.y - trk.half.y}};
-        trk.side_b = {{p1.x, p1.y + trk.half.y}, {p2.x, p2.y + trk.half.y}};
+        trk.side_a = {shifted(p1, 0, -trk.half.y), shifted(p2, 0, -trk.half.y)};
+        trk.side_b = {shifted(p1, 0, trk.half.y), shifted(p2, 0, trk.half.y)};
     } else if (p1.x == p2.x) {
         pull_together(p1.y, p2.y, sc.y, ec.y);
-        trk.side_a = {{p1.x - trk.half.x, p1.y}, {p2.x - trk.half.x, p2.y}};
-        trk.side_b = {{p1.x + trk.half.x, p1.y}, {p2.x + trk.half.x, p2.y}};
+        trk.side_a = {shifted(p1, -trk.half.x, 0), shifted(p2, -trk.half.x, 0)};
+        trk.side_b = {shifted(p1, trk.half.x, 0), shifted(p2, trk.half.x, 0)};
     } else {
         const double len = std::max(1.0, std::sqrt(dx * dx + dy * dy));
         if (sc.x != 0 || sc.y != 0) {
@@ -345,8 +353,8 @@ void DVC::set_track_sides(double dx, double dy) {
                     oy = away_from_zero(oy, dx);
             }
         }
-        trk.side_a = {{p1.x - ox / 2, p1.y + oy / 2}, {p2.x - ox / 2, p2.y + oy / 2}};
-        trk.side_b = {{p1.x + ox / 2, p1.y - oy / 2}, {p2.x + ox / 2, p2.y - oy / 2}};
+        trk.side_a = {shifted(p1, -(ox / 2), oy / 2), shifted(p2, -(ox / 2), oy / 2)};
+        trk.side_b = {shifted(p1, ox / 2, -(oy / 2)), shifted(p2, ox / 2, -(oy / 2))};
     }
     trk.start = p1;
     trk.end = p2;

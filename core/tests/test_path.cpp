@@ -2,6 +2,7 @@
 // testing, the binary record and its damaged forms.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -445,12 +446,15 @@ TEST(Closest, SegmentsOfBoardSizeDoNotOverflow) {
         {{{0, 0}, {10000000, 0}}, {5000000, 3000000}, {5000000, 0}, 2},
         {{{0, 0}, {0, 10000000}}, {3000000, 4000000}, {0, 4000000}, 1},
         {{{0, 0}, {10000000, 10000000}}, {10000000, 0}, {5000000, 5000000}, 3},
+        // Across the whole coordinate range the squared lengths pass 64 bits.
+        {{{INT32_MIN, 0}, {INT32_MIN + 10, 0}}, {INT32_MAX, 0}, {INT32_MIN + 10, 0}, 0},
+        {{{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}}, {0, INT32_MAX}, {0, INT32_MIN}, 2},
     };
     for (const auto& c : cases) {
         CLOSESTSTATE state;
         state.target = c.target;
         int flags = 0;
-        EXPECT_EQ(closest_on_segment(c.s, flags, state, 20000000), 1);
+        EXPECT_EQ(closest_on_segment(c.s, flags, state, INT32_MAX), 1);
         EXPECT_EQ(state.best, c.foot);
         EXPECT_EQ(flags, 3 | c.mark);
     }

@@ -191,6 +191,28 @@ TEST(LibraryFile, ReplacedBlocksStayWhenTheyFitAndMoveWithAllAliasesWhenNot) {
     EXPECT_EQ(lib.replace(12345, longer.data()), 0); // no part there
 }
 
+TEST(LibraryFile, APartWhoseOffsetIsTheLargestIsReplacedAtTheEnd) {
+    // A damaged directory may place a part at the very last offset there is: replacing it
+    // writes the new block at the end of the file.
+    const std::string path = new_library("far.lib", 0, 8);
+    {
+        LIBRARY lib;
+        lib.open(path.c_str(), package_type, 0, 0);
+        lib.add("A", make_block("0123456789").data());
+    }
+    std::string file = read_file(path);
+    put32(file, 32 + 20, INT32_MAX); // the first directory entry's offset
+    write_file(path, file);
+    LIBRARY lib;
+    ASSERT_EQ(lib.open(path.c_str(), package_type, 0, 0), 1);
+    ASSERT_EQ(lib.offset_of("A"), INT32_MAX);
+    const LIBRARY::BLOCK block = make_block("new");
+    int32_t at = 0;
+    EXPECT_EQ(raised([&] { at = lib.replace(INT32_MAX, block.data()); }), 0);
+    EXPECT_EQ(at, static_cast<int32_t>(file.size()));
+    EXPECT_EQ(lib.read("A"), block);
+}
+
 TEST(LibraryFile, RenameRefusesANameInUse) {
     const std::string path = new_library("rename.lib", 0, 8);
     LIBRARY lib;

@@ -110,6 +110,22 @@ TEST(PadDrawing, ResistOpeningsFollowTheGuard) {
         EXPECT_EQ(drawn(*style, 8), drawn(*style, 8 | DRAW_NO_GROWTH))
             << style->name() << ": exactly the pad";
     }
+    // Sizes from a style file may be extreme: the grown opening stops at the largest size.
+    constexpr int32_t HUGE_SIZE = 1270000000;
+    CPADSTYLE big_round("C", HUGE_SIZE, 0);
+    SPADSTYLE big_square("S", HUGE_SIZE, 0);
+    DPADSTYLE big_dil("D", HUGE_SIZE, HUGE_SIZE, 0);
+    ECPADSTYLE big_finger("E", HUGE_SIZE, HUGE_SIZE);
+    CSMPADSTYLE big_smd_round("M", HUGE_SIZE);
+    RSMPADSTYLE big_smd("R", HUGE_SIZE, HUGE_SIZE);
+    PADSTYLE* big[] = {&big_round, &big_square, &big_dil, &big_finger, &big_smd_round, &big_smd};
+    for (PADSTYLE* style : big) {
+        style->guard = HUGE_SIZE;
+        const auto calls = drawn(*style, 8);
+        ASSERT_EQ(calls.size(), 1u) << style->name();
+        EXPECT_NE(calls[0].find(" 2147483647,2147483647 "), std::string::npos) << calls[0];
+        EXPECT_EQ(calls[0].find('-'), std::string::npos) << calls[0];
+    }
 }
 
 TEST(PadDrawing, PolygonalPadsOnTheResistGrowOrFallBackToTheirBox) {

@@ -1,4 +1,5 @@
 // Geometry of the graphics: bounds, hit tests, handles, transforms, drawing and outlines.
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ TEST_F(GraphicsGeometry, BoundsOfEachPrimitive) {
         {"box", std::make_unique<GBOX>(BOX(0, 0, 100, 50), nullptr), BOX(0, 0, 100, 50)},
         {"box turned 45", std::unique_ptr<GOBJECT>(turned.clone(0)), BOX(965, 1000, 1071, 1106)},
         {"circle", std::make_unique<GCIRCLE>(100, 100, 50, nullptr), BOX(50, 50, 150, 150)},
+        // Circles from a file may pass the edge of the coordinate range: the box stops there.
+        {"circle at the edge", std::make_unique<GCIRCLE>(INT32_MAX - 10, INT32_MIN + 10, 100, nullptr),
+         BOX(INT32_MAX - 110, INT32_MIN, INT32_MAX, INT32_MIN + 110)},
+        {"circle beyond the range", std::make_unique<GCIRCLE>(1000, -1000, INT32_MAX, nullptr),
+         BOX(1000 - INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX - 1000)},
         {"bezier", std::make_unique<GBEZIER>(curve, nullptr), BOX(0, -50, 300, 300)},
         {"polyline", polyline({{0, 0}, {10, 5}, {-4, 8}}), BOX(-4, 0, 10, 8)},
     };

@@ -2,6 +2,7 @@
 // fills, pads, regions, scan fills with holes and vertices, rasters, arrows and paths.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -130,6 +131,31 @@ TEST(Tracks, OutlineSidesOfSlopedHorizontalAndShortTracks) {
     }
 }
 
+TEST(Tracks, OutlineSidesStopAtTheEdgeOfTheCoordinateRange) {
+    // Tracks read from a file may lie on the edge of the range: a side that would pass it
+    // stays on it rather than wrap round to the other end.
+    constexpr int32_t MIN = INT32_MIN, MAX = INT32_MAX;
+    struct {
+        SEGMENT s;
+        int32_t width;
+        SEGMENT a, b;
+    } cases[] = {
+        {{{0, MIN}, {1000, MIN}}, 200, {{0, MIN}, {1000, MIN}}, {{0, MIN + 100}, {1000, MIN + 100}}},
+        {{{0, MAX}, {1000, MAX}}, 200, {{0, MAX - 100}, {1000, MAX - 100}}, {{0, MAX}, {1000, MAX}}},
+        {{{MAX, 0}, {MAX, 90}}, 20, {{MAX - 10, 0}, {MAX - 10, 90}}, {{MAX, 0}, {MAX, 90}}},
+        {{{MIN, MIN}, {MIN + 3000, MIN + 4000}},
+         1000,
+         {{MIN, MIN + 300}, {MIN + 2600, MIN + 4300}},
+         {{MIN + 400, MIN}, {MIN + 3400, MIN + 3700}}},
+    };
+    for (const auto& c : cases) {
+        RECORDDVC d;
+        d.track_outline(c.s, c.width, 0, 0);
+        EXPECT_EQ(segment_text(d.trk.side_a), segment_text(c.a)) << segment_text(c.s);
+        EXPECT_EQ(segment_text(d.trk.side_b), segment_text(c.b)) << segment_text(c.s);
+    }
+}
+
 TEST(Tracks, OutlineDrawsRoundEndsUnlessCutBack) {
     RECORDDVC d;
     d.pass_through = false;
@@ -167,6 +193,18 @@ TEST(Tracks, ArcTrackIsAQuarterAnnulusOrSegmentsWithJoints) {
     d.draw_track(1, 100, 0, 0, 4, quarter, 1);
     EXPECT_TRUE(d.has("track_quadrant 0,0 legs1000,1000 w100,100 c1"));
     EXPECT_EQ(d.count("track "), 0);
+    // The same quarter at the most negative corner of the range: its legs are still 1000.
+    constexpr int32_t MIN = INT32_MIN;
+    const POINT corner[] = {{MIN + 1000, MIN},
+                            {MIN + 980, MIN + 200},
+                            {MIN + 700, MIN + 700},
+                            {MIN + 200, MIN + 980},
+                            {MIN, MIN + 1000}};
+    d.reset();
+    d.draw_track(1, 100, 0, 0, 4, corner, 1);
+    EXPECT_TRUE(d.has("track_quadrant " + std::to_string(MIN) + "," + std::to_string(MIN) +
+                      " legs1000,1000 w100,100 c1"))
+        << d.lines("track_quadrant").size();
     RECORDDVC kind2;
     kind2.pass_through = false;
     kind2.device_kind = 2;
