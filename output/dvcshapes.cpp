@@ -298,7 +298,9 @@ void DVC::pad_polygon(POINT p, const POLYGON& poly, int32_t hole_x, int32_t hole
 }
 
 void DVC::region_ellipse(POINT p, int32_t rx, int32_t ry, int32_t colour) {
-    if (!region_active) pad_round(p, rx, ry, rx, ry, colour);
+    // A round pad takes sizes: twice the radii, its hole the same.
+    const int32_t w = clamp32(2 * static_cast<WIDE>(rx)), h = clamp32(2 * static_cast<WIDE>(ry));
+    if (!region_active) pad_round(p, w, h, w, h, colour);
 }
 
 void DVC::region_polygon(const POLYGON& poly, int32_t width_x, int32_t width_y, int32_t colour) {

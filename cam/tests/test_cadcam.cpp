@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "cam/tests/cadcamboard.h"
 #include "cam/tests/cadcamcheck.h"
 #include "core/scanner.h"
 #include "core/tests/comma_locale.h"
 #include "layout/designfile.h"
+#include "layout/padstack.h"
 #include "layout/tests/messagelog.h"
 #include "output/testdevices/recorddvc.h"
 #include "platform/winshell.h"
@@ -93,6 +96,81 @@ TEST_F(CADCAMSET, ZipSetPassesUnzipAndGerbvAndMatchesTheBoard) {
     const DRILLHITS hits = drill_hits(read_file(out + "/Sample - CADCAM Drill.TXT"), lines);
     EXPECT_EQ(hits, board_holes());
     EXPECT_EQ(hits.size(), 3u) << "30, 20 and 35 thou";
+}
+
+// The draw and flash points of a Gerber file, in 0.0001 inch, with their D code.
+std::multiset<std::tuple<int, int, int>> gerber_points(const std::string& file) {
+    std::multiset<std::tuple<int, int, int>> out;
+    for (const std::string& line : crlf_lines(file)) {
+        int x = 0, y = 0, d = 0;
+        if (std::sscanf(line.c_str(), "X%dY%dD%d*", &x, &y, &d) == 3) out.insert({x, y, d});
+    }
+    return out;
+}
+
+TEST_F(CADCAMSET, APadStackHoleReachesTheDrillFileAtItsSize) {
+    // A stack of the round 60 th pad with a 30 th hole, placed as a free pad.
+    auto* stack = new PADSTACK("K30", static_cast<PADSTYLE*>(pad_styles.style(0)));
+    stack->hole = 30 * THOU;
+    const uint16_t index = static_cast<uint16_t>(pad_styles.add_or_replace(stack));
+    free_pad(in(1.0, 1.6).x, in(1.0, 1.6).y, index);
+    const std::string folder = scratch_folder("cadcam_stack_hole");
+    write_set(folder, {0, 29}, 0);
+    EXPECT_EQ(editor.warnings, std::vector<std::string>{});
+    const std::vector<std::string> info = crlf_lines(read_file(folder + "/Sample - CADCAM Read-Me.TXT"));
+    const DRILLHITS hits = drill_hits(read_file(folder + "/Sample - CADCAM Drill.TXT"), info);
+    EXPECT_EQ(hits, board_holes());
+    ASSERT_EQ(hits.count(30 * THOU), 1u) << "a tool of 30 th";
+    EXPECT_EQ(hits.at(30 * THOU).count({in(1.0, 1.6).x / 254, in(1.0, 1.6).y / 254}), 1u);
+    EXPECT_EQ(hits.count(15 * THOU), 0u) << "not one of half the size";
+}
+
+TEST_F(CADCAMSET, TheMechanicalLayerWithCopperAddsOnlyTheSlotsOfStacks) {
+    // A slotted stack and a plain stack with a hole: the mechanical layer drawn with copper is
+    // the layer itself plus the slot, and no pad or track.
+    auto* slotted = new PADSTACK("KSLOT", static_cast<PADSTYLE*>(pad_styles.style(0)));
+    slotted->hole_kind = STACK_SLOT;
+    slotted->slot_a = 50 * THOU;
+    slotted->slot_b = 120 * THOU;
+    slotted->slot_c = 10 * THOU;
+    const uint16_t slot_index = static_cast<uint16_t>(pad_styles.add_or_replace(slotted));
+    auto* round = new PADSTACK("KROUND", static_cast<PADSTYLE*>(pad_styles.style(0)));
+    round->hole = 30 * THOU;
+    const uint16_t round_index = static_cast<uint16_t>(pad_styles.add_or_replace(round));
+    const POINT at = in(2.0, 1.2);
+    free_pad(at.x, at.y, slot_index);
+    free_pad(in(0.6, 1.2).x, in(0.6, 1.2).y, round_index);
+    auto mechanical = [&](int32_t with_copper) {
+        const std::string folder = scratch_folder(with_copper >= 0 ? "cadcam_mech_copper" : "cadcam_mech");
+        editor.cadcam_path = folder;
+        editor.form = [=](CADCAMSETTINGS& s) {
+            for (int& f : s.output.layers)
+                f = 0;
+            s.output.layers[LAYER_MECH_1] = 1;
+            s.generate_zip = 0;
+            s.mech_with_copper = with_copper;
+            return true;
+        };
+        EXPECT_EQ(cadcam_output(editor), 1);
+        return read_file(folder + "/Sample - CADCAM " + layer_long_name(LAYER_MECH_1) + ".TXT");
+    };
+    const auto plain = gerber_points(mechanical(-1));
+    const auto with_copper = gerber_points(mechanical(LAYER_MECH_1));
+    ASSERT_FALSE(plain.empty()) << "the layer's own graphics";
+    std::multiset<std::tuple<int, int, int>> added;
+    std::set_difference(with_copper.begin(), with_copper.end(), plain.begin(), plain.end(),
+                        std::inserter(added, added.end()));
+    EXPECT_TRUE(std::includes(with_copper.begin(), with_copper.end(), plain.begin(), plain.end()))
+        << "the layer itself is all there";
+    ASSERT_FALSE(added.empty()) << "the slot";
+    // Every added point lies on the slot's outline box around the stack, and nothing is
+    // flashed (a pad would be).
+    const int reach = (120 * THOU / 2 + 10 * THOU) / 254 + 1;
+    for (const auto& [x, y, d] : added) {
+        EXPECT_LE(std::abs(x - at.x / 254), reach) << x << "," << y;
+        EXPECT_LE(std::abs(y - at.y / 254), reach) << x << "," << y;
+        EXPECT_NE(d, 3) << x << "," << y;
+    }
 }
 
 TEST_F(CADCAMSET, LooseFilesRs274dAndOldFilesByTheirExactNames) {

@@ -267,6 +267,20 @@ TEST(Pads, ChamferedRowsHoleAndRegionSubstitution) {
     EXPECT_TRUE(d.has("region_fill c123"));
 }
 
+TEST(Pads, ARegionEllipseOutsideARegionIsARoundPadOfTwiceItsRadii) {
+    // Holes of pad stacks arrive as region ellipses: a device that draws them as round pads
+    // must draw the whole hole, not one of half the size.
+    RECORDDVC d;
+    d.draw_region_ellipse(100, 200, 150, 75, 0x12);
+    EXPECT_EQ(d.lines("pad_round"), (std::vector<std::string>{"pad_round 100,200 300,150 hole300,150 c12"}));
+    // Inside a region the ellipse is only a cut-out.
+    d.reset();
+    d.begin_region("PAD", TRANSFORM{0, 0, 0, 0}, BOX(0, 0, 1000, 1000), 0, 1);
+    d.draw_region_ellipse(500, 500, 100, 100, 0);
+    d.end_region();
+    EXPECT_EQ(d.count("pad_round"), 0);
+}
+
 TEST(Fills, ScanFillLeavesHolesEmpty) {
     RASTERDVC r(20, 20);
     POLYGON outer = square(2, 2, 17, 17);
