@@ -1,4 +1,5 @@
 #include "core/errortrap.h"
+#include "core/uihooks.h"
 
 #include <atomic>
 #include <cstdio>
@@ -16,8 +17,6 @@ struct TRAPSTATE {
     char module[256];
 };
 thread_local TRAPSTATE state;
-
-std::atomic<ERRORTRAP::FATALHOOK> fatal_hook{nullptr};
 
 const char out_of_memory_text[] = "Internal exception: out of memory.";
 
@@ -170,13 +169,9 @@ int ERRORTRAP::note_out_of_memory() {
     return OUT_OF_MEMORY;
 }
 
-ERRORTRAP::FATALHOOK ERRORTRAP::set_fatal_hook(FATALHOOK hook) {
-    return fatal_hook.exchange(hook);
-}
-
 void ERRORTRAP::fatal_exit(int code, const char* message) {
     std::fprintf(stderr, "Fatal Error: %s\n", message != nullptr ? message : "");
     std::fflush(stderr);
-    if (FATALHOOK hook = fatal_hook.load()) hook(code, message);
+    ui_hooks()->fatal_error(code, message);
     std::exit(code);
 }

@@ -47,10 +47,8 @@ public:
     static TRAPFRAME* innermost();
     static int depth();
 
-    // The report with no frame: standard error always; then the hook, when set, for a
-    // dialogue. The hook returns and the program exits with the code.
-    using FATALHOOK = void (*)(int code, const char* message);
-    static FATALHOOK set_fatal_hook(FATALHOOK hook);
+    // The report with no frame: standard error always; then the user interface's
+    // UIHOOKS::fatal_error, for a dialogue. It returns and the program exits with the code.
     [[noreturn]] static void fatal_exit(int code, const char* message);
 
     // Installs the allocation-failure handler (also done at start-up).

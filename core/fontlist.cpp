@@ -1,6 +1,7 @@
 #include "core/fontlist.h"
 
 #include "core/stringlist.h"
+#include "core/uihooks.h"
 
 namespace {
 
@@ -8,8 +9,6 @@ constexpr uint8_t pitch_vector = 0x02, pitch_truetype = 0x04;
 constexpr uint32_t type_device = 0x02, type_truetype = 0x04;
 constexpr int technology_plotter = 0;
 constexpr int caps_rotate_any = 0x0010;
-
-FONTSOURCE font_source = nullptr;
 
 bool wanted(const FONTFACE& f, const FONTDEVICE& device, bool truetype_only) {
     if (truetype_only) return f.pitch_and_family & pitch_truetype;
@@ -20,15 +19,9 @@ bool wanted(const FONTFACE& f, const FONTDEVICE& device, bool truetype_only) {
 
 } // namespace
 
-FONTSOURCE set_font_source(FONTSOURCE source) {
-    FONTSOURCE previous = font_source;
-    font_source = source;
-    return previous;
-}
-
 int32_t enum_fonts(STRINGLIST& list, int truetype_only) {
     FONTDEVICE device;
-    if (font_source && font_source(device))
+    if (ui_hooks()->font_device(device))
         for (const FONTFACE& f : device.faces)
             if (!f.name.empty() && wanted(f, device, truetype_only != 0)) list.add_unique(f.name.c_str());
     return list.count();

@@ -1,6 +1,7 @@
 #pragma once
 // The list of installed font names that the text style forms offer: the faces of the fonts
-// of the default printer, or of the display when there is no printer.
+// of the default printer, or of the display when there is no printer, as the user interface
+// gives them (UIHOOKS::font_device; without one there is no font to list).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,11 +22,6 @@ struct FONTDEVICE {
     int text_caps = 0;
     std::vector<FONTFACE> faces;
 };
-
-// Fills the device of the default printer (else of the display); false when none can be
-// asked. The platform layer installs its source; until then there is no font to list.
-using FONTSOURCE = bool (*)(FONTDEVICE& device);
-FONTSOURCE set_font_source(FONTSOURCE source);
 
 // Adds the face names into the sorted list and returns the list's count. With truetype_only
 // a face is taken when it is TrueType; otherwise when it is not a device font and either

@@ -41,6 +41,12 @@ void UIHOOKS::alert_warning(const char* text) {
 
 void UIHOOKS::splash_status(const char*) {}
 
+void UIHOOKS::fatal_error(int, const char*) {}
+
+bool UIHOOKS::font_device(FONTDEVICE&) {
+    return false;
+}
+
 void splash_status(const char* format, ...) {
     char text[1024];
     va_list args;

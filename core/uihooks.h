@@ -1,12 +1,16 @@
 #pragma once
 // What the core library asks of the user interface: the main window's status bar and caption,
-// the "Internal Errors" window and warning alerts. The editor and the forms toolkit install
-// their own UIHOOKS once their windows exist; until then (and in batch runs and tests) the
-// default answers as a program without a main window: status messages go nowhere, internal
-// errors are kept in memory and written to the standard error, warnings go to a message box.
+// the "Internal Errors" window, warning alerts, the fatal-error report and the printer's fonts.
+// The editor installs its own UIHOOKS at start-up, once its windows exist; until then (and in
+// batch runs and tests) the default answers as a program without a main window: status messages
+// go nowhere, internal errors are kept in memory and written to the standard error, warnings go
+// to a message box, a fatal error is reported on the standard error only and there is no font to
+// list.
 #include <string>
 
 #include "platform/wintypes.h"
+
+struct FONTDEVICE;
 
 class UIHOOKS {
 public:
@@ -36,6 +40,13 @@ public:
     // The status line of the start-up splash window; nothing while there is none (the
     // default: no splash window exists).
     virtual void splash_status(const char* text);
+    // An error with no trap frame ends the program: called after the report went to the
+    // standard error and before the program exits with the code, for a dialogue (the default
+    // shows nothing more). It may be called from any thread.
+    virtual void fatal_error(int code, const char* message);
+    // Fills the device of the default printer (else of the display) whose fonts the text style
+    // forms list: false when none can be asked (the default: no font to list).
+    virtual bool font_device(FONTDEVICE& device);
 
     // The reports the default kept (the headless "Internal Errors" window).
     const std::string& internal_errors() const { return internal_errors_; }

@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/uihooks.h"
 #include "output/cformat.h"
 #include "output/filebeside.h"
+#include "output/outputhooks.h"
 
 namespace {
-
-void warn(const char* text) {
-    ui_hooks()->alert_warning(text);
-}
 
 struct OUTPUTFILE {
     bool named = false;
@@ -21,32 +17,18 @@ struct OUTPUTFILE {
     std::string temporary; // written here, renamed onto the target at close; empty: direct
     std::FILE* stream = nullptr;
     int32_t latch = 0;
-    OUTPUTFILEERRORFN report = warn;
-    OUTPUTFILEABORTFN abort_poll = nullptr;
 };
 
 OUTPUTFILE state;
 
 void report(const std::string& text) {
-    if (state.report != nullptr) state.report(text.c_str());
+    output_hooks()->output_file_error(text.c_str());
 }
 
 } // namespace
 
-OUTPUTFILEERRORFN output_file_set_error_callback(OUTPUTFILEERRORFN callback) {
-    const OUTPUTFILEERRORFN old = state.report;
-    state.report = callback != nullptr ? callback : warn;
-    return old;
-}
-
 void output_file_report(const char* text) {
     report(text != nullptr ? text : "");
-}
-
-OUTPUTFILEABORTFN output_file_set_abort_poll(OUTPUTFILEABORTFN poll) {
-    const OUTPUTFILEABORTFN old = state.abort_poll;
-    state.abort_poll = poll;
-    return old;
 }
 
 bool output_file_is_open() {
@@ -101,7 +83,7 @@ int output_file_printf(const char* format, ...) {
 
 int output_file_write(const void* bytes, size_t n) {
     if (state.latch != 0) return 0;
-    if (state.abort_poll != nullptr && state.abort_poll() != 0) {
+    if (output_hooks()->user_abort() != 0) {
         state.latch = OUTPUT_FILE_ABORTED;
         return OUTPUT_FILE_ABORTED;
     }

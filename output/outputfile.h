@@ -15,17 +15,10 @@ enum : int32_t {
     OUTPUT_FILE_WRITE_ERROR = 302,
 };
 
-// How open and close failures are reported (the warning alert by default); null restores the
-// default. Returns the callback replaced.
-using OUTPUTFILEERRORFN = void (*)(const char* text);
-OUTPUTFILEERRORFN output_file_set_error_callback(OUTPUTFILEERRORFN callback);
-// Passes a text to the error callback (the devices report a missing prologue this way).
+// Open and close failures are reported through OUTPUTHOOKS::output_file_error (the warning
+// alert by default), and each write polls OUTPUTHOOKS::user_abort for the user's Escape.
+// Passes a text to that report (the devices report a missing prologue this way).
 void output_file_report(const char* text);
-
-// The input poll of each write: nonzero when the last key the user pressed was Escape. The
-// editor installs its own; without one a run cannot be interrupted. Returns the one replaced.
-using OUTPUTFILEABORTFN = int (*)();
-OUTPUTFILEABORTFN output_file_set_abort_poll(OUTPUTFILEABORTFN poll);
 
 bool output_file_is_open();
 // Closes an open file first and clears the latch. A null path opens nothing and answers true

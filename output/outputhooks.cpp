@@ -1,5 +1,7 @@
 #include "output/outputhooks.h"
 
+#include "core/uihooks.h"
+
 namespace {
 OUTPUTHOOKS default_hooks;
 OUTPUTHOOKS* current = &default_hooks;
@@ -8,6 +10,14 @@ OUTPUTHOOKS* current = &default_hooks;
 OUTPUTHOOKS::~OUTPUTHOOKS() = default;
 
 COLORREF OUTPUTHOOKS::screen_background() {
+    return 0;
+}
+
+void OUTPUTHOOKS::output_file_error(const char* text) {
+    ui_hooks()->alert_warning(text);
+}
+
+int OUTPUTHOOKS::user_abort() {
     return 0;
 }
 

@@ -11,6 +11,12 @@ public:
     // The background colour of the screen views, which a screen device's off-screen pictures
     // start from: black (0) by default.
     virtual COLORREF screen_background();
+    // How the output text file's open and close failures are reported (and a device's missing
+    // prologue): the core's warning alert by default.
+    virtual void output_file_error(const char* text);
+    // The input poll of each write to the output text file: nonzero when the last key the user
+    // pressed was Escape. The default answers 0: a run cannot be interrupted.
+    virtual int user_abort();
 };
 
 // The hooks in use (never null). set_output_hooks(null) returns to the default; the caller

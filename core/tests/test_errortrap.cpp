@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errortrap.h"
+#include "core/uihooks.h"
 
 namespace {
 
@@ -15,9 +16,13 @@ void fail_with(int code) {
     ERRORTRAP::raise(code, "failure %d", code);
 }
 
-void hook_note(int code, const char* message) {
-    std::fprintf(stderr, "hook saw %d <%s>\n", code, message);
-}
+// The user interface's report of a fatal error.
+class FATALNOTE : public UIHOOKS {
+public:
+    void fatal_error(int code, const char* message) override {
+        std::fprintf(stderr, "hook saw %d <%s>\n", code, message);
+    }
+};
 
 // Calls itself through a pointer the compiler cannot see through, so it cannot be turned
 // into a loop.
@@ -119,7 +124,8 @@ TEST(ErrorTrapDeath, NoFrameMeansFatalExitWithTheCode) {
     EXPECT_EXIT(fail_with(9), testing::ExitedWithCode(9), "Fatal Error: failure 9");
     EXPECT_EXIT(
         {
-            ERRORTRAP::set_fatal_hook(hook_note);
+            static FATALNOTE note;
+            set_ui_hooks(&note);
             fail_with(4);
         },
         testing::ExitedWithCode(4), "Fatal Error: failure 4\nhook saw 4 <failure 4>");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,30 +126,40 @@ TEST_F(SideFile, MoveKeepsAnExistingCompanionFile) {
     EXPECT_FALSE(exists(at("fresh.SDF"))); // made to check, empty, removed
 }
 
-TEST(FontList, SelectionRules) {
-    set_font_source([](FONTDEVICE& d) {
-        d.technology = 2;
-        d.text_caps = 0;
-        d.faces = {{"Arial", 0x04, 0x04},   {"Modern", 0x02, 0x00}, {"Courier", 0x00, 0x01},
-                   {"Printer", 0x00, 0x02}, {"Arial", 0x04, 0x04},  {"", 0x04, 0x04}};
+// The user interface's printer, with the faces the test gives it.
+class FONTSOURCE : public UIHOOKS {
+public:
+    FONTSOURCE() : old_(set_ui_hooks(this)) {}
+    ~FONTSOURCE() override { set_ui_hooks(old_); }
+    bool font_device(FONTDEVICE& d) override {
+        d = device;
         return true;
-    });
+    }
+    FONTDEVICE device;
+
+private:
+    UIHOOKS* old_;
+};
+
+TEST(FontList, SelectionRules) {
+    auto source = std::make_unique<FONTSOURCE>();
+    source->device.technology = 2;
+    source->device.text_caps = 0;
+    source->device.faces = {{"Arial", 0x04, 0x04},   {"Modern", 0x02, 0x00}, {"Courier", 0x00, 0x01},
+                            {"Printer", 0x00, 0x02}, {"Arial", 0x04, 0x04},  {"", 0x04, 0x04}};
     STRINGLIST all, truetype;
     EXPECT_EQ(enum_fonts(all, 0), 2);
     EXPECT_STREQ(all[0], "Arial");
     EXPECT_STREQ(all[1], "Modern");
     EXPECT_EQ(enum_fonts(truetype, 1), 1);
 
-    set_font_source([](FONTDEVICE& d) {
-        d.technology = 0; // a plotter that rotates its own fonts
-        d.text_caps = 0x0010;
-        d.faces = {{"Arial", 0x04, 0x04}, {"Plotter", 0x00, 0x02}};
-        return true;
-    });
+    source->device.technology = 0; // a plotter that rotates its own fonts
+    source->device.text_caps = 0x0010;
+    source->device.faces = {{"Arial", 0x04, 0x04}, {"Plotter", 0x00, 0x02}};
     STRINGLIST plotter;
     EXPECT_EQ(enum_fonts(plotter, 0), 1);
     EXPECT_STREQ(plotter[0], "Plotter");
-    set_font_source(nullptr);
+    source.reset();
     STRINGLIST none;
     EXPECT_EQ(enum_fonts(none, 0), 0);
 }

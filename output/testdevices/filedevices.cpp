@@ -429,20 +429,16 @@ void expect_sample_coverage(const QImage& image, int dpi, int left, int bottom,
 
 // ---- Reports ----
 
-namespace {
-void take_report(const char* text) {
-    REPORTS::texts().push_back(text);
-}
-OUTPUTFILEERRORFN reports_replaced = nullptr;
-} // namespace
-
-REPORTS::REPORTS() {
+REPORTS::REPORTS() : old_(set_output_hooks(this)) {
     texts().clear();
-    reports_replaced = output_file_set_error_callback(take_report);
 }
 
 REPORTS::~REPORTS() {
-    output_file_set_error_callback(reports_replaced);
+    set_output_hooks(old_);
+}
+
+void REPORTS::output_file_error(const char* text) {
+    texts().push_back(text);
 }
 
 std::vector<std::string>& REPORTS::texts() {

@@ -11,6 +11,7 @@
 #include "core/box.h"
 #include "core/point.h"
 #include "core/uihooks.h"
+#include "output/outputhooks.h"
 #include "platform/wingdi.h"
 
 class DVC;
@@ -88,12 +89,19 @@ void expect_sample_coverage(const QImage& image, int dpi, int left, int bottom,
 
 // ---- The output text file's reports ----
 
-// Takes the output text file's reports while it lives.
-class REPORTS {
+// Takes the output text file's reports while it lives (as the output floor's hooks; a test may
+// derive from it to answer the other calls too).
+class REPORTS : public OUTPUTHOOKS {
 public:
     REPORTS();
-    ~REPORTS();
+    ~REPORTS() override;
+    REPORTS(const REPORTS&) = delete;
+    REPORTS& operator=(const REPORTS&) = delete;
+    void output_file_error(const char* text) override;
     static std::vector<std::string>& texts();
+
+private:
+    OUTPUTHOOKS* old_;
 };
 
 // ---- Error messages ----

@@ -26,25 +26,28 @@ int escape_poll() {
     return 0;
 }
 
+// The reports taken, and the user's Escape as escape_poll answers it.
+class ESCAPEREPORTS : public REPORTS {
+public:
+    int user_abort() override { return escape_poll(); }
+};
+
 class OutputFile : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = scratch_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         polls_before_escape = -1;
-        old_poll = output_file_set_abort_poll(escape_poll);
     }
     void TearDown() override {
         output_file_close();
         output_file_open(nullptr);
-        output_file_set_abort_poll(old_poll);
     }
     std::string path(const char* name) const { return folder + "/" + name; }
     size_t files_in_folder() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
     std::string folder;
-    REPORTS reports;
-    OUTPUTFILEABORTFN old_poll = nullptr;
+    ESCAPEREPORTS reports;
 };
 
 } // namespace
