@@ -1,26 +1,25 @@
 #include "core/binfile.h"
+#include "platform/lefield.h"
 
 #include <cstring>
 
 int read_word16(std::FILE* f, uint16_t* value) {
     unsigned char b[2];
     if (std::fread(b, 1, 2, f) != 2) return 0;
-    *value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    *value = get_le16(b);
     return 1;
 }
 
 int read_int32(std::FILE* f, int32_t* value) {
     unsigned char b[4];
     if (std::fread(b, 1, 4, f) != 4) return 0;
-    *value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    *value = get_le32(b);
     return 1;
 }
 
 int write_int32(std::FILE* f, int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                          static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char b[4];
+    put_le32(b, static_cast<uint32_t>(value));
     return std::fwrite(b, 1, 4, f) == 4 ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/scanner.h"
+#include "platform/lefield.h"
 #include "platform/winbase.h"
 
 namespace {
@@ -16,14 +17,14 @@ int fold(unsigned char c) {
 }
 
 void put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    char bytes[4];
+    put_le32(bytes, v);
+    out.append(bytes, 4);
 }
 
 bool get32(const std::string& data, size_t& pos, int32_t& v) {
     if (data.size() - pos < 4) return false;
-    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(data[pos + i])); };
-    v = static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    v = get_le32(data.data() + pos);
     pos += 4;
     return true;
 }

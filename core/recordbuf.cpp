@@ -4,6 +4,7 @@
 
 #include "core/errortrap.h"
 #include "core/stream.h"
+#include "platform/lefield.h"
 
 RECORDBUF::RECORDBUF(int32_t capacity, int wide) : wide_(wide ? 1 : 0) {
     if (capacity > 0) {
@@ -17,9 +18,7 @@ RECORDBUF::RECORDBUF(int32_t capacity, int wide) : wide_(wide ? 1 : 0) {
 RECORDBUF::~RECORDBUF() = default;
 
 uint32_t RECORDBUF::prefix_at(const uint8_t* p) const {
-    uint32_t v = p[0] | static_cast<uint32_t>(p[1]) << 8;
-    if (wide_) v |= static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    return v;
+    return wide_ ? get_le32_unsigned(p) : get_le16(p);
 }
 
 void RECORDBUF::damaged(int32_t wanted) const {
@@ -119,23 +118,22 @@ int RECORDBUF::read(STREAM& stream) {
 int RECORDBUF::write(STREAM& stream) {
     int32_t len = length();
     if (len < prefix_size() || (!wide_ && len > 0xFFFF)) return 0;
-    uint8_t prefix[4] = {static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8),
-                         static_cast<uint8_t>(len >> 16), static_cast<uint8_t>(len >> 24)};
+    uint8_t prefix[4];
+    put_le32(prefix, static_cast<uint32_t>(len));
     // A block read in place already carries its own length.
     if (start_ == owned_.get()) std::memcpy(start_, prefix, static_cast<size_t>(prefix_size()));
     return stream.write(start_, len) == len;
 }
 
 void RECORDBUF::append_int16(int16_t v) {
-    auto u = static_cast<uint16_t>(v);
-    uint8_t b[2] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8)};
+    uint8_t b[2];
+    put_le16(b, static_cast<uint16_t>(v));
     append_bytes(b, 2);
 }
 
 void RECORDBUF::append_int32(int32_t v) {
-    auto u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                    static_cast<uint8_t>(u >> 24)};
+    uint8_t b[4];
+    put_le32(b, static_cast<uint32_t>(v));
     append_bytes(b, 4);
 }
 
@@ -146,12 +144,9 @@ void RECORDBUF::append_bytes(const void* data, int32_t n) {
 }
 
 int16_t RECORDBUF::take_int16() {
-    auto* p = static_cast<const uint8_t*>(take(2));
-    return static_cast<int16_t>(p[0] | p[1] << 8);
+    return get_le16_signed(take(2));
 }
 
 int32_t RECORDBUF::take_int32() {
-    auto* p = static_cast<const uint8_t*>(take(4));
-    return static_cast<int32_t>(p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
+    return get_le32(take(4));
 }

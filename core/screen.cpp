@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/registry.h"
+#include "platform/lefield.h"
 
 namespace {
 int adjust(int c, int n) {
@@ -64,16 +65,6 @@ RECT work_area() {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     return area;
-}
-
-int32_t get_le32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void put_le32(unsigned char* p, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 struct CHILDSEARCH {

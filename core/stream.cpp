@@ -1,4 +1,5 @@
 #include "core/stream.h"
+#include "platform/lefield.h"
 
 #include <cstring>
 
@@ -92,32 +93,27 @@ char* stream_read_string(char* buffer, STREAM& stream) {
 }
 
 int stream_write_int16(STREAM& stream, int16_t value) {
-    auto v = static_cast<uint16_t>(value);
-    unsigned char bytes[2] = {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)};
+    unsigned char bytes[2];
+    put_le16(bytes, static_cast<uint16_t>(value));
     return stream.write(bytes, 2) == 2 ? 1 : 0;
 }
 
 int stream_write_int32(STREAM& stream, int32_t value) {
-    auto v = static_cast<uint32_t>(value);
     unsigned char bytes[4];
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+    put_le32(bytes, static_cast<uint32_t>(value));
     return stream.write(bytes, 4) == 4 ? 1 : 0;
 }
 
 int stream_read_int16(STREAM& stream, int16_t* value) {
     unsigned char bytes[2];
     if (stream.read(bytes, 2) != 2) return 0;
-    if (value != nullptr) *value = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    if (value != nullptr) *value = get_le16_signed(bytes);
     return 1;
 }
 
 int stream_read_int32(STREAM& stream, int32_t* value) {
     unsigned char bytes[4];
     if (stream.read(bytes, 4) != 4) return 0;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    if (value != nullptr) *value = static_cast<int32_t>(v);
+    if (value != nullptr) *value = get_le32(bytes);
     return 1;
 }

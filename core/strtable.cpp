@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/usermsg.h"
+#include "platform/lefield.h"
 #include "platform/msgbox.h"
 #include "platform/winbase.h"
 #include "platform/winres.h"
@@ -41,10 +42,6 @@ long text_length(const unsigned char* data, uint32_t size, uint32_t pos) {
     return end ? static_cast<const unsigned char*>(end) - (data + pos) : -1;
 }
 
-int32_t get32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
 } // namespace
 
 STRTABLE app_messages("APPLNMESSAGES,XJLIBMESSAGES", 1);
@@ -138,7 +135,7 @@ bool STRTABLE::parse_one(const char* resource_name, const unsigned char* data, u
             if (len < 0) break;
             NUMBEREDTEXT rec;
             rec.id = static_cast<int16_t>(data[pos + 1] | (data[pos + 2] << 8));
-            rec.value = get32(data + pos + 3);
+            rec.value = get_le32(data + pos + 3);
             rec.text = copy_text(reinterpret_cast<const char*>(data + pos + 7), static_cast<size_t>(len));
             *numbered_.at(numbered_.last() + 1) = rec;
             pos += 7 + static_cast<uint32_t>(len) + 1;
@@ -152,7 +149,7 @@ bool STRTABLE::parse_one(const char* resource_name, const unsigned char* data, u
             NAMEDTEXT rec;
             std::snprintf(rec.name, sizeof rec.name, "%.*s", static_cast<int>(name_len < 31 ? name_len : 31),
                           reinterpret_cast<const char*>(data + pos + 1));
-            rec.value = get32(data + value_pos);
+            rec.value = get_le32(data + value_pos);
             rec.text =
                 copy_text(reinterpret_cast<const char*>(data + value_pos + 4), static_cast<size_t>(len));
             *named_.at(named_.last() + 1) = rec;

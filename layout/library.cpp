@@ -13,6 +13,7 @@
 #include "core/pathutil.h"
 #include "core/strfuncs.h"
 #include "core/uihooks.h"
+#include "platform/lefield.h"
 #include "platform/winbase.h"
 
 namespace {
@@ -23,23 +24,6 @@ const char kind_texts[5][LIBRARY::TYPE_SIZE + 1] = {
 // Type texts of old files and the kinds they are read as.
 const char old_package_text[] = "QUOR_PKG_LIB\x1A"; // with its NUL: 14 bytes compared
 const char old_symbol_text[] = "QUOR_SYM_LIB\x1A";
-
-int16_t get16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | p[1] << 8);
-}
-int32_t get32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(uint8_t* p, int16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-}
-void put32(uint8_t* p, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
 
 int32_t now() {
     return static_cast<int32_t>(std::time(nullptr));
@@ -86,11 +70,11 @@ LIBRARY::~LIBRARY() {
 }
 
 int16_t LIBRARY::field16(int at) const {
-    return get16(header_ + at);
+    return get_le16_signed(header_ + at);
 }
 
 void LIBRARY::set_field16(int at, int16_t value) {
-    put16(header_ + at, value);
+    put_le16(header_ + at, static_cast<uint16_t>(value));
 }
 
 const char* LIBRARY::kind_text(int kind) {
@@ -217,8 +201,9 @@ int LIBRARY::read_tables() {
     uint8_t raw_type[TYPE_SIZE];
     std::memcpy(raw_type, h, TYPE_SIZE);
     map_type_text(h);
-    const int16_t version = get16(h + 16), max_p = get16(h + 18), max_e = get16(h + 20);
-    const int16_t used_p = get16(h + 22), used_e = get16(h + 24);
+    const int16_t version = get_le16_signed(h + 16), max_p = get_le16_signed(h + 18),
+                  max_e = get_le16_signed(h + 20);
+    const int16_t used_p = get_le16_signed(h + 22), used_e = get_le16_signed(h + 24);
     if (version > VERSION) return NEWER_VERSION;
     // Every count is checked against the file before it is used: a directory that runs past
     // the end, or more entries in use than there is room for, is a damaged file.
@@ -253,8 +238,8 @@ int LIBRARY::read_tables() {
         std::memcpy(name, e, static_cast<size_t>(name_size));
         name[name_size - 1] = '\0';
         if (!name[0]) continue;
-        auto* entry = new LIBENTRY(name, get32(e + name_size), esize == ENTRY_SIZE ? get32(e + 24) : 0,
-                                   esize == ENTRY_SIZE ? get16(e + 28) : 0);
+        auto* entry = new LIBENTRY(name, get_le32(e + name_size), esize == ENTRY_SIZE ? get_le32(e + 24) : 0,
+                                   esize == ENTRY_SIZE ? get_le16_signed(e + 28) : 0);
         directory_.insert(entry->name, entry);
     }
     if (indexed_) {
@@ -283,9 +268,9 @@ void LIBRARY::write_directory(bool final) {
         const LIBENTRY* entry = directory_[i];
         uint8_t* e = &bytes[static_cast<size_t>(i) * ENTRY_SIZE];
         std::memcpy(e, entry->name, sizeof entry->name);
-        put32(e + 20, entry->offset);
-        put32(e + 24, entry->time_stamp);
-        put16(e + 28, entry->checksum);
+        put_le32(e + 20, entry->offset);
+        put_le32(e + 24, entry->time_stamp);
+        put_le16(e + 28, static_cast<uint16_t>(entry->checksum));
     }
     set_field16(24, static_cast<int16_t>(n));
     uint8_t h[HEADER_SIZE];
@@ -352,8 +337,8 @@ int LIBRARY::open(const char* file_path, const char* expected_type, int indexed,
         type_bytes(expected_type, expected);
         if (std::memcmp(h, expected, TYPE_SIZE) != 0) fail(CORRUPTED);
     }
-    if (get16(h + 16) > VERSION) fail(NEWER_VERSION);
-    if (get16(h + 16) < 300) read_only_ = 1; // 16-bit block lengths are never written
+    if (get_le16_signed(h + 16) > VERSION) fail(NEWER_VERSION);
+    if (get_le16_signed(h + 16) < 300) read_only_ = 1; // 16-bit block lengths are never written
     int code = read_tables();
     if (code) fail(code);
     is_open_ = 1;
@@ -457,7 +442,7 @@ LIBRARY::BLOCK LIBRARY::read_entry(const LIBENTRY* entry) {
     uint8_t field[4];
     // The length comes from the file: it must cover its own field and stay inside the file.
     if (offset >= HEADER_SIZE && offset + length_size_ <= size && read_at(offset, field, length_size_)) {
-        const int64_t length = length_size_ == 4 ? get32(field) : get16(field);
+        const int64_t length = length_size_ == 4 ? get_le32(field) : get_le16_signed(field);
         if (length >= length_size_ && length <= size - offset) {
             block.resize(static_cast<size_t>(length));
             if (!read_at(offset, block.data(), block.size()) ||
@@ -474,7 +459,7 @@ LIBRARY::BLOCK LIBRARY::read_entry(const LIBENTRY* entry) {
 int32_t LIBRARY::add(const char* name, const void* data) {
     const auto* block = static_cast<const uint8_t*>(data);
     acquire_for_change();
-    const int32_t length = get32(block);
+    const int32_t length = get_le32(block);
     if (length < 4) fail(WRITE_FAILED);
     char key[LIBENTRY::NAME_CHARS + 1];
     key_of(name, key);
@@ -505,7 +490,7 @@ int32_t LIBRARY::add(const char* name, const void* data) {
 int32_t LIBRARY::replace(int32_t offset, const void* data) {
     const auto* block = static_cast<const uint8_t*>(data);
     acquire_for_change();
-    const int32_t length = get32(block);
+    const int32_t length = get_le32(block);
     if (length < 4) fail(WRITE_FAILED);
     reread_or_raise();
     std::vector<LIBENTRY*> entries = entries_at(offset);
@@ -517,7 +502,7 @@ int32_t LIBRARY::replace(int32_t offset, const void* data) {
     int64_t old_length = 0;
     uint8_t field[4];
     if (offset >= HEADER_SIZE && static_cast<int64_t>(offset) + 4 <= size && read_at(offset, field, 4)) {
-        old_length = get32(field);
+        old_length = get_le32(field);
         if (old_length < 4 || old_length > size - offset) old_length = 0;
     }
     const int64_t at = length <= old_length ? offset : size;

@@ -15,6 +15,7 @@
 #include "core/uihooks.h"
 #include "layout/keywords.h"
 #include "layout/library.h"
+#include "platform/lefield.h"
 #include "platform/winbase.h"
 
 namespace {
@@ -22,14 +23,10 @@ constexpr int32_t INDEX_VERSION = 101;
 constexpr int32_t INDEX_TRAILER = 0x12345678;
 constexpr int INDEX_HEADER_SIZE = 32;
 
-int32_t get32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 void append32(std::vector<uint8_t>& out, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    uint8_t bytes[4];
+    put_le32(bytes, static_cast<uint32_t>(v));
+    out.insert(out.end(), bytes, bytes + 4);
 }
 void append_text(std::vector<uint8_t>& out, const char* text) {
     if (text) out.insert(out.end(), text, text + std::strlen(text));
@@ -180,7 +177,7 @@ void LIBRARY::take_index(LIBENTRY* entry, const BLOCK& block) {
     // The second int32 of a block is where its property text starts (0: none); the text
     // ends at its NUL or at the end of the block, whichever comes first.
     if (length_size_ == 4 && block.size() >= 8) {
-        const int32_t at = get32(block.data() + 4);
+        const int32_t at = get_le32(block.data() + 4);
         if (at > 0 && static_cast<size_t>(at) < block.size()) {
             const char* text = reinterpret_cast<const char*>(block.data()) + at;
             properties.assign(text, strnlen(text, block.size() - static_cast<size_t>(at)));
@@ -240,15 +237,15 @@ int LIBRARY::load_index() {
     char expected[INDEX_HEADER_SIZE];
     index_header(expected);
     const int32_t n = directory_.count();
-    if (std::memcmp(data.data(), expected, INDEX_HEADER_SIZE) != 0 || get32(&data[32]) != INDEX_VERSION ||
-        get32(&data[36]) != n || get32(&data[size - 4]) != INDEX_TRAILER)
+    if (std::memcmp(data.data(), expected, INDEX_HEADER_SIZE) != 0 || get_le32(&data[32]) != INDEX_VERSION ||
+        get_le32(&data[36]) != n || get_le32(&data[size - 4]) != INDEX_TRAILER)
         return 0;
 
     // Every text is bounded by the end of the file; a record cut short makes the file invalid.
     size_t at = 40;
     for (int32_t i = 0; i < n; ++i) {
         if (at + 4 > size) return 0;
-        const int32_t stamp = get32(&data[at]);
+        const int32_t stamp = get_le32(&data[at]);
         at += 4;
         const char* texts[5];
         for (const char*& text : texts) {
@@ -266,7 +263,7 @@ int LIBRARY::load_index() {
             index_entry(entry);
         }
     }
-    return at + 4 <= size && get32(&data[at]) == INDEX_TRAILER;
+    return at + 4 <= size && get_le32(&data[at]) == INDEX_TRAILER;
 }
 
 void LIBRARY::write_index() {

@@ -4,29 +4,12 @@
 #include <vector>
 
 #include "output/filebeside.h"
+#include "platform/lefield.h"
 #include "platform/winbase.h"
 
 namespace {
 
 constexpr size_t INFO_HEADER = 40, CORE_HEADER = 12, FILE_HEADER = 14;
-
-uint32_t get32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-void put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* p, uint32_t v) {
-    put16(p, v);
-    put16(p + 2, v >> 16);
-}
 
 int depth_for(int bits) {
     for (int d : {1, 4, 8, 16, 24, 32})
@@ -37,13 +20,13 @@ int depth_for(int bits) {
 // The information header in its stored form.
 void put_info_header(uint8_t* p, int32_t width, int32_t height, int bits, uint32_t image_size) {
     std::memset(p, 0, INFO_HEADER);
-    put32(p, INFO_HEADER);
-    put32(p + 4, static_cast<uint32_t>(width));
-    put32(p + 8, static_cast<uint32_t>(height));
-    put16(p + 12, 1);
-    put16(p + 14, static_cast<uint32_t>(bits));
-    put32(p + 16, 0); // no compression
-    put32(p + 20, image_size);
+    put_le32(p, INFO_HEADER);
+    put_le32(p + 4, static_cast<uint32_t>(width));
+    put_le32(p + 8, static_cast<uint32_t>(height));
+    put_le16(p + 12, 1);
+    put_le16(p + 14, static_cast<uint16_t>(bits));
+    put_le32(p + 16, 0); // no compression
+    put_le32(p + 20, image_size);
 }
 
 // The packed bitmap: header, colour table and pixels.
@@ -104,14 +87,14 @@ HGLOBAL to_global(const uint8_t* data, size_t n) {
 int32_t dib_colour_count(const void* header) {
     const auto* h = static_cast<const uint8_t*>(header);
     if (h == nullptr) return 0;
-    const uint32_t size = get32(h);
+    const uint32_t size = get_le32_unsigned(h);
     int bits;
     uint32_t used = 0;
     if (size == CORE_HEADER) {
-        bits = get16(h + 10);
+        bits = get_le16(h + 10);
     } else {
-        bits = get16(h + 14);
-        used = get32(h + 32);
+        bits = get_le16(h + 14);
+        used = get_le32_unsigned(h + 32);
     }
     if (bits > 8) return 0;
     if (used != 0) return static_cast<int32_t>(used < 256u ? used : 256u);
@@ -120,7 +103,7 @@ int32_t dib_colour_count(const void* header) {
 
 int32_t dib_colour_table_size(const void* header) {
     if (header == nullptr) return 0;
-    const int32_t per_entry = get32(static_cast<const uint8_t*>(header)) == CORE_HEADER ? 3 : 4;
+    const int32_t per_entry = get_le32_unsigned(static_cast<const uint8_t*>(header)) == CORE_HEADER ? 3 : 4;
     return dib_colour_count(header) * per_entry;
 }
 
@@ -147,10 +130,10 @@ HGLOBAL dib_write(const char* file_name, HBITMAP bitmap, HPALETTE, int bits) {
     const uint32_t offset = static_cast<uint32_t>(FILE_HEADER + INFO_HEADER +
                                                   static_cast<size_t>(dib_colour_table_size(packed.data())));
     std::vector<uint8_t> file(FILE_HEADER + packed.size());
-    put16(file.data(), 0x4D42); // "BM"
-    put32(file.data() + 2, static_cast<uint32_t>(file.size()));
-    put32(file.data() + 6, 0);
-    put32(file.data() + 10, offset);
+    put_le16(file.data(), 0x4D42); // "BM"
+    put_le32(file.data() + 2, static_cast<uint32_t>(file.size()));
+    put_le32(file.data() + 6, 0);
+    put_le32(file.data() + 10, offset);
     std::memcpy(file.data() + FILE_HEADER, packed.data(), packed.size());
     return write_file_beside(file_name, file.data(), file.size()) ? reinterpret_cast<HGLOBAL>(1) : nullptr;
 }

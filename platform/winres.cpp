@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/lefield.h"
 #include "platform/memextent.h"
 #include "platform/winbase.h"
 
@@ -42,35 +43,28 @@ RESMODULE* module_of(HMODULE h) {
     return modules.count(m) ? m : nullptr;
 }
 
-uint32_t get32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-WORD get16(const unsigned char* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
 // Every offset, size and name in the directory is checked against the file before use.
 bool parse_directory(RESMODULE& m) {
     const unsigned char* d = m.data.get();
     size_t n = m.size;
-    if (n < 24 || std::memcmp(d, RESFILE_MAGIC, 16) != 0 || get32(d + 16) != RESFILE_VERSION) return false;
-    uint32_t count = get32(d + 20);
+    if (n < 24 || std::memcmp(d, RESFILE_MAGIC, 16) != 0 || get_le32_unsigned(d + 16) != RESFILE_VERSION)
+        return false;
+    uint32_t count = get_le32_unsigned(d + 20);
     if (count > RESFILE_MAX_ENTRIES) return false;
     size_t pos = 24;
     for (uint32_t i = 0; i < count; ++i) {
         if (pos + 5 > n) return false;
         RESENTRY e;
-        e.type = get16(d + pos);
-        e.id = get16(d + pos + 2);
+        e.type = get_le16(d + pos);
+        e.id = get_le16(d + pos + 2);
         size_t len = d[pos + 4];
         pos += 5;
         if ((e.id == 0) != (len > 0) || pos + len + 8 > n) return false;
         e.name.assign(reinterpret_cast<const char*>(d + pos), len);
         if (e.name.find('\0') != std::string::npos) return false;
         pos += len;
-        e.offset = get32(d + pos);
-        e.size = get32(d + pos + 4);
+        e.offset = get_le32_unsigned(d + pos);
+        e.size = get_le32_unsigned(d + pos + 4);
         pos += 8;
         if (e.offset > n || e.size > n - e.offset) return false;
         m.entries.push_back(std::move(e));
