@@ -35,7 +35,7 @@ int32_t CHUNKPOOL::checked_size(POOLCHUNK* chunk, int32_t offset) const {
     return size > 0 && size <= chunk->used - offset ? size : 0;
 }
 
-void CHUNKPOOL::compact() {
+void CHUNKPOOL::compact(const std::function<void(void* record)>& freed) {
     POOLCHUNK** link = &first_;
     while (POOLCHUNK* chunk = *link) {
         bool all_deleted = true;
@@ -49,6 +49,9 @@ void CHUNKPOOL::compact() {
             offset += size;
         }
         if (all_deleted) {
+            if (freed)
+                for (int32_t offset = 0; offset < chunk->used; offset += checked_size(chunk, offset))
+                    freed(chunk->records() + offset);
             *link = chunk->next;
             ::operator delete(chunk);
         } else {

@@ -4,6 +4,7 @@
 // whether it is marked deleted. Records never move while they live.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 struct POOLCHUNK {
     POOLCHUNK* next;
@@ -30,7 +31,9 @@ public:
     // chain; the caller fills it with one record or a run of records. Null for n <= 0.
     void* alloc(int32_t n);
     // Frees every chunk all of whose records are deleted; live records stay where they are.
-    void compact();
+    // Each record of a chunk about to go is first shown to freed (when given), so that whoever
+    // keeps its address can forget it.
+    void compact(const std::function<void(void* record)>& freed = {});
 
     POOLCHUNK* first() const { return first_; }
     POOLCHUNK* last() const { return last_; }

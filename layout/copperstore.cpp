@@ -1,6 +1,8 @@
 #include "layout/copperstore.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "layout/connectionlist.h"
@@ -18,7 +20,9 @@ COPPERSTORE::~COPPERSTORE() {
 
 PADREC* COPPERSTORE::alloc_pads(int32_t n) {
     if (n <= 0) return nullptr;
-    return static_cast<PADREC*>(pads.alloc(static_cast<int32_t>(sizeof(PADREC)) * n));
+    auto* run = static_cast<PADREC*>(pads.alloc(static_cast<int32_t>(sizeof(PADREC)) * n));
+    index_.add_pads(run, n);
+    return run;
 }
 
 PADREC* COPPERSTORE::alloc_pad() {
@@ -31,6 +35,7 @@ TRACK* COPPERSTORE::alloc_track(int layer, int square, int32_t n, const POINT* p
     if (size <= 0) return nullptr;
     auto* track = static_cast<TRACK*>(tracks[layer].alloc(size));
     track->init(layer, square, n, points);
+    index_.add_track(layer, track);
     return track;
 }
 
@@ -39,6 +44,7 @@ TRACK* COPPERSTORE::copy_track(const TRACK& track) {
     if (copy == nullptr) return nullptr;
     std::memcpy(static_cast<void*>(copy), &track, static_cast<size_t>(track.size()));
     copy->attachments = nullptr;
+    track_moved(copy);
     return copy;
 }
 
@@ -71,22 +77,23 @@ bool in_run(const PADREC* pad, const PADREC* run, int32_t count) {
 }
 } // namespace
 
+// Each pin of the run in order, with the copper layers it is on; what a pin sets on a track
+// is what the last pin of the run at that end sets, as when the tracks were walked.
 void COPPERSTORE::bind_pins(PADREC* run, int32_t count) {
     if (run == nullptr || count <= 0) return;
+    for (int32_t i = 0; i < count; ++i)
+        check_index_at(LAYERSET(LAYERSET_ALL_COPPER), run[i].centre());
     // A free pad or via under a pin gives way to it.
-    for_each_pad([&](PADREC* p) {
-        if (p->is_owned() || in_run(p, run, count)) return;
-        for (int32_t i = 0; i < count; ++i)
-            if (p->x == run[i].x && p->y == run[i].y && p->layers.intersects(run[i].layers)) {
+    for (int32_t i = 0; i < count; ++i)
+        for_each_pad_at(run[i].centre(), [&](PADREC* p) {
+            if (!p->is_owned() && !in_run(p, run, count) && p->layers.intersects(run[i].layers))
                 p->flags |= PAD_DELETED | PAD_ERASE | PAD_CHANGED;
-                break;
-            }
-    });
-    for (int layer = 0; layer < COPPER_STORES; ++layer)
-        for_each_track(layer, [&](TRACK* t) {
-            for (int32_t i = 0; i < count; ++i) {
-                PADREC& pin = run[i];
-                if (!pin.layers.has_layer(layer)) continue;
+        });
+    for (int32_t i = 0; i < count; ++i) {
+        PADREC& pin = run[i];
+        for (int layer = 0; layer < COPPER_STORES; ++layer) {
+            if (!pin.layers.has_layer(layer)) continue;
+            for_each_track_end_at(layer, pin.centre(), [&](TRACK* t) {
                 if (t->first() == pin.centre()) {
                     t->flags |= TRACK_START_BOUND;
                     t->start_radius = pin.drill_margin_radius();
@@ -97,20 +104,23 @@ void COPPERSTORE::bind_pins(PADREC* run, int32_t count) {
                     t->end_radius = pin.drill_margin_radius();
                     pin.flags |= PAD_COPPER;
                 }
-            }
-        });
+            });
+        }
+    }
     for (int32_t i = 0; i < count; ++i)
         run[i].flags = (run[i].flags | PAD_CHANGED | PAD_REDRAW) & ~PAD_ERASE;
 }
 
 void COPPERSTORE::unbind_pins(PADREC* run, int32_t count) {
     if (run == nullptr || count <= 0) return;
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i) {
+        check_index_at(LAYERSET(LAYERSET_ALL_COPPER), run[i].centre());
         run[i].flags |= PAD_DELETED | PAD_MARKED | PAD_ERASE | PAD_CHANGED;
-    for (int layer = 0; layer < COPPER_STORES; ++layer)
-        for_each_track(layer, [&](TRACK* t) {
-            for (int32_t i = 0; i < count; ++i) {
-                if (!run[i].layers.has_layer(layer)) continue;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        for (int layer = 0; layer < COPPER_STORES; ++layer) {
+            if (!run[i].layers.has_layer(layer)) continue;
+            for_each_track_end_at(layer, run[i].centre(), [&](TRACK* t) {
                 if (t->first() == run[i].centre()) {
                     t->flags &= ~TRACK_START_BOUND;
                     t->start_radius = 0;
@@ -119,8 +129,8 @@ void COPPERSTORE::unbind_pins(PADREC* run, int32_t count) {
                     t->flags &= ~TRACK_END_BOUND;
                     t->end_radius = 0;
                 }
-            }
-        });
+            });
+        }
 }
 
 void COPPERSTORE::drag_pin_tracks(PADREC* run, int32_t count, int32_t dx, int32_t dy) {
@@ -130,21 +140,33 @@ void COPPERSTORE::drag_pin_tracks(PADREC* run, int32_t count, int32_t dx, int32_
             if (run[i].centre() == p && run[i].layers.has_layer(layer)) return true;
         return false;
     };
-    for (int layer = 0; layer < COPPER_STORES; ++layer)
-        for_each_track(layer, [&](TRACK* t) {
-            bool first = at_pin(t->first(), layer), last = at_pin(t->last(), layer);
-            if (!first && !last) return;
-            POINT* v = t->vertices();
-            if (first && last) {
-                for (int32_t i = 0; i <= t->segments; ++i)
-                    v[i] = v[i].add({dx, dy});
-            } else if (first) {
-                v[0] = v[0].add({dx, dy});
-            } else {
-                v[t->segments] = v[t->segments].add({dx, dy});
-            }
-            t->mark_redraw();
-        });
+    // The tracks ending at the pins (with their stores) are gathered first: moving them
+    // refiles them. Each moves once, by what its ends met before anything moved.
+    std::vector<std::pair<TRACK*, int>> ending;
+    for (int32_t i = 0; i < count; ++i)
+        check_index_at(LAYERSET(LAYERSET_ALL_COPPER), run[i].centre());
+    for (int32_t i = 0; i < count; ++i)
+        for (int layer = 0; layer < COPPER_STORES; ++layer)
+            if (run[i].layers.has_layer(layer))
+                for_each_track_end_at(layer, run[i].centre(),
+                                      [&](TRACK* t) { ending.emplace_back(t, layer); });
+    std::sort(ending.begin(), ending.end());
+    ending.erase(std::unique(ending.begin(), ending.end()), ending.end());
+    for (auto [t, layer] : ending) {
+        const bool first = at_pin(t->first(), layer), last = at_pin(t->last(), layer);
+        if (!first && !last) continue;
+        POINT* v = t->vertices();
+        if (first && last) {
+            for (int32_t i = 0; i <= t->segments; ++i)
+                v[i] = v[i].add({dx, dy});
+        } else if (first) {
+            v[0] = v[0].add({dx, dy});
+        } else {
+            v[t->segments] = v[t->segments].add({dx, dy});
+        }
+        track_moved(t);
+        t->mark_redraw();
+    }
 }
 
 void COPPERSTORE::unbind_pad(PADREC* pad) {
@@ -315,9 +337,22 @@ void COPPERSTORE::release_free_chunks() {
     drop_deleted<TRACK>(flagged_tracks);
     drop_deleted<PADREC>(scope_pads_);
     drop_deleted<TRACK>(scope_tracks_);
-    pads.compact();
+    auto forget = [&](void* record) { index_.drop(record); };
+    pads.compact(forget);
     for (TRACKPOOL& pool : tracks)
-        pool.compact();
+        pool.compact(forget);
+}
+
+void COPPERSTORE::pads_in_box(const BOX& box, std::vector<PADREC*>& out) const {
+    index_.pads_in_box(box, out);
+    std::erase_if(out, [](const PADREC* p) { return p->is_deleted(); });
+}
+
+void COPPERSTORE::tracks_in_box(int layer, const BOX& box, std::vector<TRACK*>& out) const {
+    out.clear();
+    if (layer < 0 || layer >= TRACK_STORES) return;
+    index_.tracks_in_box(layer, box, out);
+    std::erase_if(out, [](const TRACK* t) { return t->is_deleted(); });
 }
 
 double COPPERSTORE::total_track_length() const {
@@ -405,6 +440,7 @@ void COPPERSTORE::clear() {
     pads.free_all();
     for (TRACKPOOL& pool : tracks)
         pool.free_all();
+    index_.clear();
     while (flagged_pads.count() > 0)
         flagged_pads.remove_at(flagged_pads.count() - 1);
     while (flagged_tracks.count() > 0)

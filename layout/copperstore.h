@@ -4,13 +4,19 @@
 // run. Records are walked with POOLCURSOR; deleted records stay in their pools, so that the
 // next repaint can erase them and undo snapshots taken before can still see them, until
 // release_free_chunks drops the chunks whose records are all deleted.
+//
+// The store keeps a spatial index of its records (COPPERINDEX): the point and box queries
+// answer from it, in the order the walks give. Code that moves a pad's centre or a track's
+// vertices other than through the record methods tells the store (pad_moved, track_moved).
 #include <cstdint>
+#include <vector>
 
 #include "core/box.h"
 #include "core/layerset.h"
 #include "core/poolcursor.h"
 #include "core/ptrarray.h"
 #include "core/transform.h"
+#include "layout/copperindex.h"
 #include "layout/net.h"
 #include "layout/padpool.h"
 #include "layout/padrec.h"
@@ -80,7 +86,38 @@ public:
     void remerge_flagged_tracks();
     void release_free_chunks();
 
+    // A pad's centre or a track's vertices changed: the index refiles it (nothing for records
+    // that are not the store's).
+    void pad_moved(const PADREC* pad) { index_.pad_moved(pad); }
+    void track_moved(const TRACK* track) { index_.track_moved(track); }
+
     // Queries.
+    // The live pads whose centre lies in the box, and the live tracks of one store (layer
+    // 0-21) with a segment meeting it, in storage order. Sizes are the caller's: grow the box
+    // by the largest pad or half width that matters.
+    void pads_in_box(const BOX& box, std::vector<PADREC*>& out) const;
+    void tracks_in_box(int layer, const BOX& box, std::vector<TRACK*>& out) const;
+    // The live pads with their centre at the point, and the live tracks of one store with
+    // their first or last vertex there, in storage order. f must not move or allocate records.
+    template <class F> void for_each_pad_at(POINT p, F f) const {
+        index_.for_each_at(p, [&](const void* r, int store) {
+            auto* pad = const_cast<PADREC*>(static_cast<const PADREC*>(r));
+            if (store == COPPERINDEX::PAD_STORE && !pad->is_deleted()) f(pad);
+        });
+    }
+    template <class F> void for_each_track_end_at(int layer, POINT p, F f) const {
+        index_.for_each_at(p, [&](const void* r, int store) {
+            auto* t = const_cast<TRACK*>(static_cast<const TRACK*>(r));
+            if (store == layer && !t->is_deleted()) f(t);
+        });
+    }
+    // The same for the stores of the layers of a set, store by store.
+    template <class F> void for_each_track_end_in(LAYERSET layers, POINT p, F f) const {
+        index_.for_each_at(p, [&](const void* r, int store) {
+            auto* t = const_cast<TRACK*>(static_cast<const TRACK*>(r));
+            if (store >= 0 && layers.has_layer(store) && !t->is_deleted()) f(t);
+        });
+    }
     double total_track_length() const;
     int extent(int tagged_only, BOX& out) const;
     int find_at_point(LAYERSET layers, POINT p, PADREC** pad, TRACK** track, NET* net) const;
@@ -161,6 +198,9 @@ public:
 private:
     // Frees the attachment nodes of every record (before their chunks go).
     void free_attachments(int deleted_only);
+    // Builds with checks: the index's answer at the point is the walk's (a record moved without
+    // telling the store shows here first).
+    void check_index_at(LAYERSET layers, POINT p) const;
 
     // Trace scope: the store's own lists and the two the tracer reads.
     int scope_active_ = 0;
@@ -169,6 +209,7 @@ private:
     PTRARRAY scope_tracks_;
     PTRARRAY* trace_pads_ = &scope_pads_;
     PTRARRAY* trace_tracks_ = &scope_tracks_;
+    COPPERINDEX index_;
 };
 
 extern COPPERSTORE copper_store;

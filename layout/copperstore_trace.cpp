@@ -2,8 +2,9 @@
 // is exact (equal coordinates only) and a track joins at its first or last vertex only; end
 // links join tracks of one net that carry the same link value. The visited marks live in the
 // records and are all cleared before a trace returns.
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
-#include <memory>
 #include <vector>
 
 #include "layout/copperstore.h"
@@ -29,9 +30,7 @@ constexpr int ADJACENCY_MAX = 0x7FFF;
 class FLOOD {
 public:
     FLOOD(COPPERSTORE& store, int link_mode, PTRARRAY* immediate_tracks)
-        : store_(store), link_mode_(link_mode), immediate_(immediate_tracks) {
-        nodes_.reserve(512);
-    }
+        : store_(store), link_mode_(link_mode), immediate_(immediate_tracks) {}
     ~FLOOD() { clear_marks(); }
 
     NODE* root(PADREC* pad, LAYERSET layers, POINT point) {
@@ -76,7 +75,11 @@ public:
     // Marks the node's pad, asks the attached zones and searches the tracks at the node; the
     // items found become new nodes. The number of tracks found.
     int expand(NODE* n) {
-        PTRARRAY zone_pads, zone_tracks, found;
+        // The lists are the flood's own, emptied for each node, so that a node costs no allocation.
+        PTRARRAY &zone_pads = zone_pads_, &zone_tracks = zone_tracks_, &found = found_;
+        empty(zone_pads);
+        empty(zone_tracks);
+        empty(found);
         if (n->pad != nullptr) {
             n->pad->flags |= PAD_VISITED;
             n->pad->trace_visit(nullptr, zone_pads, zone_tracks);
@@ -132,22 +135,27 @@ public:
 
     // Every visited pad and track, in the order their nodes were made, each once.
     void append_visited(PTRARRAY& pads, PTRARRAY& tracks) {
-        for (auto& n : nodes_) {
-            if (n->pad != nullptr && (n->pad->flags & PAD_VISITED)) {
-                pads.insert(n->pad, -1);
-                n->pad->flags &= ~PAD_VISITED;
+        // Room for all at once: the lists grow by a fixed step otherwise.
+        const auto most = static_cast<int32_t>(nodes_.size());
+        for (PTRARRAY* list : {&pads, &tracks})
+            if (list->capacity() - list->count() < most)
+                list->grow(most - (list->capacity() - list->count()));
+        for (NODE& n : nodes_) {
+            if (n.pad != nullptr && (n.pad->flags & PAD_VISITED)) {
+                pads.insert(n.pad, -1);
+                n.pad->flags &= ~PAD_VISITED;
             }
-            if (n->track != nullptr && !n->listed && (n->track->flags & TRACK_VISITED)) {
-                tracks.insert(n->track, -1);
-                n->track->flags &= ~(TRACK_VISITED | TRACK_FROM_START);
+            if (n.track != nullptr && !n.listed && (n.track->flags & TRACK_VISITED)) {
+                tracks.insert(n.track, -1);
+                n.track->flags &= ~(TRACK_VISITED | TRACK_FROM_START);
             }
         }
     }
 
     void clear_marks() {
-        for (auto& n : nodes_) {
-            if (n->pad != nullptr) n->pad->flags &= ~PAD_VISITED;
-            if (n->track != nullptr) n->track->flags &= ~(TRACK_VISITED | TRACK_FROM_START);
+        for (NODE& n : nodes_) {
+            if (n.pad != nullptr) n.pad->flags &= ~PAD_VISITED;
+            if (n.track != nullptr) n.track->flags &= ~(TRACK_VISITED | TRACK_FROM_START);
         }
         for (TRACK* t : linked_)
             t->flags &= ~(TRACK_VISITED | TRACK_FROM_START);
@@ -158,8 +166,7 @@ private:
     // Track nodes go to the front of what is still to do, so that chains of track are followed
     // before the flood branches off at pads, which go to the back.
     NODE* make(NODE* parent, PADREC* pad, TRACK* track, bool exit_last, bool front) {
-        nodes_.push_back(std::make_unique<NODE>());
-        NODE* n = nodes_.back().get();
+        NODE* n = &nodes_.emplace_back();
         n->parent = parent;
         n->pad = pad;
         n->track = track;
@@ -171,10 +178,16 @@ private:
         return n;
     }
 
+    static void empty(PTRARRAY& list) {
+        while (list.count() > 0)
+            list.remove_at(list.count() - 1);
+    }
+
     COPPERSTORE& store_;
+    PTRARRAY zone_pads_, zone_tracks_, found_;
     int link_mode_;
     PTRARRAY* immediate_;
-    std::vector<std::unique_ptr<NODE>> nodes_;
+    std::deque<NODE> nodes_; // addresses stay put as it grows
     std::deque<NODE*> work_;
     std::vector<TRACK*> linked_;
 };
@@ -277,6 +290,29 @@ void COPPERSTORE::clear_trace_scope() {
     scope_tagged_only_ = 0;
 }
 
+void COPPERSTORE::check_index_at(LAYERSET layers, POINT p) const {
+#ifdef NDEBUG
+    (void)layers;
+    (void)p;
+#else
+    std::vector<const void*> walked, indexed;
+    for_each_pad([&](PADREC* pad) {
+        if (pad->centre() == p) walked.push_back(pad);
+    });
+    for_each_pad_at(p, [&](PADREC* pad) { indexed.push_back(pad); });
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        if (layers.has_layer(layer))
+            for_each_track(layer, [&](TRACK* t) {
+                if (t->first() == p || t->last() == p) walked.push_back(t);
+            });
+    for_each_track_end_in(layers, p, [&](TRACK* t) { indexed.push_back(t); });
+    if (walked != indexed) {
+        std::fprintf(stderr, "copper store: the index at (%d, %d) differs from the store\n", p.x, p.y);
+        std::abort();
+    }
+#endif
+}
+
 PADREC* COPPERSTORE::pad_at_point(LAYERSET layers, POINT p) const {
     if (scope_active_) {
         for (int32_t i = 0; i < trace_pads_->count(); ++i) {
@@ -285,12 +321,12 @@ PADREC* COPPERSTORE::pad_at_point(LAYERSET layers, POINT p) const {
         }
         return nullptr;
     }
-    POOLCURSOR c(1);
-    for (void* r = c.begin(pads); r != nullptr; r = c.next()) {
-        auto* pad = static_cast<PADREC*>(r);
-        if (pad->centre() == p && pad->layers.intersects(layers)) return pad;
-    }
-    return nullptr;
+    check_index_at(LAYERSET(), p);
+    PADREC* found = nullptr;
+    for_each_pad_at(p, [&](PADREC* pad) {
+        if (found == nullptr && pad->layers.intersects(layers)) found = pad;
+    });
+    return found;
 }
 
 int COPPERSTORE::tracks_at_point(LAYERSET layers, POINT p, int mode, PTRARRAY& out) {
@@ -346,8 +382,9 @@ int COPPERSTORE::tracks_at_point(LAYERSET layers, POINT p, int mode, PTRARRAY& o
         for (int32_t i = 0; i < trace_tracks_->count(); ++i)
             consider(static_cast<TRACK*>(trace_tracks_->at(i)));
     } else {
-        for (int layer = 0; layer < TRACK_STORES; ++layer)
-            if (layers.has_layer(layer)) for_each_track(layer, consider);
+        // Only tracks with an end at the point can be joined there.
+        check_index_at(layers, p);
+        for_each_track_end_in(layers, p, consider);
     }
     return count;
 }

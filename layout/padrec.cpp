@@ -27,12 +27,14 @@ void PADREC::init(int side_layer, int32_t px, int32_t py, uint32_t rotation_and_
     rotation = static_cast<uint16_t>(rotation_and_mirror & 0xFFFF);
     mirror = static_cast<uint16_t>(rotation_and_mirror >> 16);
     flags = PAD_OWNED;
+    copper_store.pad_moved(this);
 }
 
 void PADREC::copy(const PADREC& other) {
     ATTACHMENT* keep = attachments;
     std::memcpy(static_cast<void*>(this), &other, sizeof *this);
     attachments = keep;
+    copper_store.pad_moved(this);
 }
 
 void PADREC::copy_placement(const PADREC& other) {
@@ -43,6 +45,7 @@ void PADREC::copy_placement(const PADREC& other) {
     rotation = other.rotation;
     mirror = other.mirror;
     mark_redraw();
+    copper_store.pad_moved(this);
 }
 
 void PADREC::set_net(NET new_net) {
@@ -62,6 +65,7 @@ void PADREC::set_placement(const TRANSFORM& t) {
     if (r < 0) r += 3600;
     rotation = static_cast<uint16_t>(r);
     mirror = static_cast<uint16_t>(t.mirror_flags & 3);
+    copper_store.pad_moved(this);
 }
 
 void attachment_add(ATTACHMENT*& list, LAYOUTOBJECT* object) {

@@ -455,6 +455,7 @@ void read_region_copper(REGIONREADER& reader, POINT offset) {
             via->attachments = nullptr;
             via->x += offset.x;
             via->y += offset.y;
+            copper_store.pad_moved(via);
             via->owner = nullptr;
             via->net = nullptr;
             via->group = -1;

@@ -58,6 +58,7 @@ void write_route(ROUTE& route, NET net, std::vector<WRITTEN>* singles, const std
             via->style = static_cast<uint16_t>(v->via_style);
             via->x = v->x;
             via->y = v->y;
+            copper_store.pad_moved(via);
             via->net = net;
             via->group = -1;
             via->flags = PAD_CHANGED | PAD_REDRAW;

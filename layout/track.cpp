@@ -25,6 +25,7 @@ void TRACK::init(int track_layer, int square, int32_t n, const POINT* points) {
     if (square) flags |= TRACK_SQUARE;
     segments = n;
     std::memcpy(vertices(), points, sizeof(POINT) * static_cast<size_t>(n + 1));
+    copper_store.track_moved(this);
 }
 
 void TRACK::attach_zone(LAYOUTOBJECT* object) {
@@ -109,6 +110,7 @@ int TRACK::transform(const BOX* area, const TRANSFORM& t, ROUTE* work_route) {
     if (inside == segments + 1) {
         for (int32_t i = 0; i <= segments; ++i)
             v[i].transform(t);
+        copper_store.track_moved(this);
         mark_redraw();
         if (t.rotation % 900 != 0) flags &= ~TRACK_SQUARE;
         return 0;

@@ -86,7 +86,9 @@ TEST(ChunkPool, CompactFreesWholeDeletedChunksOnly) {
     b[0]->deleted = 1;
     c[0]->deleted = c[1]->deleted = 1; // the last chunk goes
     REC* live = a[1];
-    pool.compact();
+    std::vector<int32_t> freed; // every record of the chunks that go, shown before they go
+    pool.compact([&](void* r) { freed.push_back(static_cast<REC*>(r)->value); });
+    EXPECT_EQ(freed, (std::vector<int32_t>{4, 5, 6}));
     EXPECT_EQ(pool.first(), pool.last());
     EXPECT_EQ(walk(pool), (std::vector<int32_t>{2}));
     EXPECT_EQ(walk(pool, 0), (std::vector<int32_t>{1, 2, 3}));

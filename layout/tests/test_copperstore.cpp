@@ -41,6 +41,7 @@ TEST_F(COPPER, RefreshCollectsTheAreasToEraseAndDraw) {
     PADREC* moved = free_pad(0, 0);
     BOX old = moved->extent;
     moved->x = 500000;
+    copper_store.pad_moved(moved); // moved by hand: the store is told
     moved->mark_redraw();
     TRACK* gone = track(0, {{0, 900000}, {100000, 900000}});
     gone->flags |= TRACK_DELETED | TRACK_ERASE | TRACK_CHANGED;
@@ -111,6 +112,8 @@ TEST_F(COPPER, PlacingAnObjectBindsTrackEndsAndReplacesViasUnderItsPins) {
     one->vertices()[0] = {100000, 0};
     both->vertices()[0] = {0, 0};
     both->vertices()[2] = {100000, 0};
+    copper_store.track_moved(one); // vertices written by hand: the store is told
+    copper_store.track_moved(both);
     part->detach();
     EXPECT_EQ(object_list.deleted_head(), part);
     EXPECT_TRUE(part->erase_pending);
