@@ -75,6 +75,7 @@ SYNTHBOARDSPEC synthboard_scaled(double factor) {
 }
 
 void clear_synthetic_board() {
+    connection_list.clear();
     object_list.free_live();
     object_list.free_deleted();
     connection_list.clear();

@@ -46,8 +46,11 @@ void DESIGNDOC::free_undo_lists() {
 void layout_clear(DESIGNDOC& editor) {
     layout_hooks()->close_check_windows();
     layout_hooks()->forget_pending_objects();
-    // Objects go first: their destructors release pins into the copper store and the
-    // ratsnest, and components point at netlist parts and packages.
+    // The ratsnest goes first and whole: each object's destructor would otherwise look through
+    // every connection for its pins. Then the objects: their destructors release pins into the
+    // copper store, and components point at netlist parts and packages. What they mark in the
+    // ratsnest meanwhile goes with a second clear.
+    connection_list.clear();
     object_list.free_live();
     object_list.free_deleted();
     connection_list.clear();
