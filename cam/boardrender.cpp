@@ -44,7 +44,7 @@ struct LEGEND {
 
 void drill_legend_draw(const LEGEND& legend, DVC& device, int32_t mode) {
     if (legend.tools.count() == 0) return;
-    const int32_t colour = LAYERSET(LAYERSET_ALL_COPPER).colour(mode & 0xF);
+    const int32_t colour = LAYERSET(LAYERSET_ALL_COPPER).colour(mode & DRAW_MODE_MASK);
     if (colour == -1) return;
     const TEXTSTYLE style(VECTOR_FONT_NAME, LEGEND_ROW, LEGEND_ROW * 4 / 5, colour, 0);
     GSTYLE pen;
@@ -171,7 +171,7 @@ void output_render_board(OUTPUTEDITOR& editor, OUTPUTSETTINGS& s, DVC& device, c
     uint32_t visible = set.mask() & layers_mask(allowed, n);
     if (!copper_store.viewer_mode) {
         const uint32_t copper = layerset_copper.mask();
-        switch (mode & 0xF) {
+        switch (mode & DRAW_MODE_MASK) {
         case OUTPUT_RESIST:
             if (set.has_layer(LAYER_TOP_RESIST)) visible |= 1u << LAYER_TOP_COPPER;
             if (set.has_layer(LAYER_BOTTOM_RESIST)) visible |= 1u << LAYER_BOTTOM_COPPER;

@@ -11,20 +11,22 @@
 #include <cstdint>
 
 #include "core/box.h"
+#include "core/drawmode.h"
 #include "core/point.h"
 
 class DVC;
 class OUTPUTEDITOR;
 
-// Output mode codes (the low four bits select the kind; the whole code reaches every draw).
+// Output mode codes: the draw modes of the manufacturing passes (core/drawmode.h); the whole
+// code reaches every draw.
 enum : int32_t {
-    OUTPUT_ARTWORK = 7,
-    OUTPUT_RESIST = 8,
-    OUTPUT_RESIST_NO_GROWTH = 72,
-    OUTPUT_PASTE = 9,
-    OUTPUT_DRILL_PLOT = 10,
-    OUTPUT_DRILL_DATA = 11,
-    OUTPUT_MECH_WITH_COPPER = 12,
+    OUTPUT_ARTWORK = DRAW_ARTWORK,
+    OUTPUT_RESIST = DRAW_RESIST,
+    OUTPUT_RESIST_NO_GROWTH = DRAW_RESIST | DRAW_NO_GROWTH, // 72
+    OUTPUT_PASTE = DRAW_PASTE,
+    OUTPUT_DRILL_PLOT = DRAW_DRILL_PLOT,
+    OUTPUT_DRILL_DATA = DRAW_DRILL_DATA,
+    OUTPUT_MECH_WITH_COPPER = DRAW_MECHANICAL,
 };
 
 constexpr int OUTPUT_LAYER_FLAGS = 30;

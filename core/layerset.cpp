@@ -1,8 +1,10 @@
 #include "core/layerset.h"
+#include "core/drawmode.h"
 
 #include <bit>
 #include <cstring>
 
+#include "core/drawmode.h"
 #include "core/transform.h"
 
 namespace {
@@ -202,9 +204,9 @@ int32_t LAYERSET::colour(int draw_mode) const {
     if (!is_mask()) {
         if (!valid_layer(static_cast<int>(value))) return -1;
         const int n = static_cast<int>(value);
-        if (draw_mode & 0x10)
+        if (draw_mode & DRAW_PIN)
             c = n == 0 ? 33 : n == 15 ? 34 : n;
-        else if (draw_mode & 0x20)
+        else if (draw_mode & DRAW_FREE_PAD)
             c = n == 0 ? 37 : n == 15 ? 38 : (n >= 1 && n <= 14) ? 39 : n;
         else
             c = n;
@@ -215,26 +217,26 @@ int32_t LAYERSET::colour(int draw_mode) const {
     } else {
         const bool top = value & 1, bottom = value & (1u << 15);
         c = top && bottom ? 32 : top ? 33 : bottom ? 34 : 35;
-        if (draw_mode & 0x20) c += 4;
+        if (draw_mode & DRAW_FREE_PAD) c += 4;
     }
     if (c >= 40) return -1;
-    switch (draw_mode & 0xF) {
-    case 0:
-    case 6:
+    switch (draw_mode & DRAW_MODE_MASK) {
+    case DRAW_NORMAL:
+    case DRAW_OUTLINE:
         return (mask() & layer_screen_visible) != 0 ? layer_screen_colours[c] : -1;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
+    case DRAW_ARTWORK:
+    case DRAW_RESIST:
+    case DRAW_PASTE:
+    case DRAW_DRILL_PLOT:
+    case DRAW_MECHANICAL:
         return (mask() & layer_output_visible) != 0 ? layer_output_colours[c] : -1;
-    case 11: {
+    case DRAW_DRILL_DATA: {
         if ((mask() & layer_output_visible) == 0) return -1;
         if (!is_mask()) return value == LAYER_DRILL ? 15 : static_cast<int32_t>(value | (value << 8));
         return static_cast<int32_t>((last() & 0xFF) | ((first() & 0xFF) << 8));
     }
     default:
-        return fixed_colours[draw_mode & 0xF];
+        return fixed_colours[draw_mode & DRAW_MODE_MASK];
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/drawmode.h"
 #include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/ptrarray.h"
@@ -143,11 +144,11 @@ BOX& BITMAPOBJECT::get_bounds(BOX& out, int) {
 }
 
 void BITMAPOBJECT::draw_top_pass(DVC& device, int mode) {
-    const int m = mode & 0xF;
+    const int m = mode & DRAW_MODE_MASK;
     const int32_t colour = layers.colour(mode);
-    if (colour == -1 || (m >= 8 && m <= 12)) return;
+    if (colour == -1 || (m >= DRAW_RESIST && m <= DRAW_MECHANICAL)) return;
     DIBLAYOUT layout;
-    if (m == 2 || m == 3 || !dib_layout(data.data(), data.size(), layout)) {
+    if (m == DRAW_FIXED || m == DRAW_OUTLINE_VIEW || !dib_layout(data.data(), data.size(), layout)) {
         // Data whose header does not fit it is never handed to a device; its box shows.
         GSTYLE thin;
         thin.init_line(colour & 0xFFFFFF, 0);

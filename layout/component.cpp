@@ -389,13 +389,13 @@ void COMPONENT::duplicate(int32_t dx, int32_t dy) {
 
 void COMPONENT::draw_top_pass(DVC& device, int mode) {
     const int m = mode & DRAW_MODE_MASK;
-    if (m == 3) {
+    if (m == DRAW_OUTLINE_VIEW) {
         GSTYLE thin;
         thin.init_line(0xC0C0C0, 0);
         device.draw_box(extent, thin, 0xC0C0C0 | DVC_COLOUR_PEN | DVC_COLOUR_NO_FILL);
         return;
     }
-    if (m > 7 && m != 12) return;
+    if (m > DRAW_ARTWORK && m != DRAW_MECHANICAL) return;
     if (package != nullptr) {
         const int silk[2] = {flipped() ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK,
                              flipped() ? LAYER_TOP_SILK : LAYER_BOTTOM_SILK};
@@ -415,7 +415,7 @@ void COMPONENT::draw_top_pass(DVC& device, int mode) {
         label->draw(device, mode,
                     layer_colour(is_mirrored(label->placement) ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK, mode),
                     0);
-    if (device.is_screen() && (m == 0 || m == 5)) force.draw(device);
+    if (device.is_screen() && (m == DRAW_NORMAL || m == DRAW_TAGGED)) force.draw(device);
 }
 
 // ---- Editing and packages ----

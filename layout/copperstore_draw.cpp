@@ -30,17 +30,17 @@ void draw_pad_as(const PADREC& pad, DVC& device, int mode) {
 
 void PADREC::draw(DVC& device, int mode) {
     const int m = mode & DRAW_MODE_MASK;
-    if (m == 0 || m == 5) {
+    if (m == DRAW_NORMAL || m == DRAW_TAGGED) {
         int use = mode | pad_class(*this);
         if (is_tagged())
-            use = 5;
+            use = DRAW_TAGGED;
         else if (flags & PAD_HIGHLIGHT)
-            use = 4;
+            use = DRAW_HIGHLIGHT;
         draw_pad_as(*this, device, use);
         flags |= PAD_DRAWN;
         return;
     }
-    if (m == 3) return;
+    if (m == DRAW_OUTLINE_VIEW) return;
     if (net != nullptr && net == net_void()) return;
     draw_pad_as(*this, device, mode | pad_class(*this));
 }
@@ -60,12 +60,12 @@ void TRACK::draw(DVC& device, int mode) {
     const int m = mode & DRAW_MODE_MASK;
     const LAYERSET on(layer);
     switch (m) {
-    case 0:
-    case 5: {
-        const int colour_mode = is_tagged() ? 0 : (flags & TRACK_HIGHLIGHT) ? 4 : mode;
+    case DRAW_NORMAL:
+    case DRAW_TAGGED: {
+        const int colour_mode = is_tagged() ? DRAW_NORMAL : (flags & TRACK_HIGHLIGHT) ? DRAW_HIGHLIGHT : mode;
         draw_polyline(*this, device, on.colour(colour_mode));
         if (is_tagged() || (flags & TRACK_VISITED)) {
-            const int32_t outline = (flags & TRACK_VISITED) ? 0x00FF00 : on.colour(5);
+            const int32_t outline = (flags & TRACK_VISITED) ? 0x00FF00 : on.colour(DRAW_TAGGED);
             const POINT* v = vertices();
             for (int32_t i = 0; i < segments; ++i)
                 device.draw_track_outline(SEGMENT{v[i], v[i + 1]}, width(), i == 0 ? start_radius : 0,
@@ -74,10 +74,10 @@ void TRACK::draw(DVC& device, int mode) {
         flags |= TRACK_DRAWN;
         return;
     }
-    case 1:
-        draw_polyline(*this, device, on.colour(1));
+    case DRAW_ERASE:
+        draw_polyline(*this, device, on.colour(DRAW_ERASE));
         return;
-    case 3: {
+    case DRAW_OUTLINE_VIEW: {
         if (layer != LAYER_TOP_SILK && layer != LAYER_BOTTOM_SILK) return;
         const int32_t c = on.colour(mode);
         GSTYLE thin;
@@ -87,20 +87,22 @@ void TRACK::draw(DVC& device, int mode) {
             device.draw_line(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, thin, c);
         return;
     }
-    case 8:
+    case DRAW_RESIST:
         if (layer == LAYER_TOP_RESIST || layer == LAYER_BOTTOM_RESIST)
             draw_polyline(*this, device, on.colour(mode));
         return;
-    case 9:
+    case DRAW_PASTE:
         if (layer == LAYER_TOP_MASK || layer == LAYER_BOTTOM_MASK)
             draw_polyline(*this, device, on.colour(mode));
         return;
-    case 10:
-    case 11:
-    case 12:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
+    case DRAW_MECHANICAL:
         return;
     default:
-        if (net != nullptr && net == net_void() && (m == 2 || m == 4 || m == 6 || m == 7 || m >= 13)) return;
+        if (net != nullptr && net == net_void() &&
+            (m == DRAW_FIXED || m == DRAW_HIGHLIGHT || m == DRAW_OUTLINE || m == DRAW_ARTWORK || m >= 13))
+            return;
         draw_polyline(*this, device, on.colour(mode));
         return;
     }
@@ -113,14 +115,14 @@ void TRACK::draw_highlight(DVC& device, int mode) {
 void COPPERSTORE::draw_area(const BOX& box, int all, DVC& view, int mode) {
     const int m = mode & DRAW_MODE_MASK;
     set_raster_op(view, R2_MERGEPEN);
-    for (int layer = m == 3 ? LAYER_TOP_SILK : 0; layer < TRACK_STORES; ++layer)
+    for (int layer = m == DRAW_OUTLINE_VIEW ? LAYER_TOP_SILK : 0; layer < TRACK_STORES; ++layer)
         for_each_track(layer, [&](TRACK* t) {
             if (!t->extent.overlaps(box) || (!all && !(t->flags & TRACK_REDRAW))) return;
             t->draw(view, mode);
             t->flags &= ~TRACK_REDRAW;
         });
     set_raster_op(view, viewer_mode ? R2_MERGEPEN : R2_COPYPEN);
-    if (m == 3) return;
+    if (m == DRAW_OUTLINE_VIEW) return;
     for_each_pad([&](PADREC* p) {
         if (p->is_owned() || !p->extent.overlaps(box) || (!all && !(p->flags & PAD_REDRAW))) return;
         p->draw(view, mode);
@@ -139,12 +141,12 @@ void COPPERSTORE::draw_changes(DVC& view) {
         for_each_track(
             layer,
             [&](TRACK* t) {
-                if (t->is_deleted() && track_changed(t)) t->draw(view, 1);
+                if (t->is_deleted() && track_changed(t)) t->draw(view, DRAW_ERASE);
             },
             1);
     for_each_pad(
         [&](PADREC* p) {
-            if (p->is_deleted() && pad_changed(p)) p->draw(view, 1);
+            if (p->is_deleted() && pad_changed(p)) p->draw(view, DRAW_ERASE);
         },
         1);
     // Pass 2: what lives is drawn again, and every item seen loses its redraw bits.
@@ -154,14 +156,14 @@ void COPPERSTORE::draw_changes(DVC& view) {
             layer,
             [&](TRACK* t) {
                 if (!track_changed(t)) return;
-                if (!t->is_deleted()) t->draw(view, 0);
+                if (!t->is_deleted()) t->draw(view, DRAW_NORMAL);
                 t->flags &= ~(TRACK_ERASE | TRACK_REDRAW);
             },
             1);
     for_each_pad(
         [&](PADREC* p) {
             if (!pad_changed(p)) return;
-            if (!p->is_deleted()) p->draw(view, 0);
+            if (!p->is_deleted()) p->draw(view, DRAW_NORMAL);
             p->flags &= ~(PAD_ERASE | PAD_REDRAW);
         },
         1);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/drawmode.h"
 #include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/numformat.h"
@@ -220,17 +221,17 @@ BOX& DIMENSION::get_bounds(BOX& out, int) {
 }
 
 void DIMENSION::draw_top_pass(DVC& device, int mode) {
-    const int m = mode & 0xF;
+    const int m = mode & DRAW_MODE_MASK;
     const int32_t colour = layers.colour(mode);
     if (start == end || colour == -1) return;
     const int32_t pen = layer_pen_colour(layers, mode);
-    if (m == 2 || m == 3) {
+    if (m == DRAW_FIXED || m == DRAW_OUTLINE_VIEW) {
         GSTYLE thin;
         thin.init_line(colour & 0xFFFFFF, 0);
         device.draw_line(start.x, start.y, end.x, end.y, thin, pen);
         return;
     }
-    if (m >= 8 && m <= 12) return;
+    if (m >= DRAW_RESIST && m <= DRAW_MECHANICAL) return;
     device.draw_line(start.x, start.y, end.x, end.y, line_style, pen);
     for (int k = 0; k < 2; ++k) {
         if (!(k == 0 ? start_arrow : end_arrow)) continue;

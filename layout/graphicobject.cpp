@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/drawmode.h"
 #include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/ptrarray.h"
@@ -163,15 +164,16 @@ BOX& GRAPHICOBJECT::get_bounds(BOX& out, int) {
 }
 
 void GRAPHICOBJECT::draw_pad_pass(DVC& device, int mode) {
-    if (primitive == nullptr || !on_copper() || is_marker() || (mode & 0xF) > 7) return;
+    if (primitive == nullptr || !on_copper() || is_marker() || (mode & DRAW_MODE_MASK) > DRAW_ARTWORK) return;
     primitive->draw(placement, device, layer_pen_colour(layers, mode));
 }
 
 void GRAPHICOBJECT::draw_top_pass(DVC& device, int mode) {
     if (primitive == nullptr) return;
     if (is_marker()) {
-        const int32_t colour = (mode & 0xF) == 0 ? MARKER_COLOUR | DVC_COLOUR_PEN | DVC_COLOUR_FILL
-                                                 : layer_pen_colour(layers, mode);
+        const int32_t colour = (mode & DRAW_MODE_MASK) == DRAW_NORMAL
+                                   ? MARKER_COLOUR | DVC_COLOUR_PEN | DVC_COLOUR_FILL
+                                   : layer_pen_colour(layers, mode);
         primitive->draw(placement, device, colour);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/drawmode.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "layout/coordio.h"
@@ -70,10 +71,10 @@ int LABEL::hit_test(POINT p) const {
 }
 
 void LABEL::draw(DVC& device, int mode, int32_t colour, int32_t) const {
-    const int m = mode & 0xF;
-    if (text[0] == '\0' || m == 3 || !is_visible()) return;
-    if (m == 1 || m == 2) {
-        const int32_t fill = m == 2 && device.background >= 0 ? colour ^ device.background : colour;
+    const int m = mode & DRAW_MODE_MASK;
+    if (text[0] == '\0' || m == DRAW_OUTLINE_VIEW || !is_visible()) return;
+    if (m == DRAW_ERASE || m == DRAW_FIXED) {
+        const int32_t fill = m == DRAW_FIXED && device.background >= 0 ? colour ^ device.background : colour;
         device.fill_placed_box(text_box(), placement, fill);
         return;
     }

@@ -213,7 +213,7 @@ void LAYOUTOBJECT::draw(DVC& device, int mode) {
 void LAYOUTOBJECT::draw_fill_pass(DVC&, int) {}
 
 void LAYOUTOBJECT::draw_pad_pass(DVC& device, int mode) {
-    if ((mode & DRAW_MODE_MASK) == 3) return;
+    if ((mode & DRAW_MODE_MASK) == DRAW_OUTLINE_VIEW) return;
     PADREC* pins = nullptr;
     int32_t n = 0;
     get_pins(pins, n);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/box.h"
+#include "core/drawmode.h"
 #include "core/layerset.h"
 #include "core/transform.h"
 #include "layout/style.h"
@@ -19,14 +20,6 @@ struct DRILLTOOL;
 // The default solder-resist growth (10 th) and the drill margin added to half a hole.
 constexpr int32_t PAD_DEFAULT_GUARD = 25400;
 constexpr int32_t DRILL_MARGIN = 12700;
-
-// Draw mode bits beside the mode number (bits 0-3).
-enum : int {
-    DRAW_MODE_MASK = 0xF,
-    DRAW_PIN = 0x10,       // a pin of a placed object (colour lookup only)
-    DRAW_FREE_PAD = 0x20,  // a free pad or via (colour lookup only)
-    DRAW_NO_GROWTH = 0x40, // resist openings without growth (mode 8)
-};
 
 class PADSTYLE : public STYLE {
 public:

@@ -1,6 +1,7 @@
 // How each pad kind draws itself on an output device in every draw mode. w, h, k, d and g are
 // width, height, drill mark, drill hole and guard; modes are the low four bits of the draw
 // mode, above 12 they draw as the default case of each kind.
+#include "core/drawmode.h"
 #include "core/exactmath.h"
 #include "core/layerset.h"
 #include "layout/cpadstyle.h"
@@ -70,16 +71,16 @@ void PADSTYLE::draw_drill(LAYERSET layers, const TRANSFORM& placement, DVC& devi
     const PADSTACK* stack = is_stack() ? static_cast<const PADSTACK*>(this) : nullptr;
     const int32_t d = hole;
     switch (mode & DRAW_MODE_MASK) {
-    case 0:
-    case 1:
-    case 2:
-    case 5: {
+    case DRAW_NORMAL:
+    case DRAW_ERASE:
+    case DRAW_FIXED:
+    case DRAW_TAGGED: {
         GSTYLE fill;
         fill.init_fill(0, -1, c);
         device.draw_circle(placement.x, placement.y, d / 2, fill, c);
         return;
     }
-    case 10: {
+    case DRAW_DRILL_PLOT: {
         // A slot is listed under its length A.
         const int32_t size = drill_tool != nullptr
                                  ? drill_tool->size
@@ -90,7 +91,7 @@ void PADSTYLE::draw_drill(LAYERSET layers, const TRANSFORM& placement, DVC& devi
         outline_circle(device, placement.offset(), size / 2, c);
         return;
     }
-    case 11:
+    case DRAW_DRILL_DATA:
         round_pad(device, placement, d, d, c);
         return;
     default:
@@ -103,29 +104,29 @@ void CPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
     if (c == -1) return;
     const int32_t w = width, k = mark, d = hole, g = guard;
     switch (mode & DRAW_MODE_MASK) {
-    case 0:
-    case 5:
+    case DRAW_NORMAL:
+    case DRAW_TAGGED:
         round_pad(device, placement, w, d, c);
         fill_hole(placement, pin_flag, device);
         return;
-    case 1:
+    case DRAW_ERASE:
         round_pad(device, placement, w, 0, c);
         return;
-    case 6:
+    case DRAW_OUTLINE:
         outline_circle(device, placement.offset(), w / 2, c);
         if (d != 0) outline_circle(device, placement.offset(), d / 2, c);
         return;
-    case 7:
+    case DRAW_ARTWORK:
         round_pad(device, placement, w, k, c);
         return;
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) round_pad(device, placement, mask_size(mode, w, g), 0, c);
         return;
-    case 9:
-    case 12:
+    case DRAW_PASTE:
+    case DRAW_MECHANICAL:
         return;
-    case 10:
-    case 11:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
         draw_drill(layers, placement, device, mode);
         return;
     default: // 2, 3, 4 and above 12
@@ -139,35 +140,35 @@ void SPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
     if (c == -1) return;
     const int32_t w = width, k = mark, d = hole, g = guard;
     switch (mode & DRAW_MODE_MASK) {
-    case 0:
-    case 5:
+    case DRAW_NORMAL:
+    case DRAW_TAGGED:
         rect_pad(device, placement, w, w, d, 0, c);
         fill_hole(placement, pin_flag, device);
         return;
-    case 1:
+    case DRAW_ERASE:
         rect_pad(device, placement, w, w, 0, 0, c);
         return;
-    case 6: {
+    case DRAW_OUTLINE: {
         GSTYLE pen;
         pen.init_line(c, 0);
         device.draw_box(bounds(placement), pen, c);
         if (d != 0) outline_circle(device, placement.offset(), d / 2, c);
         return;
     }
-    case 7:
+    case DRAW_ARTWORK:
         rect_pad(device, placement, w, w, k, 0, c);
         return;
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) {
             const int32_t s = mask_size(mode, w, g);
             rect_pad(device, placement, s, s, 0, 0, c);
         }
         return;
-    case 9:
-    case 12:
+    case DRAW_PASTE:
+    case DRAW_MECHANICAL:
         return;
-    case 10:
-    case 11:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
         draw_drill(layers, placement, device, mode);
         return;
     default:
@@ -181,28 +182,28 @@ void DPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, 
     if (c == -1) return;
     const int32_t w = width, h = height, k = mark, d = hole, g = guard, r = width / 5;
     switch (mode & DRAW_MODE_MASK) {
-    case 0:
-    case 5:
+    case DRAW_NORMAL:
+    case DRAW_TAGGED:
         rect_pad(device, placement, w, h, d, r, c);
         if (pin_flag && drill_screen_colour() != 0 && d != 0)
             round_pad(device, placement, d, 0, drill_screen_colour());
         return;
-    case 1:
+    case DRAW_ERASE:
         rect_pad(device, placement, w, h, 0, 0, c);
         return;
-    case 7:
+    case DRAW_ARTWORK:
         rect_pad(device, placement, w, h, k, r, c);
         return;
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) {
             rect_pad(device, placement, mask_size(mode, w, g), mask_size(mode, h, g), 0, r, c);
         }
         return;
-    case 9:
-    case 12:
+    case DRAW_PASTE:
+    case DRAW_MECHANICAL:
         return;
-    case 10:
-    case 11:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
         draw_drill(layers, placement, device, mode);
         return;
     default: // 2, 3, 4, 6 and above 12
@@ -217,15 +218,15 @@ void ECPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& dev
     const TRANSFORM finger = finger_placement(placement);
     const int32_t w = width, h = height, g = guard;
     switch (mode & DRAW_MODE_MASK) {
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) {
             rect_pad(device, finger, mask_size(mode, w, g), mask_size(mode, h, g), 0, 0, c);
         }
         return;
-    case 9:
-    case 10:
-    case 11:
-    case 12:
+    case DRAW_PASTE:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
+    case DRAW_MECHANICAL:
         return;
     default:
         rect_pad(device, finger, w, h, 0, 0, c);
@@ -238,15 +239,15 @@ void CSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
     if (c == -1) return;
     const int32_t w = width, g = guard;
     switch (mode & DRAW_MODE_MASK) {
-    case 6:
+    case DRAW_OUTLINE:
         outline_circle(device, placement.offset(), w / 2, c);
         return;
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) round_pad(device, placement, mask_size(mode, w, g), 0, c);
         return;
-    case 10:
-    case 11:
-    case 12:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
+    case DRAW_MECHANICAL:
         return;
     default: // 9 (paste mask) and all others
         round_pad(device, placement, w, 0, c);
@@ -259,14 +260,14 @@ void RSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
     if (c == -1) return;
     const int32_t w = width, h = height, g = guard;
     switch (mode & DRAW_MODE_MASK) {
-    case 8:
+    case DRAW_RESIST:
         if (g >= 0) {
             rect_pad(device, placement, mask_size(mode, w, g), mask_size(mode, h, g), 0, 0, c);
         }
         return;
-    case 10:
-    case 11:
-    case 12:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
+    case DRAW_MECHANICAL:
         return;
     default: // 9 (paste mask) and all others
         rect_pad(device, placement, w, h, 0, 0, c);
@@ -282,17 +283,17 @@ void PSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
         device.draw_poly_pad(placement.x, placement.y, placement.rotation, placement.mirror_flags, p, h, c);
     };
     switch (mode & DRAW_MODE_MASK) {
-    case 6: {
+    case DRAW_OUTLINE: {
         POLYGON placed = polygon;
         placed.transform(placement);
         device.fill_world_polygon(placed, c);
         if (d != 0) outline_circle(device, placement.offset(), d / 2, c);
         return;
     }
-    case 7:
+    case DRAW_ARTWORK:
         poly_pad(polygon, k);
         return;
-    case 8: {
+    case DRAW_RESIST: {
         if (g < 0) return;
         if (no_growth(mode)) {
             poly_pad(polygon, 0);
@@ -310,14 +311,14 @@ void PSMPADSTYLE::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& de
         device.draw_rect_pad(centre.x, centre.y, 0, b.x2 - b.x1 + 2 * g, b.y2 - b.y1 + 2 * g, 0, 0, c);
         return;
     }
-    case 9:
+    case DRAW_PASTE:
         if (is_smt()) poly_pad(polygon, 0);
         return;
-    case 10:
-    case 11:
+    case DRAW_DRILL_PLOT:
+    case DRAW_DRILL_DATA:
         draw_drill(layers, placement, device, mode);
         return;
-    case 12:
+    case DRAW_MECHANICAL:
         return;
     default:
         poly_pad(polygon, d);
@@ -335,12 +336,12 @@ void PADSTACK::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& devic
     if (c == -1) return;
     const int m = mode & DRAW_MODE_MASK;
     switch (m) {
-    case 0:
-    case 5:
-    case 2:
-    case 3:
-    case 7: {
-        const bool screen = m == 0 || m == 5;
+    case DRAW_NORMAL:
+    case DRAW_TAGGED:
+    case DRAW_FIXED:
+    case DRAW_OUTLINE_VIEW:
+    case DRAW_ARTWORK: {
+        const bool screen = m == DRAW_NORMAL || m == DRAW_TAGGED;
         device.begin_region(name_, placement, bounds(placement),
                             !screen && hole_kind == STACK_HOLE ? mark : 0, c);
         for (int layer = 0; layer < 16; ++layer)
@@ -365,10 +366,10 @@ void PADSTACK::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& devic
         }
         return;
     }
-    case 8:
-    case 9: {
-        const int top = m == 8 ? LAYER_TOP_RESIST : LAYER_TOP_MASK;
-        const int bottom = m == 8 ? LAYER_BOTTOM_RESIST : LAYER_BOTTOM_MASK;
+    case DRAW_RESIST:
+    case DRAW_PASTE: {
+        const int top = m == DRAW_RESIST ? LAYER_TOP_RESIST : LAYER_TOP_MASK;
+        const int bottom = m == DRAW_RESIST ? LAYER_BOTTOM_RESIST : LAYER_BOTTOM_MASK;
         if (LAYERSET(static_cast<uint32_t>(LAYER_TOP_COPPER)).colour(mode) != -1 &&
             layer_styles_[top] != nullptr)
             layer_styles_[top]->draw(layers, placement, 0, device, mode);
@@ -377,14 +378,14 @@ void PADSTACK::draw(LAYERSET layers, const TRANSFORM& placement, int, DVC& devic
             layer_styles_[bottom]->draw(layers, placement, 0, device, mode);
         return;
     }
-    case 10:
+    case DRAW_DRILL_PLOT:
         draw_drill(layers, placement, device, mode);
         return;
-    case 11:
+    case DRAW_DRILL_DATA:
         if (hole_kind == STACK_HOLE)
             device.draw_region_ellipse(placement.x, placement.y, hole / 2, hole / 2, c);
         return;
-    case 12:
+    case DRAW_MECHANICAL:
         if (hole_kind == STACK_SLOT) draw_slot(placement, device, c);
         return;
     default: // 1, 4, 6 and others

@@ -11,7 +11,8 @@ int32_t pin_name_colour = 0xFFFFC0;
 
 void draw_pin_name(DVC& device, const PADREC& pin, const char* name, int mode) {
     const int m = mode & DRAW_MODE_MASK;
-    if (!device.is_screen() || m == 2 || m == 3 || (pin_name_colour & 0xFFFFFF) == 0) return;
+    if (!device.is_screen() || m == DRAW_FIXED || m == DRAW_OUTLINE_VIEW || (pin_name_colour & 0xFFFFFF) == 0)
+        return;
     if (name == nullptr || name[0] == '\0') return;
     const BOX e = pin.extent_of(0);
     if (e.is_empty()) return;

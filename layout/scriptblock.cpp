@@ -1,5 +1,6 @@
 #include "layout/scriptblock.h"
 
+#include "core/drawmode.h"
 #include "core/errortrap.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
@@ -62,9 +63,9 @@ BOX& SCRIPTBLOCK::get_bounds(BOX& out, int) {
 }
 
 void SCRIPTBLOCK::draw_top_pass(DVC& device, int mode) {
-    const int m = mode & 0xF;
+    const int m = mode & DRAW_MODE_MASK;
     const int32_t colour = layers.colour(mode);
-    if (colour == -1 || (m >= 8 && m <= 12)) return;
+    if (colour == -1 || (m >= DRAW_RESIST && m <= DRAW_MECHANICAL)) return;
     block.draw(device, mode, colour);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drawmode.h"
 #include "core/exactmath.h"
 #include "core/stream.h"
 #include "core/textcursor.h"
@@ -120,13 +121,13 @@ BOX TEXTBLOCK::extent(int placeholder) const {
 
 void TEXTBLOCK::draw(DVC& device, int mode, int32_t colour) const {
     if (empty()) return;
-    const int m = mode & 0xF;
-    if (m == 1 || m == 2) {
-        const int32_t fill = m == 2 && device.background >= 0 ? colour ^ device.background : colour;
+    const int m = mode & DRAW_MODE_MASK;
+    if (m == DRAW_ERASE || m == DRAW_FIXED) {
+        const int32_t fill = m == DRAW_FIXED && device.background >= 0 ? colour ^ device.background : colour;
         device.fill_world_box(extent(1), fill);
         return;
     }
-    if (m == 3) {
+    if (m == DRAW_OUTLINE_VIEW) {
         GSTYLE outline;
         outline.init_line(label.style.colour, 0);
         device.draw_box(extent(1), outline, 0);
