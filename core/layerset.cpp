@@ -1,5 +1,4 @@
 #include "core/layerset.h"
-#include "core/drawmode.h"
 
 #include <bit>
 #include <cstring>
