@@ -4,6 +4,7 @@
 #include "cam/outputeditor.h"
 #include "cam/outputsettings.h"
 #include "core/layerset.h"
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "layout/copperstore.h"
 #include "layout/drilltool.h"
@@ -24,9 +25,9 @@ int32_t plotter_pen_table[OUTPUT_COLOUR_CLASSES] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1
 
 namespace {
 
-constexpr int32_t TENTH_INCH = 254000;
-constexpr int32_t LEGEND_CELL = 1016000; // 0.4 inch
-constexpr int32_t LEGEND_ROW = 127000;   // 0.05 inch
+constexpr int32_t TENTH_INCH = LENGTH_INCH / 10;
+constexpr int32_t LEGEND_CELL = 1016000;        // 0.4 inch
+constexpr int32_t LEGEND_ROW = 50 * LENGTH_MIL; // 0.05 inch
 constexpr int32_t LEGEND_MIN_WIDTH = 5080000;
 constexpr int32_t LEGEND_COLUMNS = 5;
 

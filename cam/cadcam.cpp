@@ -18,6 +18,7 @@
 #include "core/pathutil.h"
 #include "core/registry.h"
 #include "core/shellutil.h"
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "core/ziparchive.h"
 #include "layout/copperstore.h"
@@ -36,8 +37,7 @@ CADCAMSETTINGS cadcam_settings;
 
 namespace {
 
-constexpr int32_t INCH = 2540000;
-constexpr double THOU = 2540.0;
+constexpr double THOU = static_cast<double>(LENGTH_MIL);
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
@@ -243,8 +243,8 @@ int cadcam_output(OUTPUTEDITOR& editor) {
 
     APERTURELIST apertures, tools;
     ZIPARCHIVE zip(s.generate_zip ? 1 : 0, s.generate_zip ? 0 : 1, 0);
-    GERBDVC gerber(apertures, s.extended, INCH, zip);
-    DRILLDVC drill(tools, INCH, zip);
+    GERBDVC gerber(apertures, s.extended, LENGTH_INCH, zip);
+    DRILLDVC drill(tools, LENGTH_INCH, zip);
 
     if (s.notes != notes_before) editor.modified = 1;
     process_by_id(5386);
@@ -259,7 +259,7 @@ int cadcam_output(OUTPUTEDITOR& editor) {
 
     if (!zip.open(names.archive.c_str(), 0)) cam_hooks()->warn(zip.error_text());
     gerber.set_line_width_class(s.line_class);
-    set_output_unit(s.units == 0 ? 2540 : s.units == 1 ? 100000 : 0);
+    set_output_unit(s.units == 0 ? LENGTH_MIL : s.units == 1 ? LENGTH_MM : 0);
 
     bool written[OUTPUT_LAYER_FLAGS] = {};
     bool stopped = false;
@@ -402,7 +402,7 @@ int output_origin_set(OUTPUTEDITOR& editor, POINT origin) {
     const POINT old = editor.output_origin;
     if (origin == old) return 1;
     editor.output_origin = origin;
-    constexpr int32_t mark = 127000;
+    constexpr int32_t mark = 50 * LENGTH_MIL;
     layout_hooks()->repaint_area(BOX(old.x - mark, old.y - mark, old.x + mark, old.y + mark));
     layout_hooks()->repaint_area(BOX(origin.x - mark, origin.y - mark, origin.x + mark, origin.y + mark));
     if (editor.grid_origin == old) cam_hooks()->update_snap_grid(editor, origin);

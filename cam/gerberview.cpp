@@ -13,6 +13,7 @@
 #include "core/pathutil.h"
 #include "core/scanner.h"
 #include "core/strfuncs.h"
+#include "core/units.h"
 #include "core/unziparchive.h"
 #include "core/usermsg.h"
 #include "layout/copperstore.h"
@@ -127,7 +128,7 @@ std::string style_prefix(int32_t set) {
 
 bool scan_size(const char* text, int32_t& out) {
     const char* cursor = text;
-    return scan_coord(cursor, out, 2540, 1) != 0;
+    return scan_coord(cursor, out, LENGTH_MIL, 1) != 0;
 }
 
 // One style the tool information file asks for.

@@ -11,6 +11,7 @@
 
 #include "core/rounding.h"
 #include "core/scanner.h"
+#include "core/units.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ struct DISPLAYUNIT {
 };
 
 constexpr DISPLAYUNIT display_units[] = {
-    {1, "nm"},       {100, "um"},      {2540, "th"},     {100000, "mm"},   {1000000, "cm"},
-    {2540000, "in"}, {30480000, "ft"}, {91440000, "yd"}, {100000000, "m"},
+    {1, "nm"},           {LENGTH_UM, "um"},   {LENGTH_MIL, "th"},  {LENGTH_MM, "mm"}, {LENGTH_CM, "cm"},
+    {LENGTH_INCH, "in"}, {LENGTH_FOOT, "ft"}, {LENGTH_YARD, "yd"}, {LENGTH_M, "m"},
 };
 
 int32_t forced_unit = 0;
@@ -44,15 +45,15 @@ int32_t choose_unit(int32_t value, int32_t scale) {
     if (forced_unit) return forced_unit;
     int32_t unit;
     if (scale >= 2541 && scale <= 99999)
-        unit = 100000;
-    else if (scale == 2540 || scale >= 100000)
+        unit = LENGTH_MM;
+    else if (scale == LENGTH_MIL || scale >= LENGTH_MM)
         unit = scale;
     else if (scale < 2 || scale == 100)
         unit = scale;
     else if (scale <= 99)
         unit = 100;
     else
-        unit = 2540;
+        unit = LENGTH_MIL;
     int64_t magnitude = std::llabs(static_cast<int64_t>(value));
     if (magnitude < 100) return unit;
 
@@ -67,10 +68,11 @@ int32_t choose_unit(int32_t value, int32_t scale) {
         }
         return 0;
     };
-    int64_t c = whole_step({2540000, 254000, 25400, 2540, 254});
-    int64_t g = whole_step({100000000, 10000000, 1000000, 100000, 10000, 1000, 100});
-    if (c && (!g || c > g)) return e >= 254000 ? 2540000 : 2540;
-    return e >= 10000 ? 100000 : 100;
+    int64_t c = whole_step({LENGTH_INCH, LENGTH_INCH / 10, LENGTH_INCH / 100, LENGTH_MIL, LENGTH_MIL / 10});
+    int64_t g = whole_step(
+        {LENGTH_M, LENGTH_M / 10, LENGTH_CM, LENGTH_MM, LENGTH_MM / 10, LENGTH_MM / 100, LENGTH_UM});
+    if (c && (!g || c > g)) return e >= LENGTH_INCH / 10 ? LENGTH_INCH : LENGTH_MIL;
+    return e >= LENGTH_MM / 10 ? LENGTH_MM : LENGTH_UM;
 }
 
 // "%*.*f" in the C locale whatever the program's locale: decimal points stay points.

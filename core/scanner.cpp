@@ -7,6 +7,7 @@
 
 #include "core/rounding.h"
 #include "core/textchar.h"
+#include "core/units.h"
 
 int scan_skip_white(const char*& cursor) {
     while (is_white(*cursor))
@@ -396,12 +397,12 @@ struct LENGTHUNIT {
 
 // In the order they are looked up.
 constexpr LENGTHUNIT length_units[] = {
-    {"m", 100000000}, {"cm", 1000000},  {"mm", 100000},  {"um", 100},  {"nm", 0.1},
-    {"yd", 91440000}, {"ft", 30480000}, {"in", 2540000}, {"th", 2540}, {"mil", 2540},
+    {"m", LENGTH_M},     {"cm", LENGTH_CM},   {"mm", LENGTH_MM},   {"um", LENGTH_UM},  {"nm", 0.1},
+    {"yd", LENGTH_YARD}, {"ft", LENGTH_FOOT}, {"in", LENGTH_INCH}, {"th", LENGTH_MIL}, {"mil", LENGTH_MIL},
 };
 
 constexpr double feet_units = 30480000;
-constexpr double inch_units = 2540000;
+constexpr double inch_units = LENGTH_INCH;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/stringlist.h"
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
@@ -32,7 +33,6 @@ constexpr int MSG_SMALL_GRID = 7431;
 constexpr int MSG_NO_PADS = 7432;
 constexpr int MSG_MOVE_QUESTION = 7433;
 constexpr int MSG_TIDY_QUESTION = 7434;
-constexpr int32_t THOU = 2540;
 
 void drop_unplaced_without_pin_map() {
     for (int32_t i = unplaced_parts.count() - 1; i >= 0; --i) {
@@ -130,7 +130,7 @@ int cmd_tidy(DESIGNDOC&) {
 
 int cmd_grid_check(DESIGNDOC&) {
     int metric = 0;
-    const int32_t grid = layout_hooks()->grid(metric) / THOU;
+    const int32_t grid = layout_hooks()->grid(metric) / LENGTH_MIL;
     if (metric) {
         error_text_by_id(MSG_METRIC_GRID, "");
         return 0;
@@ -147,8 +147,8 @@ int cmd_grid_check(DESIGNDOC&) {
     copper_store.for_each_pad([&](PADREC* p) {
         if (!p->is_tagged()) return;
         any = true;
-        hx[static_cast<size_t>(((floor_div(p->x, THOU) % grid) + grid) % grid)]++;
-        hy[static_cast<size_t>(((floor_div(p->y, THOU) % grid) + grid) % grid)]++;
+        hx[static_cast<size_t>(((floor_div(p->x, LENGTH_MIL) % grid) + grid) % grid)]++;
+        hy[static_cast<size_t>(((floor_div(p->y, LENGTH_MIL) % grid) + grid) % grid)]++;
         pads.unite(p->extent_of(0));
     });
     if (!any) {
@@ -164,7 +164,7 @@ int cmd_grid_check(DESIGNDOC&) {
             if (h[static_cast<size_t>(r)] > h[static_cast<size_t>(best)]) best = r;
         // A residue of 0 is on the grid already (with a 1 thou grid half the grid is 0).
         const int32_t th = best == 0 ? 0 : best < grid / 2 ? -best : grid - best;
-        return static_cast<int32_t>(static_cast<int64_t>(th) * THOU);
+        return static_cast<int32_t>(static_cast<int64_t>(th) * LENGTH_MIL);
     };
     const int32_t dx = offset_of(hx);
     const int32_t dy = offset_of(hy);

@@ -11,6 +11,7 @@
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "core/stringlist.h"
+#include "core/units.h"
 #include "layout/connectionlist.h"
 #include "layout/coordio.h"
 #include "layout/copperstore.h"
@@ -40,7 +41,7 @@ namespace {
 constexpr int MSG_NETLIST_COMPONENT = 5121;
 constexpr int MSG_OLD_REGION_PACKAGE = 6409;
 // How far below the component the package-name marker of a package made from it goes.
-constexpr int32_t NAME_MARKER_DROP = 254000;
+constexpr int32_t NAME_MARKER_DROP = LENGTH_INCH / 10;
 
 int32_t layer_colour(int layer, int mode) {
     return LAYERSET(static_cast<uint32_t>(layer)).colour(mode);

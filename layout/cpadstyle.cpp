@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/units.h"
 
 CPADSTYLE::CPADSTYLE(const char* name, int32_t diameter, int32_t hole_size) : PADSTYLE(name) {
     type_code_ = STYLE_CPAD;
     width = height = diameter != 0 ? diameter : 152400;
     if (hole_size == -1) {
-        mark = 25400;
-        hole = 50800;
+        mark = 10 * LENGTH_MIL;
+        hole = 20 * LENGTH_MIL;
     } else {
         mark = hole = hole_size;
     }

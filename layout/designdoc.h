@@ -11,6 +11,7 @@
 #include "core/dlist.h"
 #include "core/point.h"
 #include "core/sidefile.h"
+#include "core/units.h"
 
 // Longest path the document keeps (and the buffer a converter may rewrite).
 constexpr int DOC_PATH_SIZE = 520;
@@ -36,7 +37,8 @@ constexpr uint32_t FILE_FLAG_CURRENT = 0x20;
 enum : int { ANSWER_SAVE = 0, ANSWER_DISCARD = 1, ANSWER_CANCEL = 2 };
 
 // The box a cleared design works in: 12 by 10 inches centred on the origin.
-constexpr BOX DEFAULT_WORK_AREA = BOX::raw(-15240000, -12700000, 15240000, 12700000);
+constexpr BOX DEFAULT_WORK_AREA =
+    BOX::raw(-(6 * LENGTH_INCH), -(5 * LENGTH_INCH), 6 * LENGTH_INCH, 5 * LENGTH_INCH);
 
 class DESIGNDOC {
 public:

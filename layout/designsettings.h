@@ -6,10 +6,11 @@
 
 #include "core/layerset.h"
 #include "core/namevaluelist.h"
+#include "core/units.h"
 
 // Longest rule style name (a 12-byte field).
 constexpr int RULE_STYLE_NAME_MAX = 11;
-constexpr int32_t DEFAULT_ROUTING_GRID = 127000;
+constexpr int32_t DEFAULT_ROUTING_GRID = 50 * LENGTH_MIL;
 // The defaults of the layer settings: all copper layers; Top and Bottom Copper, the silk,
 // resist, paste and mechanical layers, Keepout, Board Edge, Drill and Occupancy.
 constexpr uint32_t DEFAULT_TRACK_LAYERS = 0x8000FFFF;

@@ -14,6 +14,7 @@
 #include "core/segment.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
+#include "core/units.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/layerpen.h"
@@ -73,16 +74,16 @@ std::string DIMENSION::format_length(double length) const {
             break;
         }
         case 'M':
-            out += c_format("%g", length / 100000.0);
+            out += c_format("%g", length / static_cast<double>(LENGTH_MM));
             break;
         case 'C':
             out += c_format("%g", length / 1000000.0);
             break;
         case 'T':
-            out += c_format("%g", length / 2540.0);
+            out += c_format("%g", length / static_cast<double>(LENGTH_MIL));
             break;
         case 'I':
-            out += c_format("%g", length / 2540000.0);
+            out += c_format("%g", length / static_cast<double>(LENGTH_INCH));
             break;
         case '%':
             out += '%';

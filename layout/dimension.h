@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/point.h"
+#include "core/units.h"
 #include "layout/label.h"
 #include "layout/layoutobject.h"
 #include "output/gstyle.h"
@@ -12,9 +13,9 @@
 class DIMENSION : public LAYOUTOBJECT {
 public:
     static constexpr int FORMAT_MAX = 31;
-    static constexpr int32_t ARROW_SIZE = 127000;
-    static constexpr int32_t UNIT_THOU = 2540;
-    static constexpr int32_t UNIT_MM = 100000;
+    static constexpr int32_t ARROW_SIZE = 50 * LENGTH_MIL;
+    static constexpr int32_t UNIT_THOU = LENGTH_MIL;
+    static constexpr int32_t UNIT_MM = LENGTH_MM;
 
     // From start to end on the layer: both arrowheads, arrows of 127 000, format "%A", thou.
     DIMENSION(LAYERSET layer, POINT from, POINT to);

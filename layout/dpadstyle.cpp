@@ -1,5 +1,7 @@
 #include "layout/dpadstyle.h"
 
+#include "core/units.h"
+
 DPADSTYLE::DPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height, int32_t hole_size)
     : PADSTYLE(name) {
     type_code_ = STYLE_DPAD;
@@ -7,11 +9,11 @@ DPADSTYLE::DPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height, in
     height = pad_height;
     if (width == 0 && height == 0) {
         width = 152400;
-        height = 254000;
+        height = LENGTH_INCH / 10;
     }
     if (hole_size == -1) {
-        mark = 25400;
-        hole = 50800;
+        mark = 10 * LENGTH_MIL;
+        hole = 20 * LENGTH_MIL;
     } else {
         mark = hole = hole_size;
     }

@@ -2,13 +2,14 @@
 // A path graphic: an outline of lines and Bézier segments. Its records carry the path record;
 // in region files it travels as the polygon of its flattened outline.
 #include "core/path.h"
+#include "core/units.h"
 #include "layout/gobject.h"
 
 class GPATH : public GOBJECT {
 public:
     static constexpr int32_t SIZE = 88;
     // The flattening tolerance of the region-file form and the colour a path read from it takes.
-    static constexpr int32_t TEXT_TOLERANCE = 2540;
+    static constexpr int32_t TEXT_TOLERANCE = LENGTH_MIL;
     static constexpr int32_t TEXT_COLOUR = 0xC0C0C0;
 
     GPATH();

@@ -1,6 +1,7 @@
 #pragma once
 // A free text graphic: a string of at most 255 characters with its own font, character size,
 // justification and placement. Its colour is the pen colour of its graphic style.
+#include "core/units.h"
 #include "layout/gobject.h"
 #include "output/textstyle.h"
 
@@ -19,7 +20,7 @@ public:
         uint16_t justification = 0;
         int16_t text_flags = 0;
         int32_t height = 152400;
-        int32_t width = 127000;
+        int32_t width = 50 * LENGTH_MIL;
         char font[FONT_SIZE] = "Default Font";
     };
     static DEFAULTS defaults;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/units.h"
 #include "layout/designdoc.h"
 #include "layout/libcache.h"
 #include "layout/objectlist.h"
@@ -81,7 +82,7 @@ int LAYOUTHOOKS::user_abort() {
 
 int32_t LAYOUTHOOKS::grid(int& metric) {
     metric = 0;
-    return 25 * 2540;
+    return 25 * LENGTH_MIL;
 }
 
 int LAYOUTHOOKS::snap_box_to_grid(BOX& box) {
@@ -104,7 +105,7 @@ int LAYOUTHOOKS::snap_box_to_grid(BOX& box) {
 
 BOX LAYOUTHOOKS::board_area() {
     // 12 by 10 inches centred on the origin, as a cleared design.
-    return BOX(-15240000, -12700000, 15240000, 12700000);
+    return DEFAULT_WORK_AREA;
 }
 
 POINT LAYOUTHOOKS::view_centre() {

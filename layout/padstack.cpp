@@ -7,6 +7,7 @@
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "core/textlookup.h"
+#include "core/units.h"
 #include "layout/drilltool.h"
 #include "layout/stylefields.h"
 #include "layout/styletable.h"
@@ -29,8 +30,8 @@ bool valid_layer(int layer) {
 
 PADSTACK::PADSTACK(const char* name, PADSTYLE* default_style) : PADSTYLE(name) {
     type_code_ = STYLE_STACK;
-    mark = 25400;
-    hole = 50800;
+    mark = 10 * LENGTH_MIL;
+    hole = 20 * LENGTH_MIL;
     if (default_style != nullptr)
         for (int layer = 0; layer < 16; ++layer)
             set_layer_style(layer, default_style);

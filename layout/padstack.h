@@ -2,6 +2,7 @@
 // A pad stack (STACK): a pad style per layer, plus a round hole, a slot or no hole. Its layers
 // name pad styles of the same table; they resolve only to pad styles that are not stacks, so a
 // stack never reaches itself or another stack through its layers.
+#include "core/units.h"
 #include "layout/padstyle.h"
 
 enum : int32_t {
@@ -54,8 +55,8 @@ public:
 
     int32_t hole_kind = STACK_HOLE;
     int32_t slot_a = 63500;
-    int32_t slot_b = 127000;
-    int32_t slot_c = 12700;
+    int32_t slot_b = 50 * LENGTH_MIL;
+    int32_t slot_c = 5 * LENGTH_MIL;
 
 private:
     // The slot outline at the placement.

@@ -8,6 +8,7 @@
 #include "core/drawmode.h"
 #include "core/layerset.h"
 #include "core/transform.h"
+#include "core/units.h"
 #include "layout/style.h"
 
 class DSNWRITER;
@@ -18,8 +19,8 @@ class STRATEGY;
 struct DRILLTOOL;
 
 // The default solder-resist growth (10 th) and the drill margin added to half a hole.
-constexpr int32_t PAD_DEFAULT_GUARD = 25400;
-constexpr int32_t DRILL_MARGIN = 12700;
+constexpr int32_t PAD_DEFAULT_GUARD = 10 * LENGTH_MIL;
+constexpr int32_t DRILL_MARGIN = 5 * LENGTH_MIL;
 
 class PADSTYLE : public STYLE {
 public:

@@ -4,6 +4,7 @@
 
 #include "core/scanner.h"
 #include "core/stream.h"
+#include "core/units.h"
 #include "layout/stylefields.h"
 #include "layout/styletable.h"
 
@@ -54,7 +55,8 @@ void PSMPADSTYLE::read_fields(const char* line, STREAM& stream) {
         const char* p = text;
         if (!scan_match_char(p, '+')) continue;
         int32_t x = 0, y = 0;
-        if (!scan_coord(p, x, 2540, 1) || !scan_skip_past(p, ',') || !scan_coord(p, y, 2540, 1)) continue;
+        if (!scan_coord(p, x, LENGTH_MIL, 1) || !scan_skip_past(p, ',') || !scan_coord(p, y, LENGTH_MIL, 1))
+            continue;
         polygon.append({x, y});
     }
     polygon.close();

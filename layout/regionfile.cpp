@@ -12,6 +12,7 @@
 #include "core/pathutil.h"
 #include "core/scanner.h"
 #include "core/textchar.h"
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "layout/component.h"
 #include "layout/coordio.h"
@@ -509,7 +510,7 @@ int32_t read_region_header(REGIONREADER& reader, BOX& area) {
                 while (*p == ' ' || *p == '\t')
                     ++p;
                 int32_t factor = 0;
-                if (scan_coord(p, factor, 2540, 1) && factor > 0)
+                if (scan_coord(p, factor, LENGTH_MIL, 1) && factor > 0)
                     unit_factor = factor;
                 else
                     region_note_damage();
@@ -575,7 +576,7 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
     }
     process_by_id(MSG_READING);
     const int32_t saved_factor = unit_factor;
-    unit_factor = 2540;
+    unit_factor = LENGTH_MIL;
     region_damaged_lines = 0;
     REGIONREADER reader(stream);
     reader.seek(stream.tell());

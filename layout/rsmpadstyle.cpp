@@ -1,12 +1,14 @@
 #include "layout/rsmpadstyle.h"
 
+#include "core/units.h"
+
 RSMPADSTYLE::RSMPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
     type_code_ = STYLE_RSMPAD;
     width = pad_width;
     height = pad_height;
     if (width == 0 && height == 0) {
         width = 152400;
-        height = 254000;
+        height = LENGTH_INCH / 10;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "layout/spadstyle.h"
 
+#include "core/units.h"
+
 SPADSTYLE::SPADSTYLE(const char* name, int32_t side, int32_t hole_size) : PADSTYLE(name) {
     type_code_ = STYLE_SPAD;
     width = height = side != 0 ? side : 152400;
     if (hole_size == -1) {
-        mark = 25400;
-        hole = 50800;
+        mark = 10 * LENGTH_MIL;
+        hole = 20 * LENGTH_MIL;
     } else {
         mark = hole = hole_size;
     }

@@ -4,11 +4,14 @@
 
 #include "core/natural_compare.h"
 #include "core/strfuncs.h"
+#include "core/units.h"
 
-int32_t design_rule_defaults[CLEARANCE_COUNT] = {25400, 25400, 25400, 38100, 38100};
+int32_t design_rule_defaults[CLEARANCE_COUNT] = {10 * LENGTH_MIL, 10 * LENGTH_MIL, 10 * LENGTH_MIL,
+                                                 15 * LENGTH_MIL, 15 * LENGTH_MIL};
 
 void reset_design_rule_defaults() {
-    const int32_t start[CLEARANCE_COUNT] = {25400, 25400, 25400, 38100, 38100};
+    const int32_t start[CLEARANCE_COUNT] = {10 * LENGTH_MIL, 10 * LENGTH_MIL, 10 * LENGTH_MIL,
+                                            15 * LENGTH_MIL, 15 * LENGTH_MIL};
     std::memcpy(design_rule_defaults, start, sizeof start);
 }
 

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "core/scanner.h"
+#include "core/units.h"
 
 int scan_style_length(const char*& cursor, int32_t& field) {
     int32_t value = 0;
-    if (!scan_coord(cursor, value, 2540, 1)) return 0;
+    if (!scan_coord(cursor, value, LENGTH_MIL, 1)) return 0;
     field = value;
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "core/box.h"
 #include "core/ptrarray.h"
 #include "core/transform.h"
+#include "core/units.h"
 #include "layout/gobject.h"
 #include "layout/libitem.h"
 
@@ -26,10 +27,10 @@ class SYMBOL : public LIBITEM {
 public:
     static constexpr int MAX_NESTING = 32;
     // The unit factor of the members of old libraries' symbols (whole thou and degrees).
-    static constexpr int32_t OLD_UNITS = 25400;
+    static constexpr int32_t OLD_UNITS = 10 * LENGTH_MIL;
     // Colour word of nested instances in the preview.
     static constexpr int32_t PREVIEW_NESTED_COLOUR = 0x07C00000;
-    static constexpr int32_t PREVIEW_MARGIN = 127000;
+    static constexpr int32_t PREVIEW_MARGIN = 50 * LENGTH_MIL;
 
     explicit SYMBOL(const char* name);
     // The graphics are moved into symbol coordinates by the inverse of the origin and taken

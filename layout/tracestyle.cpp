@@ -4,10 +4,11 @@
 
 #include "core/scanner.h"
 #include "core/stream.h"
+#include "core/units.h"
 #include "layout/stylefields.h"
 
 TRACESTYLE::TRACESTYLE(const char* name, int32_t track_width)
-    : STYLE(name), width(track_width != 0 ? track_width : 25400) {
+    : STYLE(name), width(track_width != 0 ? track_width : 10 * LENGTH_MIL) {
     type_code_ = STYLE_TRACE;
 }
 

@@ -14,6 +14,7 @@
 #include "core/polygon.h"
 #include "core/ptrarray.h"
 #include "core/rounding.h"
+#include "core/units.h"
 #include "output/gstyle.h"
 #include "platform/sheencall.h"
 
@@ -138,8 +139,8 @@ void DVC::set_rotation(int32_t nx, int32_t ny, int32_t d, int16_t rot, int16_t m
     if (flip_y) scale_y = -scale_y;
     scale_mag_x = std::fabs(scale_x);
     scale_mag_y = std::fabs(scale_y);
-    raster_step.x = trunc32(std::max(1.0, resolution_x * pen_width / 2540000.0));
-    raster_step.y = trunc32(std::max(1.0, resolution_y * pen_width / 2540000.0));
+    raster_step.x = trunc32(std::max(1.0, resolution_x * pen_width / static_cast<double>(LENGTH_INCH)));
+    raster_step.y = trunc32(std::max(1.0, resolution_y * pen_width / static_cast<double>(LENGTH_INCH)));
 }
 
 void DVC::set_origin(int32_t x, int32_t y) {

@@ -14,6 +14,7 @@
 #include "core/polygon.h"
 #include "core/ptrarray.h"
 #include "core/rounding.h"
+#include "core/units.h"
 #include "output/dvcgraphics.h"
 #include "output/gstyle.h"
 #include "output/outputhooks.h"
@@ -235,14 +236,14 @@ DVC* GDIDVC::begin_offscreen(const BOX& world) {
     offscreen_previous = SelectObject(offscreen_context, offscreen_bitmap);
     SetMapMode(offscreen_context, MM_TEXT);
     auto* d =
-        new GDIDVC(offscreen_context, static_cast<int32_t>(output_hooks()->screen_background()), 2540000);
-    d->set_resolution(2540000, 2540000, 0, y_up, 0);
+        new GDIDVC(offscreen_context, static_cast<int32_t>(output_hooks()->screen_background()), LENGTH_INCH);
+    d->set_resolution(LENGTH_INCH, LENGTH_INCH, 0, y_up, 0);
     // The same scale, orientation and mirror as here, so that the box drawn there matches what
     // this device would have drawn.
     const double world_x_scale = axis_swap ? scale_mag_y : scale_mag_x;
     const double world_y_scale = axis_swap ? scale_mag_x : scale_mag_y;
-    d->set_rotation(truncate_to_int(world_x_scale * 2540000 / divisor),
-                    truncate_to_int(world_y_scale * 2540000 / divisor), 2540000, rotation, mirror);
+    d->set_rotation(truncate_to_int(world_x_scale * LENGTH_INCH / divisor),
+                    truncate_to_int(world_y_scale * LENGTH_INCH / divisor), LENGTH_INCH, rotation, mirror);
     d->set_page_size(w, h);
     d->set_origin(world.centre().x, world.centre().y);
     offscreen_device = d;

@@ -9,6 +9,7 @@
 
 #include "core/numformat.h"
 #include "core/polygon.h"
+#include "core/units.h"
 #include "core/ziparchive.h"
 #include "output/cformat.h"
 
@@ -19,7 +20,7 @@ const char* kind_text(int flash) {
 }
 
 double inches(int32_t size, int32_t scale) {
-    return static_cast<double>(size) * scale / 2540000.0;
+    return static_cast<double>(size) * scale / static_cast<double>(LENGTH_INCH);
 }
 
 // An ellipse of the two sizes about (0, 0) as a polygon whose edges stay within a device
@@ -54,18 +55,18 @@ void GERBDVC::set_line_width_class(int line_class) {
     switch (line_class) {
     case 0:
         pen_width = 20320;
-        thin_aperture_ = 25400;
+        thin_aperture_ = 10 * LENGTH_MIL;
         break;
     case 1:
         pen_width = 10160;
-        thin_aperture_ = 12700;
+        thin_aperture_ = 5 * LENGTH_MIL;
         break;
     case 2:
-        pen_width = 5080;
+        pen_width = 2 * LENGTH_MIL;
         thin_aperture_ = 6350;
         break;
     default:
-        pen_width = 2540;
+        pen_width = LENGTH_MIL;
         thin_aperture_ = 3175;
     }
 }

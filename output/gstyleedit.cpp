@@ -1,5 +1,6 @@
 #include "output/gstyleedit.h"
 
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "output/dvc.h"
 
@@ -102,14 +103,14 @@ int GSTYLEEDIT::enabled(CONTROL control) const {
 }
 
 void GSTYLEEDIT::draw_sample(DVC& dvc) const {
-    const int32_t h = area_ ? 10160000 : 2540000;
-    BOX view(-2540000, -h, 2540000, h);
-    view.inflate(2540000);
+    const int32_t h = area_ ? 4 * LENGTH_INCH : LENGTH_INCH;
+    BOX view(-LENGTH_INCH, -h, LENGTH_INCH, h);
+    view.inflate(LENGTH_INCH);
     dvc.begin_page(view, 0, 0);
     if (area_)
-        dvc.draw_box(BOX(-2540000, -h, 2540000, h), working_, 0);
+        dvc.draw_box(BOX(-LENGTH_INCH, -h, LENGTH_INCH, h), working_, 0);
     else
-        dvc.draw_line(-2540000, -h, 2540000, h, working_, 0);
+        dvc.draw_line(-LENGTH_INCH, -h, LENGTH_INCH, h, working_, 0);
 }
 
 int edit_graphic_style(GSTYLE&, const char*, GSTYLETABLE*, int, int) {

@@ -10,6 +10,7 @@
 #include "core/exactmath.h"
 #include "core/polygon.h"
 #include "core/rounding.h"
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "output/gstyle.h"
 #include "output/outputfile.h"
@@ -66,8 +67,8 @@ PLOTDVC::PLOTDVC(int16_t dialect, int32_t pen_width_units, int32_t velocity, int
     : DVC(nullptr, line_cb, wide_line_cb, div), dialect_(dialect), velocity_(velocity),
       segmentation_(segmentation) {
     defaults();
-    pen_ =
-        std::max<int32_t>(1, truncate_to_int(static_cast<double>(pen_width_units) * resolution_ / 2540000.0));
+    pen_ = std::max<int32_t>(1, truncate_to_int(static_cast<double>(pen_width_units) * resolution_ /
+                                                static_cast<double>(LENGTH_INCH)));
     pen_width = pen_width_units / 2;
     set_resolution(resolution_, resolution_, 0, 1, centred_);
     set_rotation(1, 1, 1, 0, 0);
@@ -77,8 +78,8 @@ PLOTDVC::PLOTDVC(HDC printer, int32_t pen_width_units, int32_t segmentation, dou
     : DVC(nullptr, line_cb, wide_line_cb, div), dialect_(GDI), printer_(printer), velocity_(0),
       segmentation_(segmentation) {
     defaults();
-    pen_ =
-        std::max<int32_t>(1, truncate_to_int(static_cast<double>(pen_width_units) * resolution_ / 2540000.0));
+    pen_ = std::max<int32_t>(1, truncate_to_int(static_cast<double>(pen_width_units) * resolution_ /
+                                                static_cast<double>(LENGTH_INCH)));
     pen_width = pen_width_units / 2;
     set_resolution(resolution_, resolution_, 900, 0, centred_);
     set_rotation(1, 1, 1, 0, 0);

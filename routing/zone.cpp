@@ -8,6 +8,7 @@
 #include "core/recordbuf.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
+#include "core/units.h"
 #include "layout/coordio.h"
 #include "layout/layoutfile.h"
 #include "layout/nettable.h"
@@ -20,7 +21,7 @@
 #include "layout/tracestyle.h"
 #include "layout/track.h"
 
-int32_t zone_default_clearance = 25400;
+int32_t zone_default_clearance = 10 * LENGTH_MIL;
 
 namespace {
 [[noreturn]] void damaged(const char* what) {

@@ -12,6 +12,7 @@
 
 #include "core/path.h"
 #include "core/polygon.h"
+#include "core/units.h"
 #include "layout/layoutobject.h"
 #include "routing/island.h"
 
@@ -49,7 +50,7 @@ enum : int32_t {
 class ZONE : public LAYOUTOBJECT {
 public:
     // The flattening tolerance of outlines.
-    static constexpr int32_t FLATTEN_TOLERANCE = 2540;
+    static constexpr int32_t FLATTEN_TOLERANCE = LENGTH_MIL;
     static constexpr int STYLE_NAME_MAX = 11;
 
     // An empty zone for the file readers (null source), or a copy of a zone's outline and
