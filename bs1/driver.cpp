@@ -348,7 +348,7 @@ void DRIVER::compile_pass(int pass) {
     e.reading_source = false;
     if (c.sw.strict || c.statements.needs_end()) {
         c.safety.mark(e.bit_pointer, SAFETY::APPENDED_END);
-        e.gen(GEN_TOKEN, 31, "END");
+        e.gen_token(TOKENCODE::END, "END");
     }
     const int table_start = e.bit_pointer;
     if (!e.gosub_returns.empty()) {

@@ -23,6 +23,42 @@ enum GEN_TYPE {
     GEN_VARNUM = 6
 };
 
+// The statement tokens of the interpreter: the first field of a statement's code.
+enum class TOKENCODE : int {
+    HIGH = 0,
+    LOW = 1,
+    INPUT = 2,
+    OUTPUT = 3,
+    TOGGLE = 4,
+    REVERSE = 5,
+    PWM = 6,
+    POT = 7,
+    PULSOUT = 8,
+    PULSIN = 9,
+    FOR = 10,
+    READ = 11,
+    WRITE = 12,
+    LOOKDOWN = 13,
+    GOSUB = 14,
+    PAUSE = 15,
+    RANDOM = 16,
+    BUTTON = 17,
+    SOUND = 18,
+    SEROUT = 19,
+    SERIN = 20,
+    LET = 21,
+    LOOKUP = 22,
+    NEXT = 23,
+    IF = 24,
+    GOTO = 25,
+    BRANCH = 26,
+    RETURN = 27,
+    NAP = 28,
+    SLEEP = 29,
+    DEBUG = 30,
+    END = 31,
+};
+
 class EMITTER {
 public:
     explicit EMITTER(COMPILER& c) : c_(c) {}
@@ -32,6 +68,10 @@ public:
     void resize(int image_size);
 
     void gen(int type, long value, std::string_view meaning);
+    // A statement's token, with the text the listing shows for it.
+    void gen_token(TOKENCODE code, std::string_view meaning) {
+        gen(GEN_TOKEN, static_cast<long>(code), meaning);
+    }
     // The number of bits gen writes for a field (0 for an unknown type).
     static int field_length(int type, long value);
     void data_byte(int address, int value, std::string_view meaning);

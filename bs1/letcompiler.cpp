@@ -42,7 +42,7 @@ bool LETCOMPILER::at_operator() const {
 
 void LETCOMPILER::first_step(const OPERAND& operand, const OPERAND& target, int code) {
     EMITTER& e = c_.emitter;
-    e.gen(GEN_TOKEN, 21, "LET");
+    e.gen_token(TOKENCODE::LET, "LET");
     c_.operands.gen_operand(operand);
     e.gen(GEN_VARNUM, target.value, lower_case(target.text));
     e.gen(-4, code, operator_name(code));
@@ -59,7 +59,7 @@ void LETCOMPILER::compile_eeprom_write() {
     tk.expect('=');
     OPERAND value = c_.operands.read_operand();
     EMITTER& e = c_.emitter;
-    e.gen(GEN_TOKEN, 12, "WRITE");
+    e.gen_token(TOKENCODE::WRITE, "WRITE");
     e.gen(GEN_ADDRESS, e.bit_pointer + 11 + OPERANDS::size_of(address) + OPERANDS::size_of(value), "");
     c_.operands.gen_operand(address);
     c_.operands.gen_operand(value);
@@ -79,7 +79,7 @@ void LETCOMPILER::compile_let() {
         tk.expect('=');
         if (tk.tok().is_op("-")) c_.fail(msg::unary_array);
         OPERAND operand = c_.operands.read_operand(false);
-        e.gen(GEN_TOKEN, 24, "IF (LET)");
+        e.gen_token(TOKENCODE::IF, "IF (LET)");
         e.gen(GEN_CONSTANT, -target.value - 1, target.text);
         e.gen(-6, 63, "=");
         c_.operands.gen_operand(operand);
@@ -109,7 +109,7 @@ void LETCOMPILER::compile_let() {
         tk.expect('[');
         OPERAND address = c_.operands.read_operand();
         tk.expect(']');
-        e.gen(GEN_TOKEN, 11, "READ");
+        e.gen_token(TOKENCODE::READ, "READ");
         e.gen(GEN_ADDRESS, e.bit_pointer + 11 + OPERANDS::size_of(address) + 6, "");
         c_.operands.gen_operand(address);
         e.gen(GEN_VARNUM, target.value, lower_case(target.text));
@@ -146,7 +146,7 @@ void LETCOMPILER::compile_let() {
         written = true;
     } else {
         // The shorter form /LETFOR asks for: a FOR token that only assigns.
-        e.gen(GEN_TOKEN, 10, "FOR (LET)");
+        e.gen_token(TOKENCODE::FOR, "FOR (LET)");
         c_.operands.gen_operand(operand);
         e.gen(GEN_VARNUM, target.value, lower_case(target.text));
         return;

@@ -70,8 +70,8 @@ void STATEMENTS::ensure_predefined() {
     }
 }
 
-void STATEMENTS::token(int code, const char* name) {
-    c_.emitter.gen(GEN_TOKEN, code, name);
+void STATEMENTS::token(TOKENCODE code, const char* name) {
+    c_.emitter.gen_token(code, name);
 }
 void STATEMENTS::bit(int value, const std::string& meaning) {
     c_.emitter.gen(-1, value, meaning);
@@ -197,19 +197,19 @@ void STATEMENTS::dispatch_statement() {
         {"FOR", [](S& s) { s.compile_for(); }},
         {"GOSUB", [](S& s) { s.compile_gosub(); }},
         {"GOTO", [](S& s) { s.compile_goto(); }},
-        {"HIGH", [](S& s) { s.compile_pin_only(0, "HIGH"); }},
+        {"HIGH", [](S& s) { s.compile_pin_only(TOKENCODE::HIGH, "HIGH"); }},
         {"IF", [](S& s) { s.compile_if(); }},
         {"INCLUDE", [](S& s) { s.c_.directives.include_file(); }},
-        {"INPUT", [](S& s) { s.compile_pin_only(2, "INPUT"); }},
+        {"INPUT", [](S& s) { s.compile_pin_only(TOKENCODE::INPUT, "INPUT"); }},
         {"INTERRUPT", [](S& s) { s.compile_interrupt(); }},
         {"LET", [](S& s) { s.c_.let.compile_let(); }},
-        {"LOOKDOWN", [](S& s) { s.compile_lookup(13, "LOOKDOWN"); }},
-        {"LOOKUP", [](S& s) { s.compile_lookup(22, "LOOKUP"); }},
-        {"LOW", [](S& s) { s.compile_pin_only(1, "LOW"); }},
-        {"NAP", [](S& s) { s.compile_nap_sleep(28, "NAP"); }},
+        {"LOOKDOWN", [](S& s) { s.compile_lookup(TOKENCODE::LOOKDOWN, "LOOKDOWN"); }},
+        {"LOOKUP", [](S& s) { s.compile_lookup(TOKENCODE::LOOKUP, "LOOKUP"); }},
+        {"LOW", [](S& s) { s.compile_pin_only(TOKENCODE::LOW, "LOW"); }},
+        {"NAP", [](S& s) { s.compile_nap_sleep(TOKENCODE::NAP, "NAP"); }},
         {"NEXT", [](S& s) { s.compile_next(); }},
         {"ON", [](S& s) { s.compile_branch(true); }},
-        {"OUTPUT", [](S& s) { s.compile_pin_only(3, "OUTPUT"); }},
+        {"OUTPUT", [](S& s) { s.compile_pin_only(TOKENCODE::OUTPUT, "OUTPUT"); }},
         {"PAGE", [](S& s) { s.compile_page(); }},
         {"PAUSE", [](S& s) { s.compile_pause(); }},
         {"PLAY", [](S& s) { s.compile_play(); }},
@@ -225,13 +225,13 @@ void STATEMENTS::dispatch_statement() {
         {"READADC", [](S& s) { s.compile_pot(true); }},
         {"REPEAT", [](S& s) { s.compile_repeat(); }},
         {"RETURN", [](S& s) { s.compile_return(); }},
-        {"REVERSE", [](S& s) { s.compile_pin_only(5, "REVERSE"); }},
+        {"REVERSE", [](S& s) { s.compile_pin_only(TOKENCODE::REVERSE, "REVERSE"); }},
         {"SERIN", [](S& s) { s.compile_serin(); }},
         {"SEROUT", [](S& s) { s.compile_serout(); }},
-        {"SLEEP", [](S& s) { s.compile_nap_sleep(29, "SLEEP"); }},
+        {"SLEEP", [](S& s) { s.compile_nap_sleep(TOKENCODE::SLEEP, "SLEEP"); }},
         {"SOUND", [](S& s) { s.compile_sound(); }},
         {"SYMBOL", [](S& s) { s.c_.tables.compile_symbol(); }},
-        {"TOGGLE", [](S& s) { s.compile_pin_only(4, "TOGGLE"); }},
+        {"TOGGLE", [](S& s) { s.compile_pin_only(TOKENCODE::TOGGLE, "TOGGLE"); }},
         {"UNTIL", [](S& s) { s.compile_until(); }},
         {"WEND", [](S& s) { s.compile_wend(); }},
         {"WHILE", [](S& s) { s.compile_while(); }},
@@ -256,21 +256,21 @@ void STATEMENTS::dispatch_statement() {
 void STATEMENTS::compile_end() {
     c_.tok.next_token();
     c_.safety.mark(c_.emitter.bit_pointer, SAFETY::END);
-    token(31, "END");
+    token(TOKENCODE::END, "END");
     statement_kind_ = LAST_END;
 }
 
 void STATEMENTS::compile_return() {
     c_.tok.next_token();
     c_.safety.mark(c_.emitter.bit_pointer, SAFETY::RETURN);
-    token(27, "RETURN");
+    token(TOKENCODE::RETURN, "RETURN");
     statement_kind_ = LAST_RETURN;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Simple statements: operands are read first, then the fields are written.
 
-void STATEMENTS::compile_pin_only(int code, const char* name) {
+void STATEMENTS::compile_pin_only(TOKENCODE code, const char* name) {
     c_.tok.next_token();
     OPERAND pin = c_.operands.read_pin();
     token(code, name);
@@ -285,7 +285,7 @@ void STATEMENTS::compile_pwm() {
     OPERAND duty = o.read_operand();
     comma();
     OPERAND cycles = o.read_operand();
-    token(6, "PWM");
+    token(TOKENCODE::PWM, "PWM");
     o.gen_operand(pin);
     o.gen_operand(duty);
     o.gen_operand(cycles);
@@ -306,7 +306,7 @@ void STATEMENTS::compile_pot(bool readadc) {
         comma();
     }
     OPERAND var = read_var6();
-    token(7, "POT");
+    token(TOKENCODE::POT, "POT");
     o.gen_operand(pin);
     o.gen_operand(scale);
     gen_var6(var);
@@ -318,7 +318,7 @@ void STATEMENTS::compile_pulsout() {
     OPERAND pin = o.read_pin();
     comma();
     OPERAND time = o.read_operand();
-    token(8, "PULSOUT");
+    token(TOKENCODE::PULSOUT, "PULSOUT");
     o.gen_operand(pin);
     o.gen_operand(time);
 }
@@ -331,7 +331,7 @@ void STATEMENTS::compile_pulsin() {
     OPERAND state = o.read_operand();
     comma();
     OPERAND var = read_var6();
-    token(9, "PULSIN");
+    token(TOKENCODE::PULSIN, "PULSIN");
     o.gen_operand(pin);
     o.gen_operand(state);
     gen_var6(var);
@@ -340,7 +340,7 @@ void STATEMENTS::compile_pulsin() {
 void STATEMENTS::compile_pause() {
     c_.tok.next_token();
     OPERAND time = c_.operands.read_operand();
-    token(15, "PAUSE");
+    token(TOKENCODE::PAUSE, "PAUSE");
     c_.operands.gen_operand(time);
 }
 
@@ -350,7 +350,7 @@ void STATEMENTS::compile_random() {
     if (var.value < 0 || var.value == var_port || is_ram_index_variable(var.value))
         c_.fail(msg::variable_here);
     if (!is_word_variable(var.value)) c_.fail(msg::word_variable);
-    token(16, "RANDOM");
+    token(TOKENCODE::RANDOM, "RANDOM");
     gen_var6(var);
 }
 
@@ -370,7 +370,7 @@ void STATEMENTS::compile_button() {
     OPERAND target = o.read_operand();
     comma();
     LABELREF label = o.read_label();
-    token(17, "BUTTON");
+    token(TOKENCODE::BUTTON, "BUTTON");
     o.gen_operand(pin);
     o.gen_operand(down);
     o.gen_operand(delay);
@@ -380,7 +380,7 @@ void STATEMENTS::compile_button() {
     label_field(label, SAFETY::BRANCH);
 }
 
-void STATEMENTS::compile_nap_sleep(int code, const char* name) {
+void STATEMENTS::compile_nap_sleep(TOKENCODE code, const char* name) {
     c_.tok.next_token();
     OPERAND period = c_.operands.read_operand();
     token(code, name);
@@ -394,7 +394,7 @@ void STATEMENTS::compile_read() {
     OPERAND address = c_.operands.read_operand();
     comma();
     OPERAND var = read_var6();
-    token(11, "READ");
+    token(TOKENCODE::READ, "READ");
     EMITTER& e = c_.emitter;
     e.gen(GEN_ADDRESS, e.bit_pointer + 11 + OPERANDS::size_of(address) + 6, "");
     c_.operands.gen_operand(address);
@@ -406,7 +406,7 @@ void STATEMENTS::compile_write() {
     OPERAND address = c_.operands.read_operand();
     comma();
     OPERAND value = c_.operands.read_operand();
-    token(12, "WRITE");
+    token(TOKENCODE::WRITE, "WRITE");
     EMITTER& e = c_.emitter;
     e.gen(GEN_ADDRESS, e.bit_pointer + 11 + OPERANDS::size_of(address) + OPERANDS::size_of(value), "");
     c_.operands.gen_operand(address);
@@ -416,7 +416,7 @@ void STATEMENTS::compile_write() {
 void STATEMENTS::compile_goto() {
     c_.tok.next_token();
     LABELREF label = c_.operands.read_label();
-    token(25, "GOTO");
+    token(TOKENCODE::GOTO, "GOTO");
     label_field(label, SAFETY::GOTO);
     statement_kind_ = LAST_GOTO;
 }
@@ -429,7 +429,7 @@ void STATEMENTS::gosub_fields(const LABELREF& l) {
         if (e.gosub_count >= limit::max_gosubs) c_.fail(msg::too_many_gosubs);
         number = e.gosub_count++;
     }
-    token(14, "GOSUB");
+    token(TOKENCODE::GOSUB, "GOSUB");
     e.gen(-4, number, "");
     label_field(l, SAFETY::GOSUB);
     if (counted) e.gosub_returns.push_back(e.bit_pointer);
@@ -454,7 +454,7 @@ void STATEMENTS::compile_branch(bool on_goto) {
         comma();
         tk.expect('(');
     }
-    token(26, "BRANCH");
+    token(TOKENCODE::BRANCH, "BRANCH");
     o.gen_operand(index);
     for (;;) {
         LABELREF label = o.read_label();
@@ -470,7 +470,7 @@ void STATEMENTS::compile_branch(bool on_goto) {
     }
 }
 
-void STATEMENTS::compile_lookup(int code, const char* name) {
+void STATEMENTS::compile_lookup(TOKENCODE code, const char* name) {
     TOKENISER& tk = c_.tok;
     OPERANDS& o = c_.operands;
     EMITTER& e = c_.emitter;
@@ -524,7 +524,7 @@ void STATEMENTS::compile_sound() {
     OPERAND pin = o.read_pin();
     comma();
     tk.expect('(');
-    token(18, "SOUND");
+    token(TOKENCODE::SOUND, "SOUND");
     o.gen_operand(pin);
     for (;;) {
         OPERAND note = o.read_operand();
@@ -553,7 +553,7 @@ void STATEMENTS::compile_play() {
     if (!c_.evaluator.starts_string(tk.tok())) c_.fail(msg::string_expected);
     std::string music = c_.evaluator.evaluate_string();
     tk.expect(')');
-    token(18, "SOUND");
+    token(TOKENCODE::SOUND, "SOUND");
     c_.operands.gen_operand(pin);
     // An empty list cannot be written: the bit that would end it reads as the start of a pair.
     if (c_.music.compile_music(music) == 0) c_.fail(msg::no_music);
@@ -570,7 +570,7 @@ void STATEMENTS::compile_serout() {
     OPERAND mode = o.read_operand();
     comma();
     tk.expect('(');
-    token(19, "SEROUT");
+    token(TOKENCODE::SEROUT, "SEROUT");
     o.gen_operand(pin);
     o.gen_operand(mode);
     bool first = true;
@@ -615,7 +615,7 @@ void STATEMENTS::compile_serin() {
     comma();
     OPERAND mode = o.read_operand();
     comma();
-    token(20, "SERIN");
+    token(TOKENCODE::SERIN, "SERIN");
     o.gen_operand(pin);
     o.gen_operand(mode);
     auto qualifier = [&](bool first) {
@@ -681,7 +681,7 @@ void STATEMENTS::compile_debug() {
     EMITTER& e = c_.emitter;
     if (c_.sw.enhanced && static_cast<int>(c_.debugs.size()) >= limit::max_debug_records)
         c_.fail(msg::too_many_debugs);
-    token(30, "DEBUG");
+    token(TOKENCODE::DEBUG, "DEBUG");
     const int after = e.bit_pointer;
     std::vector<std::string> items;
     auto keep = [&](const std::string& text) {
@@ -767,7 +767,7 @@ void STATEMENTS::compile_for() {
         }
         b.step = o.read_operand();
     }
-    token(10, "FOR");
+    token(TOKENCODE::FOR, "FOR");
     o.gen_operand(b.from);
     gen_var6(b.var);
     b.start = c_.emitter.bit_pointer;
@@ -783,7 +783,7 @@ void STATEMENTS::compile_next() {
         OPERAND var = read_var6();
         if (var.value != b.var.value) c_.fail(std::string(msg::expected_var) + upper_case(b.var.text));
     }
-    token(23, "NEXT");
+    token(TOKENCODE::NEXT, "NEXT");
     o.gen_operand(b.step);
     gen_var6(b.var);
     bit(b.down ? 0 : 1);
@@ -881,7 +881,7 @@ void STATEMENTS::compile_if() {
     if (form == IF_BLOCK) {
         const RECORD* r = pass2_record(current_);
         if (r && !r->okay) c_.fail(msg::no_else_or_endif);
-        token(24, "IF");
+        token(TOKENCODE::IF, "IF");
         gen_condition(condition, invert);
         const int target = r ? r->target : 0;
         c_.safety.mark(e.bit_pointer, SAFETY::BRANCH, target);
@@ -892,7 +892,7 @@ void STATEMENTS::compile_if() {
     if (form == IF_GOSUB) {
         if (!c_.sw.enhanced && !c_.reporter.suppress && e.gosub_count >= limit::max_gosubs)
             c_.fail(msg::too_many_gosubs);
-        token(24, "IF");
+        token(TOKENCODE::IF, "IF");
         gen_condition(condition, invert);
         // Past the GOSUB that follows: its token, number and address.
         const int after = e.bit_pointer + 11 + 5 + 4 + 11;
@@ -901,7 +901,7 @@ void STATEMENTS::compile_if() {
         gosub_fields(label);
         return;
     }
-    token(24, "IF");
+    token(TOKENCODE::IF, "IF");
     gen_condition(condition, false);
     label_field(label, SAFETY::BRANCH);
 }
@@ -914,7 +914,7 @@ void STATEMENTS::compile_else() {
     if (own && !own->okay) c_.fail(msg::no_endif);
     c_.tok.next_token();
     const int target = own ? own->target : 0;
-    token(25, "GOTO");
+    token(TOKENCODE::GOTO, "GOTO");
     c_.safety.mark(e.bit_pointer, SAFETY::GOTO, target);
     e.gen(GEN_ADDRESS, target, "");
     if (RECORD* r = pass1_record(b.statement)) {
@@ -948,7 +948,7 @@ void STATEMENTS::compile_while() {
     std::vector<COMPARISON> condition = read_condition();
     BLOCK b(B_WHILE, "WEND", current_);
     b.start = e.bit_pointer;
-    token(24, "IF");
+    token(TOKENCODE::IF, "IF");
     gen_condition(condition, true);
     const int target = r ? r->target : 0;
     c_.safety.mark(e.bit_pointer, SAFETY::BRANCH, target);
@@ -961,7 +961,7 @@ void STATEMENTS::compile_wend() {
     check_strict();
     const BLOCK b = closing_block({B_WHILE}, msg::no_previous_while);
     c_.tok.next_token();
-    token(25, "GOTO");
+    token(TOKENCODE::GOTO, "GOTO");
     c_.safety.mark(e.bit_pointer, SAFETY::GOTO, b.start);
     e.gen(GEN_ADDRESS, b.start, "");
     if (RECORD* r = pass1_record(b.statement)) {
@@ -989,11 +989,11 @@ void STATEMENTS::compile_until() {
     tk.next_token();
     if (tk.tok().is_word("FOREVER")) {
         tk.next_token();
-        token(25, "GOTO");
+        token(TOKENCODE::GOTO, "GOTO");
         c_.safety.mark(e.bit_pointer, SAFETY::GOTO, b.start);
     } else {
         std::vector<COMPARISON> condition = read_condition();
-        token(24, "IF");
+        token(TOKENCODE::IF, "IF");
         gen_condition(condition, true);
         c_.safety.mark(e.bit_pointer, SAFETY::BRANCH, b.start);
     }
@@ -1047,12 +1047,12 @@ void STATEMENTS::compile_interrupt() {
     tk.next_token();
     if (tk.tok().is_word("OFF")) {
         tk.next_token();
-        token(10, "FOR");
+        token(TOKENCODE::FOR, "FOR");
         e.gen(GEN_CONSTANT, 0, "OFF");
     } else {
         LABELREF label = c_.operands.read_label();
         if (label.page && label.address == 0) c_.fail(msg::interrupt_page0);
-        token(10, "FOR");
+        token(TOKENCODE::FOR, "FOR");
         // A pointer to the handler, written as a constant operand.
         if (!label.page) {
             e.gen(-8, 224, "PTR TO");

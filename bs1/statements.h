@@ -1,6 +1,7 @@
 #pragma once
 // The statement dispatcher and the statement compilers: each checks its syntax and mode rules
 // and writes its token fields; structured statements become IF and GOTO tokens.
+#include "bs1/emitter.h"
 #include "bs1/operands.h"
 
 #include <string>
@@ -59,7 +60,7 @@ private:
     RECORD& record(int number);
     RECORD* pass1_record(int number); // null in pass 2 (nothing is learnt then)
     const RECORD* pass2_record(int number) const;
-    void token(int code, const char* name);
+    void token(TOKENCODE code, const char* name);
     void bit(int value, const std::string& meaning = "");
     void comma();
     void check_strict() const;
@@ -76,7 +77,7 @@ private:
 
     void compile_end();
     void compile_return();
-    void compile_pin_only(int code, const char* name);
+    void compile_pin_only(TOKENCODE code, const char* name);
     void compile_pwm();
     void compile_pot(bool readadc);
     void compile_pulsout();
@@ -84,13 +85,13 @@ private:
     void compile_pause();
     void compile_random();
     void compile_button();
-    void compile_nap_sleep(int code, const char* name);
+    void compile_nap_sleep(TOKENCODE code, const char* name);
     void compile_read();
     void compile_write();
     void compile_goto();
     void compile_gosub();
     void compile_branch(bool on_goto);
-    void compile_lookup(int code, const char* name);
+    void compile_lookup(TOKENCODE code, const char* name);
     void compile_sound();
     void compile_play();
     void compile_serout();
