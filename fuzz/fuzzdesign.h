@@ -6,6 +6,7 @@
 #include "layout/coordio.h"
 #include "layout/copperstore.h"
 #include "layout/cpadstyle.h"
+#include "layout/designdoc.h"
 #include "layout/libcache.h"
 #include "layout/netlistpart.h"
 #include "layout/nettable.h"
@@ -27,17 +28,9 @@ public:
         unit_factor = 1;
     }
     ~FUZZDESIGN() override {
-        object_list.free_live();
-        object_list.free_deleted();
-        connection_list.clear();
-        copper_store.clear();
-        netlist_clear();
-        package_cache.clear();
-        symbol_cache.clear();
+        DESIGNDOC cleared;
+        layout_clear(cleared);
         nets_clear();
-        strategy_table.clear();
-        pad_styles.clear();
-        trace_styles.clear();
         unit_factor = 1;
         set_ui_hooks(nullptr);
     }

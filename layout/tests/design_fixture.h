@@ -11,6 +11,7 @@
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
 #include "layout/cpadstyle.h"
+#include "layout/designdoc.h"
 #include "layout/layoutobject.h"
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
@@ -21,14 +22,8 @@
 
 // Empties every collection of the design (what the design clear does).
 inline void reset_design() {
-    object_list.free_live();
-    object_list.free_deleted();
-    copper_store.clear();
-    connection_list.clear();
-    nets_clear();
-    strategy_table.clear();
-    pad_styles.clear();
-    trace_styles.clear();
+    DESIGNDOC cleared;
+    layout_clear(cleared);
     reset_design_rule_defaults();
 }
 
@@ -112,13 +107,15 @@ class DESIGN : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_design();
+        add_styles();
+    }
+    static void add_styles() {
         pad_styles.add_or_replace(new CPADSTYLE("C60", 152400, 76200));
         pad_styles.add_or_replace(new RSMPADSTYLE("SMD", 101600, 152400));
         auto* via = new CPADSTYLE("V40", 101600, 50800);
         via->set_type_code(STYLE_CVIA);
         pad_styles.add_or_replace(via);
         trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
-        create_reserved_nets(net_table);
     }
     void TearDown() override { reset_design(); }
 

@@ -81,11 +81,10 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    static void clear_board() {
-        object_list.free_live();
-        object_list.free_deleted();
-        copper_store.clear();
-        connection_list.clear();
+    // The design cleared, with the fixture's styles again (region files carry none).
+    void clear_board() {
+        layout_clear(doc_);
+        add_styles();
     }
     // A board of two components (one mirrored), a free pad, a graphic, a via and tracks (the
     // zones are routing's: its tests export and import them).
