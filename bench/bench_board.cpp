@@ -29,7 +29,7 @@
 #include "layout/layoutfile.h"
 #include "layout/objectlist.h"
 #include "layout/undosnapshot.h"
-#include "output/filebeside.h"
+#include "platform/filebeside.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
 #include "output/cformat.h"
+#include "platform/winbase.h"
 
 namespace {
 
@@ -39,14 +40,16 @@ constexpr int32_t VIEW_MARGIN = 1270000;
 constexpr int32_t GERBER_UNIT = 254; // 0.0001 inch in length units
 
 // The lines of a text file, each without its line end (LF or CR LF) and cut to the limit
-// (0: whole). False when it cannot be opened.
+// (0: whole). False when it cannot be opened or is no regular file; no more than the file's
+// size is read.
 bool read_lines(const char* path, std::vector<std::string>& lines, size_t limit) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), std::fclose);
+    long long size = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(open_regular_file(path, "rb", &size), std::fclose);
     if (!f) return false;
     std::string line;
     int c;
     bool any = false;
-    while ((c = std::fgetc(f.get())) != EOF) {
+    for (long long left = size; left > 0 && (c = std::fgetc(f.get())) != EOF; --left) {
         any = true;
         if (c == '\n') {
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -55,7 +55,8 @@ public:
     static void install();
     // Signal handlers for memory faults, division by zero and illegal instructions, for the
     // whole process, and this thread's alternate signal stack (so that a stack overflow
-    // can still be reported).
+    // can still be reported). A file-size limit no longer ends the process: writes beyond it
+    // fail with EFBIG. The program entry calls this at start-up.
     static void install_fault_handlers();
     // The alternate signal stack of a further thread; call at the start of the thread.
     static void prepare_thread();

@@ -218,4 +218,7 @@ void ERRORTRAP::install_fault_handlers() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         sigaction(signal, &action, nullptr);
+    // A write beyond the file-size limit then fails with its error (EFBIG), which the save
+    // reports and cleans up after, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 }

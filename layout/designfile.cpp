@@ -24,7 +24,8 @@
 #include "layout/nettable.h"
 #include "layout/regionfile.h"
 #include "layout/stylefile.h"
-#include "output/filebeside.h"
+#include "platform/filebeside.h"
+#include "platform/winbase.h"
 
 namespace {
 bool ext_is(const char* path, const char* ext) {
@@ -96,7 +97,7 @@ const char* converter_for(DESIGNDOC&, const char* path, bool& refused) {
     const bool layout = ext_is(path, ".LYT");
     if (!layout && !ext_is(path, ".PCB") && !ext_is(path, ".SCH")) return nullptr;
     unsigned char head[LAYOUT_HEADER_SIZE + 2] = {};
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = open_regular_file(path, "rb");
     const size_t got = f != nullptr ? std::fread(head, 1, sizeof head, f) : 0;
     if (f != nullptr) std::fclose(f);
     if (layout) {
@@ -175,7 +176,8 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
         }
     } else if (opened) {
         editor.set_name(path);
-        std::FILE* f = std::fopen(path, "rb");
+        // Only a regular file: a pipe or a device would never give a whole design.
+        std::FILE* f = open_regular_file(path, "rb");
         settings_set_string(nullptr, "LastFileUsed", path);
         if (f == nullptr) {
             reset_to_untitled(editor);
@@ -249,7 +251,9 @@ void layout_save_file(DESIGNDOC& editor, const char* name) {
         warning_by_id(3594, "s", path);
         return;
     }
-    // The new file is written whole beside the old one before anything is moved.
+    // The new file is written whole beside the old one before anything is moved; the old one
+    // gets its backup name as a second name (a link, or a copy), and the new one then takes its
+    // place in one rename: at every moment the design's name names a whole file.
     std::string temporary;
     std::FILE* f = open_beside(path, temporary);
     if (f == nullptr) {
@@ -262,35 +266,29 @@ void layout_save_file(DESIGNDOC& editor, const char* name) {
         FILESTREAM stream(f);
         written = layout_write(editor, stream) != 0;
     }
-    written = std::fflush(f) == 0 && written;
-    written = (fsync(fileno(f)) == 0 || errno == EINVAL || errno == EROFS) && written;
-    written = std::fclose(f) == 0 && written;
-    auto drop_temporary = [&] {
-        if (!temporary.empty()) unlink(temporary.c_str());
-    };
+    written = finish_beside(f) && written;
+    auto drop_temporary = [&] { unlink(temporary.c_str()); };
     if (!written) {
         drop_temporary();
         error_text_by_id(3600, "s", path);
         return;
     }
-    if (!temporary.empty()) {
-        if (exists(backup) && unlink(backup) != 0) {
-            drop_temporary();
-            warning_by_id(3595, "s", backup);
-            return;
-        }
-        if (had_file && std::rename(path, backup) != 0) {
-            drop_temporary();
-            warning_by_id(3597, "ss", path, backup);
-            return;
-        }
-        if (std::rename(temporary.c_str(), path) != 0) {
-            // The old file goes back to its place.
-            if (had_file) std::rename(backup, path);
-            drop_temporary();
-            error_text_by_id(3598, "s", path);
-            return;
-        }
+    struct stat old_backup;
+    if (lstat(backup, &old_backup) == 0 && unlink(backup) != 0) {
+        drop_temporary();
+        warning_by_id(3595, "s", backup);
+        return;
+    }
+    if (had_file && !link_or_copy(path, backup)) {
+        drop_temporary();
+        warning_by_id(3597, "ss", path, backup);
+        return;
+    }
+    if (!put_in_place(temporary, path)) {
+        // The old file never left its name; its new second name goes again.
+        if (had_file) unlink(backup);
+        error_text_by_id(3598, "s", path);
+        return;
     }
     editor.loaded_from_file = 0;
     editor.set_name(path);

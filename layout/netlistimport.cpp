@@ -1,5 +1,6 @@
 #include "layout/netlistimport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -657,10 +658,11 @@ void read_netlist(STREAM* file) {
 
 int read_netlist_file(const char* path) {
     if (path == nullptr) return 0;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
+    // Only a regular file: a pipe or a device would block the import or never end it.
+    std::FILE* f = open_regular_file(path, "rb");
+    if (f == nullptr && errno != EINVAL) {
         std::string found;
-        if (find_file_nocase(path, found)) f = std::fopen(found.c_str(), "rb");
+        if (find_file_nocase(path, found)) f = open_regular_file(found.c_str(), "rb");
     }
     if (f == nullptr) return 0;
     FILESTREAM stream(f);

@@ -1,5 +1,6 @@
 #include "layout/regionfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -544,10 +545,11 @@ int read_region_file(DESIGNDOC& editor, const char* name, int whole, BOX* area_o
         error_text_by_id(MSG_CANNOT_OPEN, "s", name);
         return 0;
     }
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
+    // Only a regular file: a pipe or a device would block the read or never end it.
+    std::FILE* f = open_regular_file(path, "rb");
+    if (f == nullptr && errno != EINVAL) {
         std::string found;
-        if (find_file_nocase(path, found)) f = std::fopen(found.c_str(), "rb");
+        if (find_file_nocase(path, found)) f = open_regular_file(found.c_str(), "rb");
     }
     if (f == nullptr) {
         error_text_by_id(MSG_CANNOT_OPEN, "s", path);

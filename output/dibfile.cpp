@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "output/filebeside.h"
+#include "platform/filebeside.h"
 #include "platform/lefield.h"
 #include "platform/winbase.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "output/cformat.h"
-#include "output/filebeside.h"
 #include "output/outputhooks.h"
+#include "platform/filebeside.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool output_file_open(const char* path) {
     state.stream = nullptr;
     if (path == nullptr) return true;
     std::string temporary;
-    std::FILE* f = open_beside(path, temporary);
+    std::FILE* f = open_beside(path, temporary, true);
     if (f == nullptr) {
         report(std::string("Cannot open file:\n") + path);
         return false;

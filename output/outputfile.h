@@ -6,7 +6,9 @@
 // OUTPUT_FILE_ABORTED, and every later write does nothing until the next open.
 //
 // The file is written beside its target and put in its place when it is closed, so a failed
-// write leaves an existing file as it was. Used on the user-interface thread only.
+// write leaves an existing file as it was; a target that is a device or a pipe (a plotter's
+// port) is written directly, and one that nobody reads fails at once instead of waiting. Used
+// on the user-interface thread only.
 #include <cstddef>
 #include <cstdint>
 

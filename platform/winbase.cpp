@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/filebeside.h"
 #include "platform/memextent.h"
 
 namespace {
@@ -514,50 +515,37 @@ BOOL create_private_directory(const char* path) {
 }
 
 BOOL save_file_atomic(const char* path, const void* data, size_t n) {
-    std::string tmp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        set_last_error_from_errno(errno);
-        return FALSE;
+    errno = 0;
+    if (path != nullptr && write_file_beside(path, data, n)) return TRUE;
+    set_last_error_from_errno(path == nullptr ? EINVAL : errno != 0 ? errno : EIO);
+    return FALSE;
+}
+
+std::FILE* open_regular_file(const char* path, const char* mode, long long* size) {
+    if (path == nullptr || mode == nullptr || mode[0] != 'r') {
+        errno = EINVAL;
+        return nullptr;
     }
-    struct stat old;
-    mode_t mode;
-    if (stat(path, &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0;
-    const char* p = static_cast<const char*>(data);
-    size_t left = n;
-    while (ok && left > 0) {
-        ssize_t w = write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    const int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0)
         err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    const int flags = err == 0 ? fcntl(fd, F_GETFL) : -1;
+    if (err == 0 && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) err = errno;
+    std::FILE* f = err == 0 ? fdopen(fd, mode) : nullptr;
+    if (f == nullptr) {
+        if (err == 0) err = errno;
+        close(fd);
+        errno = err;
+        return nullptr;
     }
-    if (ok && rename(tmp.c_str(), path) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(tmp.c_str());
-        set_last_error_from_errno(err ? err : EIO);
-        return FALSE;
-    }
-    return TRUE;
+    if (size != nullptr) *size = static_cast<long long>(st.st_size);
+    return f;
 }
 
 BOOL find_file_nocase(const char* path, std::string& found) {

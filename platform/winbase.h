@@ -3,6 +3,7 @@
 // directory search, the per-user temporary folder, date and time texts, movable memory blocks.
 // Paths are Linux paths; '\' is accepted as a separator wherever a path is taken apart.
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -101,9 +102,15 @@ UINT GetTempFileName(const char* folder, const char* prefix, UINT unique, char* 
 // Creates a folder that only this user may enter (mode 0700, no link followed).
 BOOL create_private_directory(const char* path);
 
-// Replaces the file at path by the given bytes: a temporary file beside it is written, flushed
-// to disk and renamed over the old one, so a failure leaves the old file as it was.
+// Replaces the regular file at path by the given bytes (write_file_beside, platform/filebeside.h):
+// a temporary file beside it is written, flushed to disk and renamed over the old one, so a
+// failure leaves the old file as it was. A target that is no regular file is refused.
 BOOL save_file_atomic(const char* path, const void* data, size_t n);
+// Opens a file for reading ("rb", "r" or "r+b") without ever waiting on it: only a regular file
+// is opened, so a pipe, a device or a folder gives null (errno EINVAL) instead of a read that
+// blocks or never ends. size, when given, receives the file's size as it was opened; readers
+// read no more than that.
+std::FILE* open_regular_file(const char* path, const char* mode, long long* size = nullptr);
 // The path of an existing file whose last component equals the one given without regard to case
 // (the exact name first). FALSE when none exists.
 BOOL find_file_nocase(const char* path, std::string& found);

@@ -10,6 +10,7 @@
 #include "core/ziparchive.h"
 #include "layout/gpolyline.h"
 #include "layout/msgtext.h"
+#include "platform/tests/specialfiles.h"
 
 namespace {
 
@@ -325,6 +326,26 @@ TEST_F(GERBERVIEW, ArchivesWithoutASetAndDamagedFiles) {
         gerber_view(editor, (folder + "/Sample - CADCAM Read-Me.TXT").c_str());
     }
     EXPECT_EQ(copper_store.viewer_mode, 1);
+}
+
+TEST_F(GERBERVIEW, LayerFilesThatAreNoRegularFilesAreWarnedAboutNotRead) {
+    // A set whose Top Copper file is a pipe nobody writes to, an endless device or a folder:
+    // the view warns that it cannot open that layer and shows the rest, without waiting.
+    WATCHDOG watchdog(60);
+    const std::string folder = scratch_folder("gview_special");
+    write_set(folder, {0, 15, 29}, 0);
+    const std::string top = folder + "/Sample - CADCAM Top Copper.TXT";
+    for (const SPECIALFILE& f : special_files(folder + "/special", "x")) {
+        SCOPED_TRACE(f.what);
+        std::filesystem::remove(top);
+        std::filesystem::rename(f.path, top);
+        editor.warnings.clear();
+        const int32_t holes = live_pads(LAYER_DRILL); // each further view is laid over the last
+        gerber_view(editor, (folder + "/Sample - CADCAM Read-Me.TXT").c_str());
+        ASSERT_EQ(editor.warnings.size(), 1u);
+        EXPECT_EQ(editor.warnings[0].rfind("Cannot open Gerber file:\n" + top, 0), 0u) << editor.warnings[0];
+        EXPECT_EQ(live_pads(LAYER_DRILL) - holes, 13) << "the rest of the set is there";
+    }
 }
 
 TEST_F(GERBERVIEW, ViewAfterOpensTheSetJustWritten) {

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +13,8 @@
 
 #include "core/errortrap.h"
 #include "core/uihooks.h"
+#include "platform/tests/scratch.h"
+#include "platform/tests/specialfiles.h"
 
 namespace {
 
@@ -222,6 +228,20 @@ TEST(ErrorTrapDeath, OperatingSystemFaultsEndTheProgramWithTheirCode) {
                 testing::ExitedWithCode(102), "divide by zero in module 'CORE_TESTS'");
     EXPECT_EXIT(ERRORTRAP::fault_exit(SIGFPE, FPE_FLTINV, nullptr, nullptr), testing::ExitedWithCode(105),
                 "SEH trap C0000090 in module '<Unknown>'");
+}
+
+TEST(ErrorTrap, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    const std::string path = scratch_subdir("file_size_limit") + "/big";
+    const int code = run_with_file_size_limit(1024, [&] {
+        ERRORTRAP::install_fault_handlers();
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string bytes(4096, 'x');
+        const ssize_t first = write(fd, bytes.data(), bytes.size()); // up to the limit
+        const ssize_t second = write(fd, bytes.data(), bytes.size());
+        close(fd);
+        return first == 1024 && second < 0 && errno == EFBIG ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << (code < 0 ? "ended by a signal" : "the write did not fail with EFBIG");
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/errortrap.h"
 #include "core/filestream.h"
 #include "core/memstream.h"
 #include "core/strtable.h"
@@ -22,12 +24,16 @@
 #include "layout/layouthooks.h"
 #include "layout/tests/sample_board.h"
 #include "layout/undosnapshot.h"
+#include "platform/tests/failinglink.h"
 #include "platform/tests/scratch.h"
+#include "platform/tests/specialfiles.h"
 
 namespace {
 // While set, the first rename whose destination is this path fails (as on a full or failing
 // disk); the renames before and after it are the system's.
 std::string failing_rename_to;
+// While set, called after every rename the program makes.
+std::function<void()> after_rename;
 
 bool fail_this_rename(const char* to) {
     if (failing_rename_to.empty() || to == nullptr || failing_rename_to != to) return false;
@@ -37,19 +43,24 @@ bool fail_this_rename(const char* to) {
 }
 } // namespace
 
-// The program's renames pass through here in this test program, so that a test can make one fail.
+// The program's renames pass through here in this test program, so that a test can
+// make one fail or look at the files after each.
 extern "C" int rename(const char* from, const char* to) noexcept {
     using RENAME = int (*)(const char*, const char*);
     static const auto system_rename = reinterpret_cast<RENAME>(dlsym(RTLD_NEXT, "rename"));
     if (fail_this_rename(to)) return -1;
-    return system_rename(from, to);
+    const int result = system_rename(from, to);
+    if (after_rename) after_rename();
+    return result;
 }
 
 extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) noexcept {
     using RENAMEAT = int (*)(int, const char*, int, const char*);
     static const auto system_renameat = reinterpret_cast<RENAMEAT>(dlsym(RTLD_NEXT, "renameat"));
     if (to_dir == AT_FDCWD && fail_this_rename(to)) return -1;
-    return system_renameat(from_dir, from, to_dir, to);
+    const int result = system_renameat(from_dir, from, to_dir, to);
+    if (after_rename) after_rename();
+    return result;
 }
 
 namespace {
@@ -229,6 +240,81 @@ TEST_F(DOCUMENTS, AFailedFinalMoveGivesTheOldFileBackItsName) {
     save_as(a);
     EXPECT_NE(bytes_of_file(a), old);
     EXPECT_EQ(bytes_of_file(at("Backup Of A.LBK")), old);
+}
+
+// While a design is saved over its file, the file's name names a whole file at every moment:
+// the old one until the new one takes its place in one move. The backup is a second name for
+// the old file, or a copy where the file system has no links.
+TEST_F(DOCUMENTS, TheDesignsNameNamesAWholeFileThroughoutTheSave) {
+    const std::string a = at("A.LYT");
+    save_as(a);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "backup copied" : "backup linked");
+        const std::string old = bytes_of_file(a);
+        object_list.add(new PADOBJECT(LAYERSET(LAYERSET_ALL_COPPER), 0, 0, 0, 0));
+        doc.modified = 1;
+        std::vector<std::string> seen;
+        after_rename = [&] { seen.push_back(fs::exists(a) ? bytes_of_file(a) : std::string("(none)")); };
+        links_refused = refused;
+        save_as(a);
+        links_refused = false;
+        after_rename = nullptr;
+        const std::string now = bytes_of_file(a);
+        EXPECT_NE(now, old);
+        ASSERT_FALSE(seen.empty());
+        for (const std::string& state : seen)
+            EXPECT_TRUE(state == old || state == now) << state.substr(0, 16);
+        EXPECT_EQ(bytes_of_file(at("Backup Of A.LBK")), old);
+        EXPECT_EQ(fs::hard_link_count(at("Backup Of A.LBK")), 1u) << "the old file has the backup name only";
+        EXPECT_EQ(doc.modified, 0);
+    }
+}
+
+// Opening or saving over what is no regular file: a pipe nobody writes to, an endless device, a
+// folder. Each is refused at once with the usual message, and nothing is waited for.
+TEST_F(DOCUMENTS, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+    WATCHDOG watchdog(30);
+    for (const SPECIALFILE& f : special_files(dir, "X.LYT")) {
+        SCOPED_TRACE(f.what);
+        SHOWN shown;
+        layout_open_file(doc, f.path.c_str(), 0);
+        EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
+        EXPECT_TRUE(shown.any("X.LYT could not be opened"))
+            << (shown.messages.empty() ? "" : shown.messages[0]);
+        shown.messages.clear();
+        board = build_sample_board(cached(dil4(true)), false);
+        doc.modified = 1;
+        save_as(f.path);
+        EXPECT_TRUE(shown.any("X.LYT could not be created"))
+            << (shown.messages.empty() ? "" : shown.messages[0]);
+        EXPECT_EQ(doc.modified, 1);
+        EXPECT_FALSE(fs::is_regular_file(f.path)) << "left as it was";
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(fs::path(f.path).parent_path()), fs::directory_iterator()),
+            1)
+            << "no temporary file, no backup";
+    }
+}
+
+// Under a file-size limit the save fails with its message and takes its temporary file with it;
+// the program goes on (it ignores the signal from start-up).
+TEST_F(DOCUMENTS, AFileSizeLimitFailsTheSaveAndLeavesTheOldFile) {
+    const std::string a = at("A.LYT");
+    save_as(a);
+    const std::string old = bytes_of_file(a);
+    const int code = run_with_file_size_limit(static_cast<rlim_t>(old.size() / 2), [&] {
+        ERRORTRAP::install_fault_handlers();
+        SHOWN shown;
+        doc.modified = 1;
+        save_as(a);
+        return shown.any("Writing " + a + " failed") && doc.modified == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << (code < 0 ? "ended by a signal" : "no failure reported");
+    EXPECT_EQ(bytes_of_file(a), old);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"A.LYT"}));
 }
 
 TEST_F(DOCUMENTS, ExtensionsAreKnownWhateverTheirCaseAndKeepTheUsersSpelling) {

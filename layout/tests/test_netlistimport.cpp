@@ -19,6 +19,7 @@
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/messagelog.h"
 #include "platform/tests/scratch.h"
+#include "platform/tests/specialfiles.h"
 
 namespace {
 
@@ -298,6 +299,14 @@ TEST_F(NETLISTIMPORT, MalformedNetlistsAreReadToTheirEndWithoutHarm) {
     ASSERT_EQ(shown.warnings.size(), 1u);
     EXPECT_NE(shown.warnings[0].find("9"), std::string::npos);
     EXPECT_STREQ(pin_net(u1_, 0), "N");
+}
+
+TEST_F(NETLISTIMPORT, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+    WATCHDOG watchdog(30);
+    for (const SPECIALFILE& f : special_files(scratch_subdir("netlist_special"), "board.SDF")) {
+        EXPECT_EQ(read_netlist_file(f.path.c_str()), 0) << f.what;
+        EXPECT_STREQ(pin_net(u1_, 0), nullptr) << f.what;
+    }
 }
 
 TEST_F(NETLISTIMPORT, ClearingTheNetlistAsksFirst) {

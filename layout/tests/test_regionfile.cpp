@@ -20,6 +20,7 @@
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/messagelog.h"
 #include "platform/tests/scratch.h"
+#include "platform/tests/specialfiles.h"
 
 namespace {
 
@@ -293,6 +294,14 @@ TEST_F(REGIONFILE, FilesThatAreNotRegionFilesAreRefused) {
     EXPECT_FALSE(read_region_file(doc_, file("not.rgn", "PCB LAYOUT FILE\n").c_str(), 1));
     ASSERT_EQ(log.shown.size(), 1u);
     EXPECT_NE(log.shown[0].find("is not a region file"), std::string::npos) << log.shown[0];
+    // Pipes, endless devices and folders are refused at once as files that cannot be opened.
+    WATCHDOG watchdog(30);
+    for (const SPECIALFILE& f : special_files(dir_ + "/special", "x.RGN")) {
+        log.shown.clear();
+        EXPECT_FALSE(read_region_file(doc_, f.path.c_str(), 1)) << f.what;
+        ASSERT_EQ(log.shown.size(), 1u) << f.what;
+        EXPECT_EQ(log.shown[0][0], 'E') << f.what;
+    }
     // A region file without header or area is read as empty.
     EXPECT_TRUE(read_region_file(
         doc_, file("bare.reg", "QUOR REGION FILE\n*OBJECTS\nPAD \"A\" \"V40\" ALL 1 1 0 0\n").c_str(), 1));
