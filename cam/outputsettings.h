@@ -9,6 +9,7 @@
 //   output_settings_prepare(editor, s);
 //   output_render_board(editor, s, device, "board.plt");
 #include <cstdint>
+#include <string>
 
 #include "core/box.h"
 #include "core/drawmode.h"
@@ -45,6 +46,25 @@ struct OUTPUTSETTINGS {
     int32_t layers[OUTPUT_LAYER_FLAGS] = {};
     int32_t cadcam_layer = 0;
     float scale_factor_x = 1.0f, scale_factor_y = 1.0f;
+
+    // What the output commands keep besides (the CADCAM set leaves them alone).
+    // A scale of fit-to-page (the print command's last choice) never enlarges.
+    int32_t only_shrink = 0;
+    // Print to the output file (bitmaps and metafiles: to the file rather than the clipboard).
+    int32_t to_file = 0;
+    // Print through the printer driven as a pen plotter.
+    int32_t plotter = 0;
+    // Metafiles and bitmaps start from a page cleared to the background.
+    int32_t erase_background = 1;
+    // Bitmaps: resolution 0-4 (100, 200, 300, 400, 600 dots per inch) and colours 0-3 (1, 4 or
+    // 8 bits a pixel, or the display's depth).
+    int32_t resolution_index = 0;
+    int32_t colour_index = 0;
+    std::string output_file;
+    // Where the page's centre lies on a printed page, in the printer's pixels from the top left
+    // of its printable area; unset, the middle of the paper.
+    int32_t has_preview_centre = 0;
+    POINT preview_centre{0, 0};
 };
 
 // The pen a plotter takes for each colour class when several layers are drawn. No stored
