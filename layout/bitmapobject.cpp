@@ -11,6 +11,7 @@
 #include "core/recordfields.h"
 #include "core/stream.h"
 #include "layout/boxhandles.h"
+#include "layout/clearrect.h"
 #include "layout/coordio.h"
 #include "output/dvc.h"
 #include "output/gstyle.h"
@@ -207,4 +208,9 @@ void BITMAPOBJECT::read_binary(STREAM& stream) {
     width = w;
     height = h;
     data = std::move(bytes);
+}
+
+void BITMAPOBJECT::add_clearance_shapes(SHAPELIST& shapes) {
+    if (!layers.intersects(LAYERSET(LAYERSET_ALL_COPPER))) return;
+    shapes.add(new CLEARRECT(SHAPE_GRAPHIC, nullptr, layers, BOX(0, 0, width, height), placement, 1, 0));
 }

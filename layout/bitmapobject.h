@@ -41,6 +41,8 @@ public:
     void draw_top_pass(DVC& device, int mode) override;
     // A bitmap has no property form.
     int edit_properties(LAYERSET layer, int32_t x, int32_t y) override;
+    // On a copper layer its box as a filled SHAPE_GRAPHIC rectangle.
+    void add_clearance_shapes(SHAPELIST& shapes) override;
     // Bitmaps are not part of region files.
     int read_region(REGIONREADER& reader) override;
     void write_region(REGIONWRITER& writer) override;

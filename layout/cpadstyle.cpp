@@ -4,6 +4,7 @@
 
 #include "core/rounding.h"
 #include "core/units.h"
+#include "layout/clearcircle.h"
 
 CPADSTYLE::CPADSTYLE(const char* name, int32_t diameter, int32_t hole_size) : PADSTYLE(name) {
     type_code_ = STYLE_CPAD;
@@ -35,3 +36,8 @@ int CPADSTYLE::hit_test(int32_t x, int32_t y) const {
 }
 
 void CPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+
+void CPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                     SHAPELIST& shapes) const {
+    shapes.add(new CLEARCIRCLE(SHAPE_PAD, strategy, layers, placement.offset(), width / 2, 1, 0));
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "layout/clearcircle.h"
 
 CSMPADSTYLE::CSMPADSTYLE(const char* name, int32_t diameter) : PADSTYLE(name) {
     type_code_ = STYLE_CSMPAD;
@@ -27,3 +28,8 @@ int CSMPADSTYLE::hit_test(int32_t x, int32_t y) const {
 }
 
 void CSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+
+void CSMPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                       SHAPELIST& shapes) const {
+    shapes.add(new CLEARCIRCLE(SHAPE_PAD, strategy, layers, placement.offset(), width / 2, 1, 0));
+}

@@ -12,5 +12,8 @@ public:
     int hit_test(int32_t x, int32_t y) const override;
     void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
               int mode) const override;
+    // A circle of the diameter at the pad.
+    void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                              SHAPELIST& shapes) const override;
     void write_autorouter_padstack(DSNWRITER& writer) const override;
 };

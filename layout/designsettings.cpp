@@ -4,6 +4,7 @@
 #include "core/strfuncs.h"
 
 int32_t routing_grid_pitch = DEFAULT_ROUTING_GRID;
+int32_t curve_tolerance = DEFAULT_CURVE_TOLERANCE;
 char rule_trace_style[RULE_STYLE_NAME_MAX + 1] = "T10";
 char relief_trace_style[RULE_STYLE_NAME_MAX + 1] = "RELIEF";
 LAYERSET track_layers(DEFAULT_TRACK_LAYERS);

@@ -15,6 +15,7 @@
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "core/units.h"
+#include "layout/clearseg.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/layerpen.h"
@@ -305,4 +306,17 @@ void DIMENSION::read_binary(STREAM& stream) {
     const LABEL kept = label;
     update_text(0);
     label = kept;
+}
+
+void DIMENSION::add_clearance_shapes(SHAPELIST& shapes) {
+    if (!layers.intersects(LAYERSET(LAYERSET_ALL_COPPER))) return;
+    const int32_t w = line_style.width;
+    shapes.add(new CLEARSEG(SHAPE_GRAPHIC, nullptr, layers, SEGMENT{start, end}, w));
+    for (int k = 0; k < 2; ++k) {
+        if (!(k == 0 ? start_arrow : end_arrow)) continue;
+        const POINT tip = k == 0 ? start : end;
+        for (int side = 0; side < 2; ++side)
+            shapes.add(new CLEARSEG(SHAPE_GRAPHIC, nullptr, layers, SEGMENT{tip, arrows[2 * k + side]}, w));
+    }
+    label.add_clearance_shapes(layers, shapes);
 }

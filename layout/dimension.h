@@ -36,6 +36,9 @@ public:
     void draw_top_pass(DVC& device, int mode) override;
     int edit_properties(LAYERSET layer, int32_t x, int32_t y) override;
     void refresh_text_styles() override;
+    // On a copper layer: the line and the barbs of its arrowheads as SHAPE_GRAPHIC segments of
+    // the line width, and its label's text box.
+    void add_clearance_shapes(SHAPELIST& shapes) override;
     int read_region(REGIONREADER& reader) override;
     void write_region(REGIONWRITER& writer) override;
     void read_binary(STREAM& stream) override;

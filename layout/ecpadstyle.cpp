@@ -1,5 +1,7 @@
 #include "layout/ecpadstyle.h"
 
+#include "layout/clearrect.h"
+
 ECPADSTYLE::ECPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
     type_code_ = STYLE_ECPAD;
     width = pad_width;
@@ -47,3 +49,8 @@ TRANSFORM ECPADSTYLE::finger_placement(const TRANSFORM& placement) const {
 }
 
 void ECPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+
+void ECPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                      SHAPELIST& shapes) const {
+    shapes.add(new CLEARRECT(SHAPE_PAD, strategy, layers, finger_box(width, height), placement, 1, 0));
+}

@@ -17,5 +17,8 @@ public:
     TRANSFORM finger_placement(const TRANSFORM& placement) const;
     void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
               int mode) const override;
+    // The finger's box under the placement.
+    void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                              SHAPELIST& shapes) const override;
     void write_autorouter_padstack(DSNWRITER& writer) const override;
 };

@@ -3,9 +3,12 @@
 #include "core/arcdesc.h"
 #include "core/edithandle.h"
 #include "core/path.h"
+#include "core/pointarray.h"
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
+#include "layout/clearseg.h"
+#include "layout/designsettings.h"
 #include "layout/regionreader.h"
 #include "output/dvc.h"
 
@@ -102,7 +105,14 @@ int GBEZIER::read_text(REGIONREADER& file) {
     return file.version() < 300 ? read_arc_text(file) : GOBJECT::read_text(file);
 }
 
-void GBEZIER::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GBEZIER::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (layers == LAYERSET(static_cast<uint32_t>(LAYER_OCCUPANCY))) return;
+    BEZIERSEG placed = curve;
+    transform_four_points(t, placed.p);
+    POINTARRAY points;
+    placed.flatten(points, curve_tolerance);
+    add_segment_chain(shapes, shape_kind, nullptr, layers, points.items(), points.count(), style.width);
+}
 
 int32_t GBEZIER::body_values(int32_t* out) const {
     for (int i = 0; i < 4; ++i) {

@@ -23,7 +23,8 @@ public:
     int add_to_path(PATH& path, const TRANSFORM& t, int direction) const override;
     void read_binary(RECORDBUF& reader) override;
     int read_text(REGIONREADER& file) override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     void set_arc(const ARCDESC& arc);
 

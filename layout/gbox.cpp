@@ -9,6 +9,7 @@
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
 #include "layout/boxhandles.h"
+#include "layout/clearrect.h"
 #include "layout/regionreader.h"
 #include "output/dvc.h"
 
@@ -153,7 +154,18 @@ int GBOX::read_text(REGIONREADER& file) {
     return 1;
 }
 
-void GBOX::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GBOX::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    TRANSFORM placed = placement;
+    placed.compose(t);
+    BOX b(0, 0, width, height);
+    if (shape_kind == SHAPE_OCCUPANCY) {
+        // The area just inside the outline, so that boxes side by side do not meet.
+        b.deflate(1);
+        if (!b.is_empty()) shapes.add(new CLEARRECT(shape_kind, nullptr, layers, b, placed, 1, 0));
+        return;
+    }
+    shapes.add(new CLEARRECT(shape_kind, nullptr, layers, b, placed, 0, style.width));
+}
 
 int32_t GBOX::body_values(int32_t* out) const {
     out[0] = placement.x;

@@ -25,7 +25,8 @@ public:
     void read_legacy(RECORDBUF& reader) override;
     void scale(int32_t numerator, int32_t denominator) override;
     int read_text(REGIONREADER& file) override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     // The corners (0,0), (w,0), (w,h), (0,h) placed by the box's placement and then by t.
     void corners(const TRANSFORM& t, POINT* out) const;

@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "core/ptrarray.h"
 #include "core/slist.h"
+#include "layout/clearcircle.h"
 #include "output/dvc.h"
 
 GCIRCLE::GCIRCLE() : GOBJECT(CIRCLE, SIZE) {}
@@ -82,7 +83,14 @@ int GCIRCLE::add_to_path(PATH& path, const TRANSFORM& t, int direction) const {
     return 1;
 }
 
-void GCIRCLE::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GCIRCLE::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    POINT c = centre;
+    c.transform(t);
+    if (shape_kind == SHAPE_OCCUPANCY)
+        shapes.add(new CLEARCIRCLE(shape_kind, nullptr, layers, c, radius - 1, 1, 0));
+    else
+        shapes.add(new CLEARCIRCLE(shape_kind, nullptr, layers, c, radius, 0, style.width));
+}
 
 int32_t GCIRCLE::body_values(int32_t* out) const {
     out[0] = centre.x;

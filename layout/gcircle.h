@@ -19,7 +19,8 @@ public:
     int edit_style() override;
     // Only into an empty path: the integer points of the four quarters, closed.
     int add_to_path(PATH& path, const TRANSFORM& t, int direction) const override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     POINT centre{0, 0};
     int32_t radius = 0;

@@ -3,6 +3,7 @@
 #include "core/edithandle.h"
 #include "core/path.h"
 #include "core/ptrarray.h"
+#include "layout/clearseg.h"
 #include "output/dvc.h"
 
 GLINE::GLINE() : GOBJECT(LINE, SIZE) {}
@@ -65,7 +66,13 @@ int GLINE::add_to_path(PATH& path, const TRANSFORM& t, int) const {
     return path.append_segment(s);
 }
 
-void GLINE::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GLINE::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (shape_kind == SHAPE_OCCUPANCY) return;
+    POINT ends[2] = {line.a, line.b};
+    ends[0].transform(t);
+    ends[1].transform(t);
+    add_segment_chain(shapes, shape_kind, nullptr, layers, ends, 2, style.width);
+}
 
 int32_t GLINE::body_values(int32_t* out) const {
     out[0] = line.a.x;

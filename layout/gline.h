@@ -19,7 +19,8 @@ public:
     void draw(const TRANSFORM& t, DVC& device, int32_t colour) const override;
     int edit_style() override;
     int add_to_path(PATH& path, const TRANSFORM& t, int direction) const override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     SEGMENT line{{0, 0}, {0, 0}};
 

@@ -8,6 +8,7 @@
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
+#include "layout/clearrect.h"
 #include "layout/designstyles.h"
 #include "layout/msgtext.h"
 #include "layout/regionreader.h"
@@ -249,4 +250,11 @@ int GOBJECT::run_style_form(const char* display_name, int area) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string title = message_text(MSG_STYLE_TITLE, "s", name.c_str());
     return edit_graphic_style(style, title.c_str(), &graphic_styles, area, 1);
+}
+
+void GOBJECT::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (shape_kind == SHAPE_OCCUPANCY) return;
+    BOX b;
+    bounds(b);
+    if (!b.is_empty()) shapes.add(new CLEARRECT(shape_kind, nullptr, layers, b, t, 1, 0));
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/box.h"
+#include "core/layerset.h"
 #include "core/point.h"
 #include "core/transform.h"
 #include "output/gstyle.h"
@@ -18,6 +19,7 @@ class DVC;
 class PATH;
 class PTRARRAY;
 class RECORDBUF;
+class SHAPELIST;
 class REGIONREADER;
 class REGIONWRITER;
 class STRINGLIST;
@@ -98,9 +100,12 @@ public:
     // count beyond what the class holds, a missing or damaged value).
     virtual int read_text(REGIONREADER& file);         // 22
     virtual void write_text(REGIONWRITER& file) const; // 23
-    // The design-check and routing shapes of the graphic placed by the transform.
-    virtual void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t,
-                                 PTRARRAY& shapes) const = 0; // 24
+    // The clearance shapes of the graphic placed by the transform, of the shape kind (SHAPE_*:
+    // SHAPE_OCCUPANCY asks for the areas graphics take up) on the layers; open figures are
+    // segments of the line width. The base: nothing for SHAPE_OCCUPANCY, else a filled rectangle
+    // of its bounds.
+    virtual void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                                 SHAPELIST& shapes) const; // 24
 
     int get_kind(int32_t& out) const {
         out = kind;

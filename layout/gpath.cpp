@@ -3,6 +3,9 @@
 #include "core/polygon.h"
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
+#include "layout/clearpoly.h"
+#include "layout/clearrect.h"
+#include "layout/designsettings.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
@@ -103,4 +106,18 @@ void GPATH::write_text(REGIONWRITER& file) const {
     file.printf("\n");
 }
 
-void GPATH::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GPATH::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (shape_kind == SHAPE_OCCUPANCY) {
+        BOX b = path.bounds;
+        if (!b.is_empty()) shapes.add(new CLEARRECT(shape_kind, nullptr, layers, b, t, 1, 0));
+        return;
+    }
+    POLYGON outline;
+    path.to_polygon(outline, curve_tolerance);
+    if (outline.count() == 0) return;
+    // On one copper layer a path is an area of copper; as an edge of every copper layer (board
+    // edge, keep-out) only its outline counts.
+    const int fill = layers != LAYERSET(LAYERSET_ALL_COPPER);
+    shapes.add(
+        new CLEARPOLY(shape_kind, nullptr, layers, t, outline.points(), outline.count(), fill, style.width));
+}

@@ -6,6 +6,7 @@
 #include "core/path.h"
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
+#include "layout/clearseg.h"
 #include "output/dvc.h"
 
 GPOLYLINE::GPOLYLINE() : GOBJECT(POLYLINE, SIZE) {}
@@ -88,7 +89,16 @@ void GPOLYLINE::scale(int32_t numerator, int32_t denominator) {
     }
 }
 
-void GPOLYLINE::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GPOLYLINE::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                                SHAPELIST& shapes) const {
+    if (layers == LAYERSET(static_cast<uint32_t>(LAYER_OCCUPANCY)) || count < 2) return;
+    POINT placed[MAX_POINTS];
+    for (int32_t i = 0; i < count; ++i) {
+        placed[i] = points[i];
+        placed[i].transform(t);
+    }
+    add_segment_chain(shapes, shape_kind, nullptr, layers, placed, count, style.width);
+}
 
 int32_t GPOLYLINE::body_values(int32_t* out) const {
     out[0] = count;

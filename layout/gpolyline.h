@@ -22,7 +22,8 @@ public:
     int add_to_path(PATH& path, const TRANSFORM& t, int direction) const override;
     void read_legacy(RECORDBUF& reader) override;
     void scale(int32_t numerator, int32_t denominator) override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     // Every reader keeps the count within 0..256 and within the points it was given.
     int32_t count = 0;

@@ -9,6 +9,7 @@
 #include "core/recordbuf.h"
 #include "core/stream.h"
 #include "core/stringlist.h"
+#include "layout/clearshape.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/gobject.h"
@@ -49,6 +50,15 @@ bool GRAPHICOBJECT::on_copper() const {
 
 bool GRAPHICOBJECT::is_marker() const {
     return primitive != nullptr && primitive->kind == GOBJECT::MARKER;
+}
+
+void GRAPHICOBJECT::add_clearance_shapes(SHAPELIST& shapes) {
+    if (primitive == nullptr) return;
+    if (on_copper()) {
+        primitive->make_drc_shapes(SHAPE_GRAPHIC, layers, placement, shapes);
+    } else if (layers.has_layer(LAYER_KEEPOUT) || layers.has_layer(LAYER_BOARD_EDGE)) {
+        primitive->make_drc_shapes(SHAPE_EDGE, LAYERSET(LAYERSET_ALL_COPPER), placement, shapes);
+    }
 }
 
 int GRAPHICOBJECT::package_list_of(LAYERSET layer) {

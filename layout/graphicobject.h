@@ -39,6 +39,9 @@ public:
     void refresh_text_styles() override;
     int symbol_replaced(SYMBOL* old_symbol, SYMBOL* new_symbol) override;
     void collect_used_library_items(STRINGLIST& packages, STRINGLIST& symbols) override;
+    // On a copper layer the graphic's own shapes (SHAPE_GRAPHIC); on the keep-out and board-edge
+    // layers edges of every copper layer; elsewhere none.
+    void add_clearance_shapes(SHAPELIST& shapes) override;
     int read_region(REGIONREADER& reader) override;
     void write_region(REGIONWRITER& writer) override;
     void read_binary(STREAM& stream) override;

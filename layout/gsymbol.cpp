@@ -248,4 +248,12 @@ void GSYMBOL::write_text(REGIONWRITER& file) const {
     }
 }
 
-void GSYMBOL::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GSYMBOL::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (definition == nullptr) return;
+    const SYMBOL::VISIT visit(definition);
+    if (!visit.entered()) return;
+    TRANSFORM at = placement;
+    at.compose(t);
+    for (int32_t i = 0; i < definition->members.count(); ++i)
+        definition->members[i]->make_drc_shapes(shape_kind, layers, at, shapes);
+}

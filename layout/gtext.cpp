@@ -7,6 +7,7 @@
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
 #include "core/strfuncs.h"
+#include "layout/clearrect.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
@@ -252,4 +253,12 @@ void GTEXT::write_text(REGIONWRITER& file) const {
     file.printf("\n");
 }
 
-void GTEXT::make_drc_shapes(int, int32_t, const TRANSFORM&, PTRARRAY&) const {}
+void GTEXT::make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t, SHAPELIST& shapes) const {
+    if (shape_kind == SHAPE_OCCUPANCY) return;
+    BOX box;
+    text_extent(box, text_style(), justification, text);
+    if (box.is_empty()) return;
+    TRANSFORM placed = placement;
+    placed.compose(t);
+    shapes.add(new CLEARRECT(shape_kind, nullptr, layers, box, placed, 1, 0));
+}

@@ -44,7 +44,8 @@ public:
     void scale(int32_t numerator, int32_t denominator) override;
     int read_text(REGIONREADER& file) override;
     void write_text(REGIONWRITER& file) const override;
-    void make_drc_shapes(int shape_kind, int32_t value, const TRANSFORM& t, PTRARRAY& shapes) const override;
+    void make_drc_shapes(int shape_kind, LAYERSET layers, const TRANSFORM& t,
+                         SHAPELIST& shapes) const override;
 
     // The string, cut to 255 characters; the object size follows it.
     void set_string(const char* string);

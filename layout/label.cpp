@@ -5,6 +5,7 @@
 #include "core/drawmode.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
+#include "layout/clearrect.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
@@ -62,6 +63,12 @@ BOX LABEL::bounds() const {
     BOX box = text_box();
     box.transform(placement);
     return box;
+}
+
+void LABEL::add_clearance_shapes(LAYERSET on_layers, SHAPELIST& shapes) const {
+    if (!is_visible()) return;
+    const BOX box = text_box();
+    if (!box.is_empty()) shapes.add(new CLEARRECT(SHAPE_GRAPHIC, nullptr, on_layers, box, placement, 1, 0));
 }
 
 int LABEL::hit_test(POINT p) const {

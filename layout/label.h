@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "core/box.h"
+#include "core/layerset.h"
 #include "core/transform.h"
 #include "output/textstyle.h"
 
 class DVC;
 class REGIONREADER;
 class REGIONWRITER;
+class SHAPELIST;
 class STREAM;
 
 class LABEL {
@@ -45,6 +47,9 @@ public:
     void write_text(REGIONWRITER& writer) const;
 
     bool is_visible() const { return style.is_visible(); }
+    // A visible label's text box under its placement, a filled SHAPE_GRAPHIC rectangle on the
+    // layers.
+    void add_clearance_shapes(LAYERSET layers, SHAPELIST& shapes) const;
     // The box of the text in label coordinates ("$" marks, "$$" is one dollar sign).
     BOX text_box() const;
 

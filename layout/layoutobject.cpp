@@ -278,16 +278,12 @@ void LAYOUTOBJECT::mark_island_by_pad(PADREC*) {}
 
 void LAYOUTOBJECT::clear_netlist_link(SORTEDARRAY*) {}
 
-void LAYOUTOBJECT::add_clearance_shapes(PTRARRAY& shapes) {
+void LAYOUTOBJECT::add_clearance_shapes(SHAPELIST& shapes) {
     PADREC* pins = nullptr;
     int32_t n = 0;
     get_pins(pins, n);
-    for (int32_t i = 0; pins != nullptr && i < n; ++i) {
-        if (pins[i].is_tagged()) continue;
-        if (const PADSTYLE* s = pins[i].style_object())
-            s->add_clearance_shapes(strategy_for_net(pins[i].net), pins[i].layers, pins[i].placement(),
-                                    shapes);
-    }
+    for (int32_t i = 0; pins != nullptr && i < n; ++i)
+        pins[i].add_clearance_shapes(shapes);
 }
 
 void LAYOUTOBJECT::add_as_zone_obstacle(ZONE*, LAYERSET, int32_t, const BOX&, PTRARRAY&) {}

@@ -24,6 +24,7 @@ class PACKAGE;
 class PATH;
 class POLYGON;
 class PTRARRAY;
+class SHAPELIST;
 class REGIONREADER;
 class REGIONWRITER;
 class DSNWRITER;
@@ -146,8 +147,9 @@ public:
     virtual void mark_island_by_pad(PADREC* pad);
     // Before a netlist import: per class, relink to a new part of the table or drop pin nets.
     virtual void clear_netlist_link(SORTEDARRAY* parts);
-    // A clearance shape for every pin that is not tagged.
-    virtual void add_clearance_shapes(PTRARRAY& shapes);
+    // The object's clearance shapes; the base: those of every pin (PADREC::add_clearance_shapes,
+    // which leaves tagged pins out).
+    virtual void add_clearance_shapes(SHAPELIST& shapes);
     virtual void add_as_zone_obstacle(ZONE* zone, LAYERSET layer, int32_t clearance, const BOX& area,
                                       PTRARRAY& obstacles);
     virtual int read_region(REGIONREADER& reader) = 0;

@@ -14,6 +14,7 @@ class DVC;
 class LAYOUTOBJECT;
 class PADSTYLE;
 class PTRARRAY;
+class SHAPELIST;
 class STREAM;
 
 // An object attached to a pad or track (a zone, or a component grouping pins of one name),
@@ -117,6 +118,11 @@ struct PADREC {
     // attached object other than the caller continues the trace.
     void trace_visit(LAYOUTOBJECT* zone, PTRARRAY& found_pads, PTRARRAY& found_tracks);
     void tell_zones_tagged();
+    // The pad's clearance shapes (copperclearance.cpp): nothing when tagged or for a style
+    // beyond the table; the style's shapes with the net's strategy unless the pad stands only
+    // on the drill layer; and for a pin whose drilled style misses some copper layer, its hole
+    // as an edge of every copper layer.
+    void add_clearance_shapes(SHAPELIST& shapes) const;
 
     // The pad record of layout files, field by field: int32 layer set, int16 style index, a
     // flags byte (bit 0 owned, bits 1-3 the flags 0x800, 0x1000, 0x2000), the placement (int32

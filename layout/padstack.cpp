@@ -237,7 +237,18 @@ int32_t PADSTACK::colour(LAYERSET layers, int mode) const {
     return copper_layers(layers).colour(mode);
 }
 
-void PADSTACK::add_clearance_shapes(const STRATEGY*, LAYERSET, const TRANSFORM&, PTRARRAY&) const {}
+void PADSTACK::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                    SHAPELIST& shapes) const {
+    bool bare = false;
+    for (int layer = 0; layer < 16; ++layer) {
+        if (!layers.has_layer(layer)) continue;
+        if (const PADSTYLE* own = layer_styles_[layer])
+            own->add_clearance_shapes(strategy, LAYERSET(static_cast<uint32_t>(layer)), placement, shapes);
+        else
+            bare = true;
+    }
+    if (bare) add_hole_shape(strategy, layers, placement, shapes);
+}
 
 void PADSTACK::add_zone_obstacles(LAYERSET, const TRANSFORM&, int32_t, PTRARRAY&) const {}
 

@@ -40,8 +40,10 @@ public:
     void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
               int mode) const override;
     int32_t colour(LAYERSET layers, int mode) const override;
+    // Each copper layer of the set takes its own style's shapes; where one of them has none the
+    // drill hole is added.
     void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
-                              PTRARRAY& shapes) const override;
+                              SHAPELIST& shapes) const override;
     void add_zone_obstacles(LAYERSET layers, const TRANSFORM& placement, int32_t clearance,
                             PTRARRAY& obstacles) const override;
     void write_autorouter_padstack(DSNWRITER& writer) const override;

@@ -3,6 +3,8 @@
 #include "core/numformat.h"
 #include "core/scanner.h"
 #include "core/stream.h"
+#include "layout/clearcircle.h"
+#include "layout/clearrect.h"
 #include "layout/drilltool.h"
 #include "layout/stylefields.h"
 
@@ -46,7 +48,18 @@ int32_t PADSTYLE::colour(LAYERSET layers, int mode) const {
     return layers.colour(mode);
 }
 
-void PADSTYLE::add_clearance_shapes(const STRATEGY*, LAYERSET, const TRANSFORM&, PTRARRAY&) const {}
+void PADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                    SHAPELIST& shapes) const {
+    const BOX body = BOX::raw(-width / 2, -height / 2, width / 2, height / 2);
+    shapes.add(new CLEARRECT(SHAPE_PAD, strategy, layers, body, placement, 1, 0));
+}
+
+void PADSTYLE::add_hole_shape(const STRATEGY* strategy, LAYERSET, const TRANSFORM& placement,
+                              SHAPELIST& shapes) const {
+    if (hole == 0) return;
+    shapes.add(new CLEARCIRCLE(SHAPE_EDGE, strategy, LAYERSET(LAYERSET_ALL_COPPER), placement.offset(),
+                               hole / 2, 1, 0));
+}
 
 void PADSTYLE::add_zone_obstacles(LAYERSET, const TRANSFORM&, int32_t, PTRARRAY&) const {}
 

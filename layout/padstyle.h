@@ -15,6 +15,7 @@ class DSNWRITER;
 class DVC;
 class DRILLTOOLLIST;
 class PTRARRAY;
+class SHAPELIST;
 class STRATEGY;
 struct DRILLTOOL;
 
@@ -42,9 +43,10 @@ public:
                       int mode) const = 0;
     // LAYERSET::colour of the layers in the mode; -1: not drawn.
     virtual int32_t colour(LAYERSET layers, int mode) const;
-    // Design-check shapes of the pad at the placement (the design check gives the bodies).
+    // The clearance shapes (SHAPE_PAD, filled) of a pad on the layers at the placement, with the
+    // net strategy's clearances. The base: the rectangle of the two sizes about the origin.
     virtual void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
-                                      PTRARRAY& shapes) const;
+                                      SHAPELIST& shapes) const;
     // The shapes copper zones keep clear of (the zone engine gives the bodies).
     virtual void add_zone_obstacles(LAYERSET layers, const TRANSFORM& placement, int32_t clearance,
                                     PTRARRAY& obstacles) const;
@@ -52,6 +54,10 @@ public:
     virtual void write_autorouter_padstack(DSNWRITER& writer) const = 0;
 
     // ---- Non-virtual operations ----
+    // The drill hole as an edge of every copper layer (a filled SHAPE_EDGE circle of half the
+    // hole at the pad); nothing without a hole.
+    void add_hole_shape(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                        SHAPELIST& shapes) const;
     // The hole alone (modes 0, 1, 2, 5 a filled circle, 10 the tool's symbol or circle, 11 a
     // drilled round pad).
     void draw_drill(LAYERSET layers, const TRANSFORM& placement, DVC& device, int mode) const;

@@ -5,6 +5,7 @@
 #include "core/scanner.h"
 #include "core/stream.h"
 #include "core/units.h"
+#include "layout/clearpoly.h"
 #include "layout/stylefields.h"
 #include "layout/styletable.h"
 
@@ -87,3 +88,11 @@ int PSMPADSTYLE::hit_test(int32_t x, int32_t y) const {
 }
 
 void PSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+
+void PSMPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                                       SHAPELIST& shapes) const {
+    // A pad without a shape has nothing to keep clear.
+    if (polygon.count() == 0) return;
+    shapes.add(
+        new CLEARPOLY(SHAPE_PAD, strategy, layers, placement, polygon.points(), polygon.count(), 1, 0));
+}

@@ -19,6 +19,9 @@ public:
     int hit_test(int32_t x, int32_t y) const override;
     void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
               int mode) const override;
+    // The polygon under the placement.
+    void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
+                              SHAPELIST& shapes) const override;
     void write_autorouter_padstack(DSNWRITER& writer) const override;
 
     // A copy of the polygon moved by the negated origin, so that the point becomes the pad

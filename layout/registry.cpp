@@ -48,6 +48,6 @@ void register_clearance_check(CLEARANCECHECK check) {
     registered_check = check;
 }
 
-int check_clearance(const CLEARSHAPE& shape, NET net, PTRARRAY* markers) {
-    return registered_check != nullptr ? registered_check(shape, net, markers) : 0;
+int check_clearance(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders) {
+    return registered_check != nullptr ? registered_check(shape, net, offenders) : 0;
 }

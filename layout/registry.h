@@ -11,7 +11,7 @@
 
 class CLEARSHAPE;
 class LAYOUTOBJECT;
-class PTRARRAY;
+class SHAPELIST;
 
 // A new empty object of the kind, for a reader to fill.
 using OBJECTMAKER = LAYOUTOBJECT* (*)();
@@ -22,9 +22,10 @@ void register_object_kind(int file_type, char region_letter, OBJECTMAKER make);
 LAYOUTOBJECT* make_registered_object(int file_type);
 LAYOUTOBJECT* make_registered_region_object(char region_letter);
 
-// 1 when the shape comes closer than its clearances to copper of its layer (items of the net,
-// when one is given, and tagged pads and tracks left out); markers of violations go to the list
-// when one is given. Null restores the default, which answers 0.
-using CLEARANCECHECK = int (*)(const CLEARSHAPE& shape, NET net, PTRARRAY* markers);
+// The number of pads and tracks of the board that the shape comes closer to than their
+// clearances allow (items of the net, when one is given, and tagged pads and tracks left out);
+// the shapes of those items go to the list when one is given (the caller frees them). Null
+// restores the default, which finds nothing.
+using CLEARANCECHECK = int (*)(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders);
 void register_clearance_check(CLEARANCECHECK check);
-int check_clearance(const CLEARSHAPE& shape, NET net, PTRARRAY* markers);
+int check_clearance(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders);

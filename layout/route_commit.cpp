@@ -286,12 +286,13 @@ int ROUTE::commit(int force, int quiet) {
         bool failed = false;
         for (ROUTEVERTEX* v = first; v != nullptr && v->out != nullptr && !failed; v = v->next) {
             const ROUTESEGMENT& s = *v->out;
-            const CLEARSEG shape(ITEM_TRACK, strategy, s.layer, s.x1, s.y1, s.x2, s.y2, trace_width(s.style));
-            if (!check_clearance(shape, net, nullptr)) continue;
+            CLEARSEG shape(SHAPE_TRACE, strategy, s.layer, s.x1, s.y1, s.x2, s.y2, trace_width(s.style));
+            SHAPELIST offenders;
+            if (!check_clearance(shape, net, &offenders)) continue;
             POINT from{s.x1, s.y1}, to{s.x2, s.y2};
             POINT clear_to = to, clear_from = from;
-            shape.clip_to_clearance(from, clear_to, net, nullptr);
-            shape.clip_to_clearance(to, clear_from, net, nullptr);
+            shape.clip_to_clearance(from, clear_to, offenders);
+            shape.clip_to_clearance(to, clear_from, offenders);
             // The violating part runs from where the start's clear part ends to where the end's
             // begins.
             POINT cut1 = clear_to, cut2 = clear_from;
@@ -303,7 +304,7 @@ int ROUTE::commit(int force, int quiet) {
             if (m1->out != nullptr && m1 != m2) {
                 ROUTESEGMENT& middle = *m1->out;
                 middle.style = neck;
-                const CLEARSEG necked(ITEM_TRACK, strategy, middle.layer, middle.x1, middle.y1, middle.x2,
+                const CLEARSEG necked(SHAPE_TRACE, strategy, middle.layer, middle.x1, middle.y1, middle.x2,
                                       middle.y2, trace_width(neck));
                 if (check_clearance(necked, net, nullptr)) failed = true;
             } else {

@@ -5,6 +5,7 @@
 #include "core/ptrarray.h"
 #include "core/recordbuf.h"
 #include "core/stream.h"
+#include "layout/clearrect.h"
 #include "layout/coordio.h"
 #include "layout/designstyles.h"
 #include "layout/layouthooks.h"
@@ -103,4 +104,10 @@ void SCRIPTBLOCK::read_binary(STREAM& stream) {
         ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged script block record.");
     layers = LAYERSET(static_cast<uint32_t>(layer_value));
     block.assign(text);
+}
+
+void SCRIPTBLOCK::add_clearance_shapes(SHAPELIST& shapes) {
+    if (!layers.intersects(LAYERSET(LAYERSET_ALL_COPPER))) return;
+    const BOX box = block.extent(0);
+    if (!box.is_empty()) shapes.add(new CLEARRECT(SHAPE_GRAPHIC, nullptr, layers, box, 1, 0));
 }

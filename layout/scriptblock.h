@@ -29,6 +29,8 @@ public:
     int add_to_package(PTRARRAY& markers, PTRARRAY* graphics, PTRARRAY& pins, PTRARRAY& tracks,
                        PTRARRAY& texts) override;
     void refresh_text_styles() override;
+    // On a copper layer the box of its text as a filled SHAPE_GRAPHIC rectangle.
+    void add_clearance_shapes(SHAPELIST& shapes) override;
     int read_region(REGIONREADER& reader) override;
     void write_region(REGIONWRITER& writer) override;
     void read_binary(STREAM& stream) override;

@@ -13,6 +13,7 @@
 class DVC;
 class LAYOUTOBJECT;
 class ROUTE;
+class SHAPELIST;
 class TRACESTYLE;
 
 // Track flag bits.
@@ -90,6 +91,10 @@ struct TRACK {
 
     void trace_visit(LAYOUTOBJECT* zone, PTRARRAY& found_pads, PTRARRAY& found_tracks, int from_start);
     void tell_zones_tagged();
+    // One segment shape per segment of the trace style's width with the net's strategy
+    // (copperclearance.cpp): SHAPE_VIA for tracks flagged TRACK_AUTOROUTED, else SHAPE_TRACE;
+    // nothing when tagged.
+    void add_clearance_shapes(SHAPELIST& shapes) const;
 
     bool is_deleted() const { return (flags & TRACK_DELETED) != 0; }
     bool is_tagged() const { return (flags & TRACK_TAGGED) != 0; }

@@ -15,8 +15,8 @@
 TEST_F(ROUTES, NeckDownWhereClearanceIsShort) {
     MESSAGELOG log;
     strategy_table.make("SIGNAL"); // clearances 10 th
-    // The route runs along y = 0 at 10 th; the other net's 60 th pad sits above it. Clear of
-    // the pad box by 10 th takes y >= 114300 at full width, 107950 at 5 th.
+    // The route runs along y = 0 at 10 th; the other net's round 60 th pad sits above it. Clear
+    // of the pad by 10 th (less the tolerance) takes y >= 114200 at full width, 107850 at 5 th.
     auto run = [&](int32_t pad_y, int mode) {
         reset_design();
         SetUp();
@@ -38,13 +38,15 @@ TEST_F(ROUTES, NeckDownWhereClearanceIsShort) {
     EXPECT_EQ(tracks[2]->style, 0);
     EXPECT_EQ(tracks[0]->first(), POINT({0, 0}));
     EXPECT_EQ(tracks[2]->last(), POINT({1000000, 0}));
-    // The narrow part covers the pad's reach and no more than the halving step beyond it.
-    const int32_t reach = 76200 + 25400 + 12700;
+    // The narrow part covers where the round pad is too near and no more than the halving step
+    // beyond: the full-width track keeps its clearance while its end lies at least 114200 from
+    // the pad's centre (radius, half width and clearance less the 100 units of tolerance, with
+    // rounded distances), which at 110000 off the track is 30685 either side.
     const int32_t left = tracks[1]->first().x, right = tracks[1]->last().x;
-    EXPECT_LE(left, 500000 - 50000);
-    EXPECT_GE(left, 500000 - 76200 - reach);
-    EXPECT_GE(right, 500000 + 50000);
-    EXPECT_LE(right, 500000 + 76200 + reach);
+    EXPECT_GE(left, 500000 - 30686);
+    EXPECT_LE(left, 500000 - 30685);
+    EXPECT_GE(right, 500000 + 30685);
+    EXPECT_LE(right, 500000 + 30686);
     EXPECT_TRUE(log.shown.empty());
 
     // Too close even necked down: an autorouter route is refused, another one is laid with a
