@@ -19,6 +19,7 @@
 #include "core/layerset.h"
 #include "core/point.h"
 #include "core/segment.h"
+#include "core/units.h"
 
 class STRATEGY;
 
@@ -34,7 +35,7 @@ enum : int32_t {
 };
 
 // The tolerance in the checked item's favour (1 um).
-constexpr int32_t CLEARANCE_TOLERANCE = 100;
+constexpr int32_t CLEARANCE_TOLERANCE = LENGTH_UM;
 
 class CLEARSHAPE {
 public:

@@ -19,7 +19,7 @@ constexpr uint32_t DEFAULT_GRAPHIC_LAYERS = 0xFBFF8001;
 extern int32_t routing_grid_pitch;
 // The tolerance of flattening arcs and curves into the segments the clearance check measures
 // (the design-rule settings edit it; 1 th by default).
-constexpr int32_t DEFAULT_CURVE_TOLERANCE = 2540;
+constexpr int32_t DEFAULT_CURVE_TOLERANCE = LENGTH_MIL;
 extern int32_t curve_tolerance;
 extern char rule_trace_style[RULE_STYLE_NAME_MAX + 1];
 extern char relief_trace_style[RULE_STYLE_NAME_MAX + 1];

@@ -52,12 +52,12 @@ void set_raster_op(DVC* view, int rop) {
 }
 
 // Repaints what the tags and the markers changed.
-void repaint_changes(DESIGNDOC& editor) {
+void repaint_changes() {
     BOX erase, draw;
     object_list.update_all(erase, draw);
     copper_store.refresh(erase, draw);
     erase.unite(draw);
-    if (!erase.is_empty()) editor.repaint_area(erase);
+    if (!erase.is_empty()) layout_hooks()->repaint_area(erase);
 }
 
 // One run of the whole-board check.
@@ -273,12 +273,12 @@ int drc_check_item(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders) {
     return count;
 }
 
-int drc_run(DESIGNDOC& editor) {
+int drc_run(DESIGNDOC&) {
     process_message("%s", message_text(MSG_DRC_RUNNING, "").c_str());
     object_list.validate_all();
     copper_store.reset_tags();
     drc_errors().clear();
-    repaint_changes(editor);
+    repaint_changes();
 
     int32_t placed = 0;
     {
@@ -296,7 +296,7 @@ int drc_run(DESIGNDOC& editor) {
 
     object_list.untag_all();
     copper_store.untag_all();
-    repaint_changes(editor);
+    repaint_changes();
     info_message("%s", message_text(MSG_DRC_DONE, "i", static_cast<int>(placed)).c_str());
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "layout/clearshape.h"
 #include "output/dvc.h"
@@ -95,5 +96,5 @@ DRCMARKER* find_drc_marker(uint32_t serial) {
 }
 
 void format_thou(char* buffer, int size, int32_t length) {
-    std::snprintf(buffer, static_cast<size_t>(size), "%.2fth", length / 2540.0);
+    std::snprintf(buffer, static_cast<size_t>(size), "%.2fth", length / static_cast<double>(LENGTH_MIL));
 }

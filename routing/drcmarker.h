@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/units.h"
 #include "layout/layoutobject.h"
 
 class CLEARSHAPE;
@@ -16,7 +17,7 @@ class CLEARSHAPE;
 class DRCMARKER : public LAYOUTOBJECT {
 public:
     // Half the side of the marker's box and the radius of its circle (50 th).
-    static constexpr int32_t SIZE = 127000;
+    static constexpr int32_t SIZE = 50 * LENGTH_MIL;
     // Longest name: "GRAPHIC-GRAPHIC" and the like.
     static constexpr int NAME_LENGTH = 31;
 

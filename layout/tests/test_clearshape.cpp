@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t TH = 2540;
+constexpr int32_t TH = LENGTH_MIL;
 
 SEGMENT seg(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return SEGMENT{{x1, y1}, {x2, y2}};

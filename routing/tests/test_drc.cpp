@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t TH = 2540;
+constexpr int32_t TH = LENGTH_MIL;
 const LAYERSET TOP(0u), BOTTOM(15u), ALL_COPPER(LAYERSET_ALL_COPPER);
 
 struct FOUND {
