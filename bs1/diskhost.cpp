@@ -106,12 +106,15 @@ std::optional<std::string> DISKHOST::read_file(const std::string& path) {
 
 bool DISKHOST::write_file(const std::string& path, std::string_view bytes) {
     // Written beside the target under a fresh name and renamed into place, so a failed write
-    // never leaves half a file under the real name.
+    // never leaves half a file under the real name. The temporary name is short and the
+    // target's own is not part of it: an output whose name just fits still gets one.
     static std::atomic<unsigned> counter{0};
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temp = folder + ".kelpmoor-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

@@ -45,3 +45,30 @@ TEST(Disk, ErrorsGoToTheErrorFile) {
               std::string::npos);
     EXPECT_FALSE(fs::exists(s.dir / "bad.OBJ"));
 }
+
+TEST(Disk, OutputsWhoseNamesJustFitAreWritten) {
+    // A stem of up to 251 characters: "<stem>.bs1" and "<stem>.OBJ" still fit a name of 255.
+    for (const size_t length : {245u, 251u}) {
+        SCRATCH s;
+        const std::string stem(length, 'p');
+        s.write(stem + ".bs1", "HIGH 1\r\n");
+        std::string out;
+        EXPECT_EQ(run_program(s.dir, {stem, "/QUIET"}, out), 0) << length << ": " << out;
+        EXPECT_EQ(s.read(stem + ".OBJ").size(), 256u) << length;
+        EXPECT_EQ(s.names(),
+                  (std::vector<std::string>{"CODE.OBJ", stem + ".OBJ", stem + ".PRN", stem + ".bs1"}))
+            << length;
+    }
+}
+
+TEST(Disk, AFileSizeLimitStopsTheCompileWithItsMessage) {
+    // The 256-byte image does not fit under a limit of 100 bytes: the write fails and is
+    // reported, nothing half-written is left, and the program ends by itself.
+    SCRATCH s;
+    s.write("prog.bs1", "HIGH 1\r\n");
+    std::string out;
+    EXPECT_EQ(run_program(s.dir, {"prog", "/QUIET"}, out, std::string(QUOR_BIN_DIR) + "/kelpmoor", 100), 1)
+        << out;
+    EXPECT_NE(out.find("Cannot write file prog.OBJ"), std::string::npos) << out;
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"prog.bs1"}));
+}

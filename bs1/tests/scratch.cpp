@@ -1,8 +1,10 @@
 #include "scratch.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ std::vector<std::string> SCRATCH::names() const {
 }
 
 int run_program(const fs::path& dir, const std::vector<std::string>& args, std::string& output,
-                const std::string& program) {
+                const std::string& program, unsigned long file_size_limit) {
     int out[2];
     if (::pipe(out) != 0) return -1;
     pid_t pid = ::fork();
@@ -49,6 +51,11 @@ int run_program(const fs::path& dir, const std::vector<std::string>& args, std::
         ::close(out[0]);
         ::close(out[1]);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (file_size_limit != 0) {
+            const rlimit limit{file_size_limit, file_size_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

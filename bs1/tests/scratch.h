@@ -18,8 +18,11 @@ struct SCRATCH {
     std::vector<std::string> names() const;
 };
 
-// Runs the program in `dir` without the KELPMOOR variable; returns its exit code and its output.
+// Runs the program in `dir` without the KELPMOOR variable; returns its exit code (-1 when a
+// signal ended it) and its output. A file-size limit other than 0 applies to the program, which
+// starts with SIGXFSZ at its default.
 int run_program(const std::filesystem::path& dir, const std::vector<std::string>& args, std::string& output,
-                const std::string& program = std::string(QUOR_BIN_DIR) + "/kelpmoor");
+                const std::string& program = std::string(QUOR_BIN_DIR) + "/kelpmoor",
+                unsigned long file_size_limit = 0);
 
 } // namespace bs1test
