@@ -79,6 +79,10 @@ void NETLISTPART::set_pin_net(const char* pin_name, NET net) {
                 pin_map[i].net = net;
                 found = true;
             }
+    // A part made from a placed component that the part list does not name has its package but
+    // no pin map: its pins are there, they only take no net.
+    if (!found && package != nullptr && pin_map == nullptr && pin_name != nullptr)
+        found = package->find_pin(pin_name) >= 0;
     if (!found) warning_by_id(MSG_UNKNOWN_PIN, "ss", pin_name != nullptr ? pin_name : "", reference);
 }
 

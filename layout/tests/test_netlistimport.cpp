@@ -309,6 +309,17 @@ TEST_F(NETLISTIMPORT, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     }
 }
 
+TEST_F(NETLISTIMPORT, PinsOfAPlacedComponentThePartListDoesNotNameAreKnown) {
+    // U2 is on the board but not in the part list: the netlist's pins of it that its package
+    // has raise no warning (they take no net, the part having no pin map); one it lacks does.
+    SHOWN shown;
+    import("*PARTLIST 1\nU1,X,\n*NETLIST 2\nN,2\nU1,IO,1\nU2,IO,2\nM,1\nU2,IO,9\n");
+    ASSERT_EQ(shown.warnings.size(), 1u);
+    EXPECT_NE(shown.warnings[0].find("pin 9 of U2"), std::string::npos) << shown.warnings[0];
+    EXPECT_STREQ(pin_net(u1_, 0), "N");
+    EXPECT_EQ(pin_net(u2_, 1), nullptr);
+}
+
 TEST_F(NETLISTIMPORT, ClearingTheNetlistAsksFirst) {
     import(small_netlist);
     DOC doc;
