@@ -88,6 +88,23 @@ int32_t SORTEDARRAY::index_of(const void* key) const {
     return -1;
 }
 
+int32_t SORTEDARRAY::search(const void* key) const {
+    if (key == nullptr) return -1;
+    const int32_t n = count();
+    for (int32_t i = 0; i < pinned_ && i < n; ++i)
+        if (compare(key, item_at(i)) == 0) return i;
+    // The first item of the run that does not sort before the key.
+    int32_t lo = pinned_ < n ? pinned_ : n, hi = n;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (compare(key, item_at(mid)) > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < n && compare(key, item_at(lo)) == 0 ? lo : -1;
+}
+
 void* SORTEDARRAY::find(const void* key) const {
     int32_t index = index_of(key);
     return index >= 0 ? item_at(index) : nullptr;

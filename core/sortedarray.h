@@ -1,7 +1,8 @@
 #pragma once
 // A pointer array kept in ascending order under a compare function, with a duplicate policy
 // and a pinned head: the first pinned() items stay in the order they were added, ahead of
-// the sorted run. Lookup by key is a linear scan, insertion a binary search.
+// the sorted run. Lookup by key is a linear scan (search: a binary one), insertion a binary
+// search.
 #include "core/ptrarray.h"
 
 using COMPAREFN = int (*)(const char*, const char*);
@@ -34,6 +35,10 @@ public:
     // The first item from index 0 that tests equal; -1 when none or the key is null.
     int32_t index_of(const void* key) const;
     void* find(const void* key) const;
+    // The same answer as index_of, found by a scan of the pinned head and a binary search of
+    // the sorted run: for arrays whose items all came in through insert (so the run is in
+    // order), in logarithmic time.
+    int32_t search(const void* key) const;
 
     int32_t pinned() const { return pinned_; }
     void set_pinned(int32_t pinned) { pinned_ = pinned < 0 ? 0 : pinned; }

@@ -526,7 +526,7 @@ void COMPONENT::clear_netlist_link(SORTEDARRAY* parts) {
     part = nullptr;
     if (parts != nullptr && reference_label.text[0] != '\0') {
         auto* fresh = new NETLISTPART(reference_label.text);
-        if (parts->find(fresh->reference) == nullptr) {
+        if (parts->search(fresh->reference) < 0) {
             fresh->component = this;
             fresh->package = package;
             parts->insert(fresh->reference, fresh);

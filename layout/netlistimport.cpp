@@ -607,16 +607,29 @@ void read_netlist(STREAM* file) {
     }
 
     // 4. The parts follow the netlist; a component that cannot take its part's package leaves
-    // the board (undo brings it back), and the user is told how many did.
+    // the board (undo brings it back), and the user is told how many did. Placed parts go
+    // first, from the last; then the parts still unplaced in table order, so that each joins
+    // the unplaced table at its end (not at its front, which would move the whole table for
+    // each of many thousand parts).
     int32_t removed = 0;
-    for (int32_t i = netlist_parts.count() - 1; i >= 0; --i) {
+    const int32_t parts = netlist_parts.count();
+    std::vector<char> applied(static_cast<size_t>(parts), 0), kept(static_cast<size_t>(parts), 0);
+    auto apply = [&](int32_t i) {
         NETLISTPART* part = netlist_parts.part(i);
         const COMPONENT* placed = part->component;
         if (placed != nullptr && part->package != placed->package &&
             (part->package == nullptr || part->package->pin_count != placed->pin_count))
             ++removed;
-        const int keep = part->apply();
-        if (!keep) {
+        kept[static_cast<size_t>(i)] = static_cast<char>(part->apply() != 0);
+        applied[static_cast<size_t>(i)] = 1;
+    };
+    for (int32_t i = parts - 1; i >= 0; --i)
+        if (netlist_parts.part(i)->component != nullptr) apply(i);
+    for (int32_t i = 0; i < parts; ++i)
+        if (!applied[static_cast<size_t>(i)]) apply(i);
+    for (int32_t i = parts - 1; i >= 0; --i) {
+        NETLISTPART* part = netlist_parts.part(i);
+        if (!kept[static_cast<size_t>(i)]) {
             unplaced_parts.PTRARRAY::remove(part);
             for (int32_t g = gate_records.count() - 1; g >= 0; --g)
                 if (gate_records[g]->part == part)

@@ -93,6 +93,12 @@ public:
     const void* key_of(const void* item) const override;
     void delete_item(void* item) override;
     NETLISTPART* part(int32_t index) const { return static_cast<NETLISTPART*>(at(index)); }
+    // Parts only enter through insert, so lookups search the sorted table (netlists of many
+    // thousand parts).
+    void* find(const void* reference) const {
+        const int32_t i = search(reference);
+        return i >= 0 ? at(i) : nullptr;
+    }
     NETLISTPART* find_part(const char* reference) const { return static_cast<NETLISTPART*>(find(reference)); }
     // Empties the table, destroying the parts when it owns them.
     void clear();

@@ -201,6 +201,35 @@ TEST(SortedArray, PinnedHead) {
     EXPECT_EQ(a.find("VALUE"), value);
 }
 
+// The binary search finds what the linear scan finds, for every key, in arrays with runs of
+// equal items (the first of the run), a pinned head holding names that also sort into the run,
+// and none at all.
+TEST(SortedArray, SearchAgreesWithTheScan) {
+    std::mt19937 rng(11);
+    std::vector<std::string> pool, keys;
+    for (int i = 0; i < 400; ++i)
+        pool.push_back("U" + std::to_string(rng() % 150));
+    for (int i = 0; i < 170; ++i)
+        keys.push_back("U" + std::to_string(i));
+    keys.insert(keys.end(), {"", "A", "U", "U01", "Z"});
+    for (int16_t policy : {SORTEDARRAY::INSERT_AFTER, SORTEDARRAY::KEEP})
+        for (int32_t pinned : {0, 1, 5}) {
+            SORTEDARRAY a(10, policy, nullptr);
+            for (int32_t i = 0; i < pinned; ++i) {
+                a.insert(pool[static_cast<size_t>(i)].c_str(), pool[static_cast<size_t>(i)].data());
+                a.set_pinned(a.count());
+            }
+            for (size_t i = static_cast<size_t>(pinned); i < pool.size(); ++i)
+                a.insert(pool[i].c_str(), pool[i].data());
+            for (const std::string& k : keys)
+                EXPECT_EQ(a.search(k.c_str()), a.index_of(k.c_str()))
+                    << k << " policy " << policy << " pinned " << pinned;
+            EXPECT_EQ(a.search(nullptr), -1);
+        }
+    SORTEDARRAY empty(10, SORTEDARRAY::KEEP, nullptr);
+    EXPECT_EQ(empty.search("U1"), -1);
+}
+
 TEST(StringList, OwnsItsStrings) {
     STRINGLIST list(0);
     for (const char* s : {"R10", "R2", "C1", "R2"})
