@@ -1,5 +1,6 @@
 #include "core/pathutil.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -22,7 +23,68 @@ std::string current_folder() {
     char buf[4096];
     return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
 }
+
+// A path taken apart for make_relative_path: its drive letter (0 for none), whether the rest is
+// rooted, and its components.
+struct PATHPARTS {
+    char drive = 0;
+    bool rooted = false;
+    std::vector<std::string> parts;
+};
+
+PATHPARTS take_apart(const std::string& path) {
+    PATHPARTS p;
+    size_t at = 0;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        p.drive = path[0];
+        at = 2;
+    }
+    p.rooted = at < path.size() && (path[at] == '/' || path[at] == '\\');
+    std::string part;
+    for (size_t i = at; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (!part.empty()) p.parts.push_back(part);
+            part.clear();
+        } else {
+            part += path[i];
+        }
+    }
+    return p;
+}
 } // namespace
+
+int make_relative_path(char* out, size_t size, const char* base, int base_is_file, const char* target,
+                       int target_is_file, int add_dot) {
+    if (out == nullptr || size == 0) return 0;
+    const std::string base_text = base != nullptr && *base ? base : current_folder();
+    const std::string target_text = target != nullptr && *target ? target : current_folder();
+    PATHPARTS from = take_apart(base_text), to = take_apart(target_text);
+    if (from.drive != to.drive || !from.rooted || !to.rooted) {
+        put(out, size, target_text);
+        return 0;
+    }
+    if (base_is_file && !from.parts.empty()) from.parts.pop_back();
+    std::string file;
+    if (target_is_file && !to.parts.empty()) {
+        file = to.parts.back();
+        to.parts.pop_back();
+    }
+    size_t shared = 0;
+    while (shared < from.parts.size() && shared < to.parts.size() && from.parts[shared] == to.parts[shared])
+        ++shared;
+    std::string relative;
+    for (size_t i = shared; i < from.parts.size(); ++i)
+        relative += "../";
+    for (size_t i = shared; i < to.parts.size(); ++i)
+        relative += to.parts[i] + "/";
+    if (relative.empty() && add_dot) relative = file.empty() ? "." : "./";
+    relative += file;
+    if (put(out, size, relative) == nullptr) {
+        put(out, size, target_text);
+        return 0;
+    }
+    return 1;
+}
 
 const char* path_file_name(const char* path) {
     if (!path) return "";

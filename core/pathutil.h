@@ -39,6 +39,15 @@ char* companion_path(char* out, size_t size, const char* path, const char* prefi
 // The path in at most n - 1 characters: the first component, "/..." and as much of the tail as
 // fits; a file name that does not fit is cut and ends in "...".
 char* shorten_path(char* out, size_t n, const char* path);
+// The target as a path relative to the base, for the file-name and path controls: a missing
+// base or target is the current folder; base_is_file and target_is_file say whether each names a
+// file (whose last component is then the file, not a folder). 1 when out holds a relative path
+// ("../B/X.LIB"; "." or "./" for the base itself with add_dot), 0 when out holds the target
+// unchanged: the two lie on different drive letters, or either is not absolute. Components are
+// compared as written (names are case-sensitive here); a result that does not fit gives the
+// target unchanged, or an empty buffer when that does not fit either.
+int make_relative_path(char* out, size_t size, const char* base, int base_is_file, const char* target,
+                       int target_is_file, int add_dot);
 // Opens the name as passed when it exists, else in the first folder of the ';'-separated list
 // that holds it; names are found whatever their case. Without one, the create flag opens the
 // name as passed with the mode; otherwise null.

@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/binfile.h"
@@ -225,6 +226,50 @@ TEST(Paths, TakenApartWithEitherSeparator) {
     EXPECT_STREQ(shorten_path(out, 25, "/home/someone/projects/boards/main.lyt"), "/home/.../main.lyt");
     EXPECT_STREQ(shorten_path(out, 10, "/home/someone/averylongname.lyt"), "averyl...");
     EXPECT_STREQ(shorten_path(out, 4, "/home/someone/x.lyt"), "...");
+}
+
+// The target relative to the base: files and folders on either side, the base itself, other
+// drives and relative texts (which stay as they are), and a result too long for the buffer.
+TEST(Paths, RelativeToABase) {
+    const struct {
+        const char *base, *target;
+        int base_file, target_file, add_dot;
+        const char* out;
+        int relative;
+    } cases[] = {
+        {"C:\\A\\C", "C:\\A\\B\\X.LIB", 0, 1, 0, "../B/X.LIB", 1},
+        {"D:\\A", "C:\\A\\B\\X.LIB", 0, 1, 0, "C:\\A\\B\\X.LIB", 0},
+        {"/A", "C:\\A\\X.LIB", 0, 1, 0, "C:\\A\\X.LIB", 0},
+        {"/home/me/boards/b.lyt", "/home/me/libs/parts.lib", 1, 1, 0, "../libs/parts.lib", 1},
+        {"/home/me/boards", "/home/me/boards/sub/deeper", 0, 0, 0, "sub/deeper/", 1},
+        {"/home/me/boards", "/home/me/boards/x.lib", 0, 1, 1, "./x.lib", 1},
+        {"/home/me/boards", "/home/me/boards", 0, 0, 1, ".", 1},
+        {"/home/me/boards", "/home/me/boards", 0, 0, 0, "", 1},
+        {"/home/me/Boards", "/home/me/boards/x.lib", 0, 1, 0, "../boards/x.lib", 1}, // names keep their case
+        {"/a/b/c", "/x/y.lib", 0, 1, 0, "../../../x/y.lib", 1},
+        {"libs", "/home/me/x.lib", 0, 1, 0, "/home/me/x.lib", 0},
+    };
+    for (const auto& c : cases) {
+        char out[64] = "unchanged";
+        EXPECT_EQ(
+            make_relative_path(out, sizeof out, c.base, c.base_file, c.target, c.target_file, c.add_dot),
+            c.relative)
+            << c.base << " " << c.target;
+        EXPECT_STREQ(out, c.out) << c.base << " " << c.target;
+    }
+    // A missing base is the current folder.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    char out[64];
+    EXPECT_EQ(make_relative_path(out, sizeof out, nullptr, 0, (std::string(here) + "/x.lib").c_str(), 1, 0),
+              1);
+    EXPECT_STREQ(out, "x.lib");
+    // Too long for the buffer: the target as it is, or nothing when that does not fit either.
+    char small[12];
+    EXPECT_EQ(make_relative_path(small, sizeof small, "/a/b/c/d", 0, "/x.lib", 1, 0), 0);
+    EXPECT_STREQ(small, "/x.lib");
+    EXPECT_EQ(make_relative_path(small, sizeof small, "/a/b/c/d", 0, "/long/target.lib", 1, 0), 0);
+    EXPECT_STREQ(small, "");
 }
 
 TEST(Paths, SearchAlongAPathListFindsAnyCase) {
