@@ -11,25 +11,6 @@
 #include "platform/msgbox.h"
 #include "platform/winres.h"
 
-namespace {
-void put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::string library_of(const uint8_t* data, size_t size) {
-    std::string s(RESFILE_MAGIC, 16);
-    put32(s, RESFILE_VERSION);
-    put32(s, 1);
-    s += std::string("\x0a\x00\x00\x00\x01T", 6);
-    put32(s, 40);
-    put32(s, static_cast<uint32_t>(size));
-    s.resize(40, '\0');
-    s.append(reinterpret_cast<const char*>(data), size);
-    return s;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static bool quiet = [] {
@@ -38,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     bool whole = size >= 16 && std::memcmp(data, RESFILE_MAGIC, 16) == 0;
-    std::string bytes =
-        whole ? std::string(reinterpret_cast<const char*>(data), size) : library_of(data, size);
+    std::string given(reinterpret_cast<const char*>(data), size);
+    std::string bytes = whole ? given : resfile_with_one(RT_RCDATA, "T", given);
     MEMFILE file(bytes.data(), bytes.size());
     HMODULE m = LoadLibrary(file.path().c_str());
     if (!m) return 0;

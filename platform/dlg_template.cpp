@@ -1,5 +1,6 @@
 // Dialogues from classic DLGTEMPLATE bytes: the reader of the template, the dialogue window and its
 // controls, dialogue units, modal dialogue loops and EndDialog.
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,6 +14,10 @@
 using namespace winimpl;
 
 namespace ctlimpl {
+
+// The pixels a dialogue and its items may cover in all: 64 million, a hundred times the largest
+// real dialogue.
+constexpr int64_t DIALOG_PIXEL_BUDGET = int64_t(64) << 20;
 
 int muldiv(int a, int b, int c) {
     if (c == 0) return -1;
@@ -208,6 +213,14 @@ HWND create_dialog_from_bytes(HINSTANCE inst, const void* bytes, size_t size, HW
         py += o.y;
     }
     int w = r.right - r.left, h = r.bottom - r.top;
+    // Every window keeps a backing image of its size: a template whose windows would need more
+    // than any dialogue ever does (a damaged size or font field) is refused, not allocated.
+    int64_t pixels = int64_t(std::abs(w)) * std::abs(h);
+    if (pixels > DIALOG_PIXEL_BUDGET) {
+        if (ownFont) DeleteObject(font);
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
     if (!child && (style & DS_CENTER)) {
         RECT wa;
         SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0);
@@ -264,6 +277,12 @@ HWND create_dialog_from_bytes(HINSTANCE inst, const void* bytes, size_t size, HW
             return nullptr;
         }
         rd.pos += extra;
+        pixels += int64_t(std::abs(muldiv(icx, bx, 4))) * std::abs(muldiv(icy, by, 8));
+        if (pixels > DIALOG_PIXEL_BUDGET) {
+            DestroyWindow(dlg);
+            SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
         std::string icName;
         if (icls.ordinal) {
             const char* n = ordinal_class(icls.id);

@@ -9,6 +9,7 @@
 //           then the data blocks, each starting at a multiple of 4.
 // Names compare without regard to case; one (type, name) pair occurs once.
 #include <cstdint>
+#include <string>
 
 #include "platform/wintypes.h"
 
@@ -33,3 +34,24 @@ constexpr WORD RT_GROUP_ICON = 14;
 constexpr uint8_t STRTABLE_NUMBERED = 0x00;
 constexpr uint8_t STRTABLE_NAMED = 0x01;
 constexpr uint8_t STRTABLE_END = 0x02;
+
+// The bytes of a library holding one resource of the type under the name (at most 255
+// characters): what tests and fuzz runs load to present given bytes as a resource.
+inline std::string resfile_with_one(uint16_t type, const std::string& name, const std::string& data) {
+    auto put = [](std::string& s, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string s(RESFILE_MAGIC, 16);
+    put(s, RESFILE_VERSION, 4);
+    put(s, 1, 4);
+    put(s, type, 2);
+    put(s, 0, 2);
+    s.push_back(static_cast<char>(name.size()));
+    s += name;
+    const uint32_t offset = static_cast<uint32_t>((s.size() + 8 + 3) & ~size_t(3));
+    put(s, offset, 4);
+    put(s, static_cast<uint32_t>(data.size()), 4);
+    s.resize(offset, '\0');
+    return s + data;
+}

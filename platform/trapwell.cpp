@@ -8,25 +8,24 @@ namespace {
 HWND popup_window = nullptr;
 HHOOK mouse_hook = nullptr;
 
-bool is_press(WPARAM msg) {
-    return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
-           msg == WM_NCRBUTTONDOWN;
-}
-
 LRESULT mouse_proc(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION && is_press(wp) && popup_window && IsWindow(popup_window)) {
-        const auto* m = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lp);
-        RECT r;
-        GetWindowRect(popup_window, &r);
-        if (!PtInRect(&r, m->pt)) {
-            SendMessage(popup_window, WM_CANCELMODE, 0, 0);
-            return 1; // swallowed
-        }
-    }
+    if (code == HC_ACTION && popup_cancel_on_press_outside(popup_window, UINT(wp),
+                                                           reinterpret_cast<const MOUSEHOOKSTRUCT*>(lp)->pt))
+        return 1; // swallowed
     return CallNextHookEx(mouse_hook, code, wp, lp);
 }
 
 } // namespace
+
+bool popup_cancel_on_press_outside(HWND popup, UINT message, POINT screen) {
+    const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+                       message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
+    RECT r;
+    if (!press || !popup || !IsWindow(popup) || !GetWindowRect(popup, &r) || PtInRect(&r, screen))
+        return false;
+    SendMessage(popup, WM_CANCELMODE, 0, 0);
+    return true;
+}
 
 int trapwell_init(HINSTANCE) {
     return 1;

@@ -11,3 +11,8 @@ int trapwell_init(HINSTANCE library);
 int trapwell_hook(HWND popup);
 // Ends it; 1 when a popup was hooked.
 int trapwell_unhook();
+
+// What both the library and the program's own message filter do with a message: a button press
+// (client or frame, left or right) at a screen point outside the popup gives the popup
+// WM_CANCELMODE and answers true (the press is then swallowed).
+bool popup_cancel_on_press_outside(HWND popup, UINT message, POINT screen);

@@ -946,12 +946,16 @@ void focus_lost_window(HWND gone) {
 // it is not news, but a request the window system never answers must not mute it for good.
 static HWND pending_qt_activation = nullptr;
 static DWORD pending_since = 0;
+// Counts the layer's changes of the active window: a display report made before the latest one
+// is out of date when it arrives (a window hidden and shown again hears of its hiding late).
+static uint32_t activation_serial = 0;
 
 void activate_window(HWND hwnd, WORD how) {
     USERSTATE& st = state();
     if (hwnd) hwnd = top_level_of(hwnd);
     HWND old = active_window();
     if (hwnd == old) return;
+    ++activation_serial;
     bool appWas = st.appActive;
     if (old) {
         WINOBJ* o = window_raw(old);
@@ -996,10 +1000,11 @@ void activate_window(HWND hwnd, WORD how) {
 void display_activation_changed(HWND hwnd, bool active) {
     // Reports of activations the layer asked for arrive late; only a change the window system made
     // on its own (the user switched windows) is taken over.
+    const uint32_t serial = activation_serial;
     QMetaObject::invokeMethod(
         qApp,
-        [hwnd, active] {
-            if (!IsWindow(hwnd)) return;
+        [hwnd, active, serial] {
+            if (!IsWindow(hwnd) || serial != activation_serial) return;
             WINOBJ* w = window_raw(hwnd);
             QWidget* qa = QApplication::activeWindow();
             if (pending_qt_activation && now_ms() - pending_since > 1000) pending_qt_activation = nullptr;

@@ -42,7 +42,14 @@ ATOM atom_add(LPCSTR name, bool counted) {
     if (!name) return 0;
     if (IS_INTRESOURCE(name)) {
         auto v = ATOM(reinterpret_cast<uintptr_t>(name));
-        return v > 0 && v < 0xC000 ? v : 0;
+        if (v > 0 && v < 0xC000) return v;
+        // A string atom given as MAKEINTATOM names itself when it exists.
+        ATOMTABLE& t = atoms();
+        std::lock_guard<std::mutex> lock(t.m);
+        auto it = t.byAtom.find(v);
+        if (it == t.byAtom.end()) return 0;
+        if (counted) it->second.second++;
+        return v;
     }
     if (name[0] == '#') { // "#123" is an integer atom
         char* end = nullptr;

@@ -84,7 +84,9 @@ BOOL CallMsgFilter(MSG* msg, int code);
 // ---- Dialogues ----
 // The template's byte size is taken from the memory block or resource that holds it when the layer
 // knows one (GlobalAlloc blocks, resources of a loaded library); a template the program built in
-// memory of its own is read as it stands. Null on a malformed or extended template.
+// memory of its own is read as it stands. Null on a malformed or extended template, and on one
+// whose dialogue and items would cover more than 64 million pixels in all (a damaged size or
+// font field; ERROR_INVALID_DATA).
 HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATE* tmpl, HWND owner, DLGPROC proc,
                                LPARAM init);
 HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM init);

@@ -8,6 +8,7 @@
 
 #include "core/printfsig.h"
 #include "platform/cp1252.h"
+#include "platform/lefield.h"
 #include "platform/resfile.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -850,12 +851,13 @@ const MENUOPTION menu_options[] = {
     {"ownerdraw", MF_OWNERDRAW},
 };
 
+// Fields of a file's bytes (the caller has checked that they lie inside).
 uint32_t get16(const std::string& b, size_t at) {
-    return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
+    return get_le16(b.data() + at);
 }
 
 uint32_t get32(const std::string& b, size_t at) {
-    return get16(b, at) | (get16(b, at + 2) << 16);
+    return get_le32_unsigned(b.data() + at);
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // The window class of the board views (the edit view, the overview, the previews): the
-// screen devices create their windows of this class. Its procedure hands each message to the
-// view's window object (WINDOW::handle_message) when one is attached; the paint and
-// background messages are answered so that what the device drew stays on the screen until the
+// program's own-DC class ("XJ_QUOR_OwnDC"), whose procedure hands each message to the view's
+// window object. Until the views paint themselves, a view answers the paint and background
+// messages with view_paint_stand_in, so that what the device drew stays on the screen until the
 // editor repaints it.
 #include "platform/winuser.h"
 
@@ -10,6 +10,8 @@
 // initialisation.
 constexpr UINT VIEW_INITIALISE = 1281;
 
-// Registers the class on first use; answers its name.
+// The class name (the classes are registered on first use when nobody has registered them).
 const char* view_window_class();
-LRESULT view_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Paint, background and initialisation of a view: true (with the answer) when it took the
+// message.
+bool view_paint_stand_in(HWND window, UINT message, LRESULT& answer);

@@ -280,8 +280,14 @@ void WINDVC::set_position(const BOX& pixels, int repaint) {
     set_page_size(client_rect.right - client_rect.left, client_rect.bottom - client_rect.top);
 }
 
-void WINDVC::set_position(int x, int y, int width, int height, int repaint) {
-    set_position(BOX(x, y, x + width - 1, y + height - 1), repaint);
+void WINDVC::set_position(int x, int y, int width, int height, UINT flags) {
+    set_position(BOX(x, y, x + width - 1, y + height - 1), (flags & SWP_NOREDRAW) == 0);
+}
+
+LRESULT WINDVC::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT answer = 0;
+    if (view_paint_stand_in(window, message, answer)) return answer;
+    return WINDOW::handle_message(window, message, wparam, lparam);
 }
 
 void WINDVC::scroll_by(int32_t dx, int32_t dy, POINT& out) {

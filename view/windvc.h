@@ -51,7 +51,10 @@ public:
     // Moves the window to a non-empty pixel box, drops the clip and takes the client area
     // as the page.
     void set_position(const BOX& pixels, int repaint);
-    void set_position(int x, int y, int width, int height, int repaint) override;
+    // The window's move (SWP_NOREDRAW: without repainting).
+    void set_position(int x, int y, int width, int height, UINT flags) override;
+    // Paints what the device drew (paint and background messages), the rest as any window.
+    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
     // Scrolls the view by a world offset: the picture moves with it; answers the new centre of
     // the visible area.
     void scroll_by(int32_t dx, int32_t dy, POINT& out);

@@ -156,6 +156,27 @@ TEST_F(DlgTest, DamagedTemplatesAreRefusedWithoutHarm) {
     EXPECT_EQ(GetDlgItem(t, 5), nullptr);
     EXPECT_NE(GetDlgItem(t, 6), nullptr);
     EXPECT_EQ(dialog(m2, "NOSUCHDIALOG"), nullptr);
+
+    // Sizes no dialogue has (a damaged size field) are refused before anything that big
+    // is made; the largest real dialogues are far inside the limit.
+    HMODULE m3 = library(std::string("dialog HUGE rect 0 0 30000 30000 end\n"
+                                     "dialog MANY rect 0 0 100 100\n") +
+                         [] {
+                             std::string items;
+                             for (int i = 0; i < 40; ++i)
+                                 items +=
+                                     " control " + std::to_string(100 + i) + " STATIC \"\" 0 0 3000 3000\n";
+                             return items;
+                         }() +
+                         "end\n"
+                         "dialog LARGE rect 0 0 1000 600\n control 5 STATIC \"s\" 0 0 1000 600\n end\n");
+    ASSERT_NE(m3, nullptr);
+    for (const char* name : {"HUGE", "MANY"}) {
+        SetLastError(0);
+        EXPECT_EQ(dialog(m3, name), nullptr) << name;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA) << name;
+    }
+    EXPECT_NE(dialog(m3, "LARGE"), nullptr);
 }
 
 TEST_F(DlgTest, TheProceduresAnswerGoesOutThroughDwlpMsgResult) {

@@ -311,6 +311,25 @@ TEST_F(WinTest, ActivationAndFocusMessages) {
     EXPECT_EQ(GetLastActivePopup(a), a);
 }
 
+TEST_F(WinTest, AWindowHiddenAndActivatedAgainStaysActive) {
+    // The display's report of the hiding arrives after the window is active again: it is out of
+    // date and must not take the activation (and with it the keys) away.
+    HWND w = top();
+    HWND c = child(w, 0, 0, 10, 10);
+    SetFocus(c);
+    platform_test::pump_messages(); // the display has made it active too
+    ShowWindow(w, SW_HIDE);
+    SetFocus(c);
+    ShowWindow(w, SW_SHOW);
+    platform_test::pump_messages();
+    EXPECT_EQ(GetActiveWindow(), w);
+    EXPECT_EQ(GetFocus(), c);
+    platform_test::inject_keystroke('A');
+    MSG m{};
+    EXPECT_TRUE(PeekMessage(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, c);
+}
+
 } // namespace
 
 namespace {

@@ -109,6 +109,11 @@ TEST_F(WinTest, PropertiesAtomsAndRegisteredMessages) {
     EXPECT_EQ(GetProp(w, "other"), nullptr);
     EXPECT_EQ(RemoveProp(w, "xj_thisptr"), &obj);
     EXPECT_EQ(GetProp(w, "XJ_THISPTR"), nullptr);
+    // The atom names the property as its name does.
+    EXPECT_TRUE(SetProp(w, MAKEINTATOM(a), &obj));
+    EXPECT_EQ(GetProp(w, "xj_thisptr"), &obj);
+    EXPECT_EQ(RemoveProp(w, MAKEINTATOM(a)), &obj);
+    EXPECT_FALSE(SetProp(w, MAKEINTATOM(0xFFF0), &obj)) << "an atom that does not exist";
     GlobalDeleteAtom(a);
     GlobalDeleteAtom(a);
     EXPECT_EQ(GlobalFindAtom("XJ_THISPTR"), 0);

@@ -1,0 +1,106 @@
+#include "forms/controlkinds.h"
+
+#include "forms/dlgcontrol.h"
+#include "forms/form.h"
+#include "forms/formshooks.h"
+
+namespace {
+
+struct KINDROW {
+    uint8_t kind;
+    const char* keyword;
+    char value_type;
+    CONTROLCONSTRUCTOR make;
+};
+
+// Rows in kind order. A control class puts its constructor in place of make_plain_control.
+KINDROW kind_rows[] = {
+    {0x80, "UNKNOWN", 0, make_plain_control},      // DLGCONTROL itself
+    {0x81, "ACTIVITYBAR", 0, make_plain_control},  // activity bar
+    {0x82, "EDITCOLOUR", 0, make_plain_control},   // colour edit
+    {0x83, "EDITSHORT", 'S', make_plain_control},  // integer edit
+    {0x84, "EDITLONG", 'L', make_plain_control},   // integer edit
+    {0x85, "EDITFLOAT", 'F', make_plain_control},  // real edit
+    {0x86, "EDITDOUBLE", 'D', make_plain_control}, // real edit
+    {0x87, "EDITTEXT", 0, make_plain_control},     // text edit
+    {0x88, "EDITNAME", 0, make_plain_control},     // text edit of the name character set
+    {0x90, "EDITPROP", 0, make_plain_control},     // property text edit
+    {0x91, "EDITANGLE", 'A', make_plain_control},  // real edit
+    {0x92, "UNKNOWN", 0, make_plain_control},      // key edit
+    {0x93, "GRAPHICBTN", 0, make_plain_control},   // graphic button or a group of them
+    {0x94, "OWNERDRAWBTN", 0, make_plain_control}, // owner-drawn button
+    {0x95, "CHECKBOX", 0, make_plain_control},     // check button or a CHECKGROUP
+    {0x96, "GROUPBOX", 0, make_plain_control},     // GROUPBOX
+    {0x97, "STATIC", 0, make_plain_control},       // static control
+    {0x98, "SELECTOR", 0, make_plain_control},     // SELECTOR list
+    {0x99, "CHECKSEL", 0, make_plain_control},     // CHECKSEL list
+    {0x9A, "COMBOBOX", 0, make_plain_control},     // COMBOBOX
+    {0x9B, "SCROLLBAR", 0, make_plain_control},    // scroll bar
+    {0x9C, "BROWSER", 0, nullptr},                 // nothing is built
+    {0x9D, "PTEXT", 0, make_plain_control},        // rich text
+    {0x9E, "SSPINEDIT", 'S', make_plain_control},  // spin edit
+    {0x9F, "LSPINEDIT", 'L', make_plain_control},  // spin edit
+    {0xA0, "FSPINEDIT", 'F', make_plain_control},  // real spin edit
+    {0xA1, "DSPINEDIT", 'D', make_plain_control},  // real spin edit
+    {0xA2, "ASPINEDIT", 'A', make_plain_control},  // real spin edit
+    {0xA3, "CHECKFLAG", 0, make_plain_control},    // check button bound to a flag bit
+    {0xA4, "BRUSHCOMBO", 0, make_plain_control},   // BRUSHCOMBO
+    {0xA5, "PENCOMBO", 0, make_plain_control},     // PENCOMBO
+    {0xA6, "TABCONTROL", 0, make_plain_control},   // TABCONTROL
+    {0xA7, "COLOURBTN", 0, make_plain_control},    // colour button
+    {0xAA, "PALETTEBOX", 0, make_plain_control},   // palette box
+    {0xAB, "EDITKEY", 0, nullptr},                 // nothing is built
+    {0xAC, "PROPTBL", 0, make_plain_control},      // property table
+    {0xAD, "EDITFNAME", 0, make_plain_control},    // file-name edit
+    {0xAF, "UNKNOWN", 0, make_plain_control},      // PATHEDIT path list
+    {0xB0, "UNKNOWN", 0, make_plain_control},      // LISTVIEW list view
+    {0xB1, "UNKNOWN", 0, make_plain_control},      // MENUBTN menu button
+    {0xB2, "UNKNOWN", 0, make_plain_control},      // PAGEPREVIEW page preview
+};
+
+KINDROW* row_of(uint8_t kind) {
+    for (KINDROW& r : kind_rows)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+
+} // namespace
+
+DLGCONTROL* make_plain_control(const CONTROLSPEC& spec) {
+    auto* control = new DLGCONTROL(spec.window, nullptr);
+    control->parse_caption(spec.params, 1);
+    if (spec.window != nullptr) control->subclass(spec.window);
+    return control;
+}
+
+const char* control_kind_keyword(uint8_t kind) {
+    static const char* const application[] = {"LAYERSEL", "STYLESEL", "NETSEL", "CHPSEL"};
+    if (kind >= 1 && kind <= 4) return application[kind - 1];
+    const KINDROW* r = row_of(kind);
+    return r != nullptr ? r->keyword : "UNKNOWN";
+}
+
+char control_kind_value_type(uint8_t kind) {
+    const KINDROW* r = row_of(kind);
+    return r != nullptr ? r->value_type : 0;
+}
+
+DLGCONTROL* create_control(const CONTROLSPEC& spec) {
+    const KINDROW* r = row_of(spec.kind);
+    if (r == nullptr) {
+        if (spec.form == nullptr) return nullptr;
+        return forms_hooks()->create_app_control(*spec.form, spec.kind, spec.id, spec.params, spec.window);
+    }
+    if (r->make == nullptr) return nullptr;
+    CONTROLSPEC s = spec;
+    s.value_type = r->value_type;
+    return r->make(s);
+}
+
+bool set_control_constructor(uint8_t kind, CONTROLCONSTRUCTOR constructor, CONTROLCONSTRUCTOR* replaced) {
+    KINDROW* r = row_of(kind);
+    if (r == nullptr) return false;
+    if (replaced != nullptr) *replaced = r->make;
+    r->make = constructor;
+    return true;
+}
