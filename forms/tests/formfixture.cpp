@@ -104,6 +104,11 @@ dialog tabbed_tf_pages
     caption "0,,Tabs"
     control 1 BUTTON "\x80OK" 5 20 50 14
 end
+dialog TF_OPEN
+    rect 0 0 100 40
+    caption "0,OMX,Opened At Once"
+    control 1 BUTTON "\x80OK" 5 20 50 14 style WS_TABSTOP
+end
 dialog TF_SIZEABLE
     style WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME
     rect 0 0 100 40

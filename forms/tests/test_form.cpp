@@ -607,3 +607,85 @@ TEST_F(FormRun, AFormPicture) {
     });
     f.run(list());
 }
+
+TEST_F(FormRun, AChildFormEndsItsParentAndThePlainMessagesAnswer) {
+    FORM parent(nullptr, "TF_BASIC", 0, nullptr, list());
+    int32_t child_width = 12;
+    FORMARG child_args[] = {&child_width};
+    FORM child(parent.hwnd, "TF_CHILD", 1, nullptr, FORMARGLIST{child_args, 1});
+    SendMessage(parent.hwnd, DM_INITIALISE, 0, 0);
+    RECORDINGCALLBACK::heard().clear();
+    // DM_ENDFORM of a page: the parent suspends, validating unless the result is Cancel.
+    EXPECT_EQ(SendMessage(child.hwnd, DM_ENDFORM, IDOK, 0), 1);
+    EXPECT_EQ(parent.state, FORM_SUSPENDED);
+    EXPECT_EQ(parent.result, IDOK);
+    ASSERT_EQ(RECORDINGCALLBACK::protocol(), std::vector<UINT>{DM_SUSPEND});
+    EXPECT_EQ(LOWORD(RECORDINGCALLBACK::heard()[0].lparam), 1);
+    // A top-level form takes DM_ENDFORM as its own DM_SUSPEND.
+    SendMessage(parent.hwnd, DM_ENDFORM, IDCANCEL, 0);
+    EXPECT_EQ(parent.result, IDCANCEL);
+    // DM_GETNAME gives the template name within the buffer.
+    char name[6] = {};
+    EXPECT_EQ(SendMessage(parent.hwnd, DM_GETNAME, sizeof name, reinterpret_cast<LPARAM>(name)), 5);
+    EXPECT_STREQ(name, "TF_BA");
+    // DM_SETDEFID moves the default look between the buttons.
+    SendMessage(parent.hwnd, DM_SETDEFID, IDCANCEL, 0);
+    EXPECT_EQ(GetWindowLong(item(parent, IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLong(item(parent, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(LOWORD(SendMessage(parent.hwnd, DM_GETDEFID, 0, 0)), IDCANCEL);
+    // A control marked XJ3DCTL gets the face background.
+    HWND edit = item(parent, 257);
+    HDC dc = GetDC(edit);
+    SetProp(edit, "XJ3DCTL", reinterpret_cast<HANDLE>(5));
+    EXPECT_EQ(SendMessage(parent.hwnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                          reinterpret_cast<LPARAM>(edit)),
+              reinterpret_cast<LRESULT>(ui_look().face_brush));
+    EXPECT_EQ(GetBkColor(dc), ui_look().face);
+    RemoveProp(edit, "XJ3DCTL");
+    ReleaseDC(edit, dc);
+}
+
+TEST_F(FormRun, AnOpenFormIsShownByItsConstructorWithoutActivation) {
+    HWND other = CreateWindowEx(0, "BUTTON", "other", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+    SetActiveWindow(other);
+    FORM f(nullptr, "TF_OPEN", 0, nullptr, {});
+    ASSERT_NE(f.hwnd, nullptr);
+    EXPECT_TRUE(f.flags & FORM_SHOWN);
+    EXPECT_FALSE(f.flags & FORM_MODAL) << "M";
+    EXPECT_TRUE(IsWindowVisible(f.hwnd));
+    EXPECT_EQ(GetActiveWindow(), other) << "X: shown without activation";
+    EXPECT_EQ(f.run_modal(0, 0), -1) << "a modeless form has no modal loop";
+    f.close();
+    EXPECT_FALSE(IsWindowVisible(f.hwnd));
+    DestroyWindow(other);
+}
+
+TEST_F(FormRun, ControlsEnableTheirLabelsAndRuns) {
+    FORM f(nullptr, "TF_LABELS", 0, nullptr, {});
+    DLGCONTROL* name = f.control_by_name("NAME");
+    ASSERT_NE(name, nullptr);
+    name->enable_with_label(0);
+    EXPECT_FALSE(IsWindowEnabled(name->hwnd));
+    EXPECT_FALSE(IsWindowEnabled(item(f, 256))) << "the label before it";
+    EXPECT_TRUE(IsWindowEnabled(item(f, 300)));
+    name->enable_with_label(1);
+    EXPECT_TRUE(IsWindowEnabled(item(f, 256)));
+    // A run: the following windows whose ids differ only in the low byte (0x300, 0x302, 0x320,
+    // 0x321 here).
+    DLGCONTROL head(item(f, 768), nullptr);
+    head.enable_run(0);
+    EXPECT_FALSE(IsWindowEnabled(item(f, 768)));
+    EXPECT_FALSE(IsWindowEnabled(item(f, 770)));
+    EXPECT_FALSE(IsWindowEnabled(item(f, 801)));
+    EXPECT_TRUE(IsWindowEnabled(item(f, 556))) << "the window before it is another run";
+    // Grown by a margin in the parent's coordinates.
+    RECT before = name->window_rect_in_parent();
+    name->inflate_to(3, nullptr);
+    RECT after = name->window_rect_in_parent();
+    EXPECT_EQ(after.left, before.left - 3);
+    EXPECT_EQ(after.right, before.right + 3);
+    EXPECT_EQ(f.focus_next(name->hwnd, 1), 1);
+    EXPECT_EQ(GetFocus(), item(f, 556)) << "the next visible, enabled tab stop";
+    EXPECT_EQ(f.focus_next(item(f, 556), 1), 0) << "the rest of the run is disabled";
+}

@@ -213,3 +213,29 @@ TEST_F(Framework, TooltipsShowTheirTextOnTheTooltipColour) {
     EXPECT_EQ(SendMessage(tip, WM_ERASEBKGND, 0, 0), 1);
     DestroyWindow(tip);
 }
+
+TEST_F(Framework, WindowsCentreOverOthersAndComeBackOnScreen) {
+    HWND big = top(100, 100, 400, 300);
+    LISTENER small;
+    small.attach(framework_window(WINDOWCLASS::NODC, nullptr, 0, WS_POPUP | WS_VISIBLE));
+    small.set_position(0, 0, 100, 50);
+    small.centre_over(big);
+    RECT r{};
+    GetWindowRect(small.hwnd, &r);
+    EXPECT_EQ((r.left + r.right) / 2, 300);
+    EXPECT_EQ((r.top + r.bottom) / 2, 250);
+    BOX box;
+    small.window_box(box);
+    EXPECT_EQ(box.x1, r.left);
+    EXPECT_EQ(box.x2, r.right - 1) << "inclusive corners";
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    small.move(work.right + 500, work.bottom + 500);
+    small.keep_on_screen();
+    GetWindowRect(small.hwnd, &r);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+    HWND w = small.hwnd;
+    small.detach();
+    DestroyWindow(w);
+}
