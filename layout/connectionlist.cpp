@@ -81,16 +81,25 @@ void CONNECTIONLIST::untag_all() {
         connections_[i]->untag();
 }
 
-void CONNECTIONLIST::remove_deleted_ends() {
+void CONNECTIONLIST::remove_where(bool (*picked)(const CONNECTION* c)) {
     for (int32_t i = connections_.count() - 1; i >= 0; --i) {
         CONNECTION* c = connections_[i];
-        if ((c->end_a == nullptr || !c->end_a->is_deleted()) &&
-            (c->end_b == nullptr || !c->end_b->is_deleted()))
-            continue;
+        if (!picked(c)) continue;
         connections_.remove_at(i);
         live_.remove(c);
         delete c;
     }
+}
+
+void CONNECTIONLIST::remove_deleted_ends() {
+    remove_where([](const CONNECTION* c) {
+        return (c->end_a != nullptr && c->end_a->is_deleted()) ||
+               (c->end_b != nullptr && c->end_b->is_deleted());
+    });
+}
+
+void CONNECTIONLIST::drop_gone() {
+    remove_where([](const CONNECTION* c) { return c->is_gone(); });
 }
 
 // ---- Grouping ----

@@ -47,6 +47,8 @@ public:
     void remove_for_pads(const PADREC* pads, int32_t count);
     // Removes and frees every connection with a deleted end (before the pad records go).
     void remove_deleted_ends();
+    // Removes and frees every connection that is gone (done, or an end deleted).
+    void drop_gone();
     void untag_all();
 
     // The ratsnest. Every net of the table except the reserved ones, from nothing.
@@ -75,6 +77,8 @@ public:
     void clear_groups();
 
 private:
+    // Removes and frees every connection the test picks.
+    void remove_where(bool (*picked)(const CONNECTION* c));
     // What a rebuild needs of one net, gathered for all nets in one walk of the objects, the
     // copper store and the list, so that rebuilding many nets does not walk them once per net:
     // the pins in object order, the live pads and copper tracks in store order (what the trace
