@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "layout/designfile.h"
 #include "layout/layoutfile.h"
 #include "layout/layouthooks.h"
+#include "layout/layoutwriter.h"
 #include "layout/tests/sample_board.h"
 #include "layout/undosnapshot.h"
 #include "platform/tests/failinglink.h"
@@ -550,7 +552,9 @@ TEST_F(DOCUMENTS, UndoAndRedoRestoreTheDesignFromSharedSnapshots) {
     EXPECT_FALSE(second->shares(*first, 1));
     EXPECT_TRUE(second->shares(*first, 2));
     EXPECT_TRUE(second->shares(*first, 3));
-    EXPECT_EQ(second->size, second->parts[1].size());
+    // Its own bytes: the object part (one block on a board this small) and its list of blocks.
+    EXPECT_GE(second->size, second->part_size(1));
+    EXPECT_LT(second->size, second->part_size(1) + second->part_size(0));
 
     doc.command = CMD_UNDO;
     layout_undo_redo(doc);
@@ -586,6 +590,101 @@ TEST_F(DOCUMENTS, UndoAndRedoRestoreTheDesignFromSharedSnapshots) {
     layout_undo_checkpoint(doc, UNDO_BEGIN);
     layout_undo_checkpoint(doc, UNDO_ABANDON);
     EXPECT_EQ(length_of(doc.undo_list), kept);
+}
+
+namespace {
+// The design as a snapshot of the old kind held it whole: the four parts, written with the
+// selection flag, one after the other.
+std::string full_snapshot(DESIGNDOC& doc) {
+    MEMSTREAM parts[UNDO_PARTS];
+    for (MEMSTREAM& part : parts)
+        part.set_flags(STREAM_SELECTION);
+    LAYOUTWRITER writer(doc);
+    EXPECT_TRUE(writer.write_settings(parts[0]) && writer.write_strategies(parts[0]) &&
+                writer.write_objects(parts[1]) && writer.write_copper(parts[2]) &&
+                writer.write_connections(parts[3]));
+    std::string all;
+    for (MEMSTREAM& part : parts)
+        all.append(reinterpret_cast<const char*>(part.data()), static_cast<size_t>(part.size()));
+    return all;
+}
+
+std::vector<COMPONENT*> components() {
+    std::vector<COMPONENT*> out;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (auto* c = dynamic_cast<COMPONENT*>(o)) out.push_back(c);
+    return out;
+}
+} // namespace
+
+// Steps of every kind on a board large enough for its parts to be many blocks; each undo and
+// redo gives back the design exactly as a whole snapshot of it held it, and the steps keep
+// about what they changed.
+TEST_F(DOCUMENTS, ManyStepsUndoneAndRedoneGiveBackWhatWholeSnapshotsHeld) {
+    NET nets[] = {net_table.intern("N1"), net_table.intern("N2"), net_table.intern("SIG1")};
+    for (int i = 0; i < 90; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "C%d", i + 1);
+        auto* c =
+            new COMPONENT(name, "1k", board.loose->package, LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)),
+                          {(i % 10) * 500000, (i / 10) * 300000, 0, 0});
+        object_list.add(c);
+        c->pins[0].set_net(nets[i % 3]);
+        if (i > 0)
+            track(LAYER_TOP_COPPER, {c->pins[1].centre(), {c->pins[1].x + 25400, c->pins[1].y + 50800}});
+    }
+    connection_list.rebuild_all();
+    doc.undo_depth = 100;
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) {
+        return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(rng));
+    };
+
+    std::vector<std::string> states{full_snapshot(doc)};
+    for (int step = 0; step < 60; ++step) {
+        layout_undo_checkpoint(doc, UNDO_BEGIN);
+        std::vector<COMPONENT*> all = components();
+        COMPONENT* c = all[pick(all.size())];
+        switch (pick(5)) {
+        case 0:
+            c->move_by(TRANSFORM{2540 * static_cast<int32_t>(1 + pick(5)), 0, 0, 0});
+            break;
+        case 1:
+            c->detach();
+            break;
+        case 2:
+            free_pad(static_cast<int32_t>(pick(40)) * 50800, -254000, 2, LAYERSET(LAYERSET_ALL_COPPER),
+                     nets[pick(3)]);
+            break;
+        case 3:
+            c->pins[0].set_net(nets[pick(3)]);
+            connection_list.rebuild_net(c->pins[0].net, nullptr, nullptr);
+            break;
+        default:
+            c->tagged = !c->tagged;
+            break;
+        }
+        doc.change_draw = BOX(0, 0, 10, 10);
+        layout_undo_checkpoint(doc, UNDO_COMMIT);
+        states.push_back(full_snapshot(doc));
+    }
+    ASSERT_EQ(length_of(doc.undo_list), 60);
+    int64_t kept = 0;
+    for (DLISTLINK* n = doc.undo_list.head(); n != nullptr; n = n->next)
+        kept += static_cast<UNDOSNAPSHOT*>(n)->size;
+    EXPECT_LT(kept, static_cast<int64_t>(states[0].size()) * 60 / 4)
+        << "the steps share what they did not change: a quarter of what whole snapshots keep at most";
+
+    doc.command = CMD_UNDO;
+    for (size_t k = states.size() - 1; k-- > 0;) {
+        layout_undo_redo(doc);
+        ASSERT_TRUE(full_snapshot(doc) == states[k]) << "undone to step " << k;
+    }
+    doc.command = CMD_REDO;
+    for (size_t k = 1; k < states.size(); ++k) {
+        layout_undo_redo(doc);
+        ASSERT_TRUE(full_snapshot(doc) == states[k]) << "redone to step " << k;
+    }
 }
 
 TEST_F(DOCUMENTS, TheUndoListKeepsTheUndoDepth) {
