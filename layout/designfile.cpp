@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/filestream.h"
+#include "core/memstream.h"
 #include "core/pathutil.h"
 #include "core/registry.h"
 #include "core/shellutil.h"
@@ -49,6 +50,15 @@ std::string with_ext_like(const char* path, const char* ext) {
 bool exists(const char* path) {
     struct stat st;
     return stat(path, &st) == 0;
+}
+
+// Everything the file still holds, appended to the stream (what a failing read leaves out, the
+// reader finds missing).
+void read_whole(std::FILE* f, MEMSTREAM& out) {
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        out.write(buffer, static_cast<int>(n));
+    out.rewind();
 }
 
 bool is_untitled(const char* name) {
@@ -184,9 +194,12 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
             error_text_by_id(3592, "s", path);
         } else {
             status_by_id(3593, path);
-            FILESTREAM stream(f);
-            if (!layout_read(editor, stream)) reset_to_untitled(editor);
+            // Read whole, then parsed from memory: the parse takes a few bytes at a time.
+            MEMSTREAM stream;
+            read_whole(f, stream);
             std::fclose(f);
+            stream.set_flags(STREAM_PORTABLE);
+            if (!layout_read(editor, stream)) reset_to_untitled(editor);
         }
     }
 
@@ -261,10 +274,14 @@ void layout_save_file(DESIGNDOC& editor, const char* name) {
         return;
     }
     process_by_id(3599, path);
+    // Written into memory, then to the file at once: the writer gives a few bytes at a time.
     bool written;
     {
-        FILESTREAM stream(f);
+        MEMSTREAM stream;
+        stream.set_flags(STREAM_PORTABLE);
         written = layout_write(editor, stream) != 0;
+        const auto n = static_cast<size_t>(stream.size());
+        written = written && (n == 0 || std::fwrite(stream.data(), 1, n, f) == n);
     }
     written = finish_beside(f) && written;
     auto drop_temporary = [&] { unlink(temporary.c_str()); };

@@ -62,13 +62,6 @@ void read_text(STREAM& stream, char (&buffer)[256], const char* what) {
     buffer[n] = '\0';
 }
 
-// A count that the rest of the stream must be able to hold at the given bytes per item.
-int32_t read_count(STREAM& stream, int32_t least_item_bytes, const char* what) {
-    const int32_t n = read_int32(stream, what);
-    if (n < 0 || static_cast<int64_t>(n) * least_item_bytes > LAYOUTREADER::remaining(stream)) damaged(what);
-    return n;
-}
-
 constexpr int32_t SNAPSHOT_FORMAT = LAYOUT_FORMAT;
 } // namespace
 
@@ -105,10 +98,21 @@ LAYOUTREADER::~LAYOUTREADER() {
 
 int64_t LAYOUTREADER::remaining(STREAM& stream) {
     const long here = stream.tell();
-    if (here < 0 || !stream.seek(0, 2)) return 0;
-    const long end = stream.tell();
-    stream.seek(here, 0);
-    return end > here ? end - here : 0;
+    if (here < 0) return 0;
+    if (&stream != measured_) {
+        // Once per stream: a seek to the end costs a file stream its buffer.
+        if (!stream.seek(0, 2)) return 0;
+        measured_end_ = stream.tell();
+        stream.seek(here, 0);
+        measured_ = &stream;
+    }
+    return measured_end_ > here ? measured_end_ - here : 0;
+}
+
+int32_t LAYOUTREADER::read_count(STREAM& stream, int32_t least_item_bytes, const char* what) {
+    const int32_t n = read_int32(stream, what);
+    if (n < 0 || static_cast<int64_t>(n) * least_item_bytes > remaining(stream)) damaged(what);
+    return n;
 }
 
 void LAYOUTREADER::read_settings(STREAM& stream) {

@@ -43,8 +43,9 @@ public:
     bool has_text_styles() const { return text_styles_read_; }
     int32_t format() const { return format_; }
 
-    // The bytes left between the stream's position and its end.
-    static int64_t remaining(STREAM& stream);
+    // The bytes left between the stream's position and its end. The end is found once for
+    // each stream the reader is given (the streams do not grow while they are read).
+    int64_t remaining(STREAM& stream);
 
 private:
     struct CONNECTIONREF {
@@ -54,6 +55,8 @@ private:
         bool by_points;
     };
 
+    // A count that the rest of the stream must be able to hold at the given bytes per item.
+    int32_t read_count(STREAM& stream, int32_t least_item_bytes, const char* what);
     void read_gates(STREAM& stream);
     void read_parts(STREAM& stream);
     PADREC* read_free_pad(STREAM& stream);
@@ -76,6 +79,8 @@ private:
     PTRARRAY tracks_;
     std::vector<int32_t> track_owners_;
     std::vector<CONNECTIONREF> connections_;
+    STREAM* measured_ = nullptr;
+    long measured_end_ = 0;
 };
 
 // An empty object of a layout file's type byte (0-3, 5-7), or null for a type that makes none.
