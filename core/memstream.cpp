@@ -102,9 +102,17 @@ int MEMSTREAM::read(void* buffer, int n) {
 int MEMSTREAM::write(const void* data, int n) {
     if (n <= 0) return 0;
     if (static_cast<int64_t>(position_) + n >= capacity_ && !grow(n)) return 0;
-    std::memcpy(data_ + position_, data, static_cast<size_t>(n));
+    unsigned char* to = data_ + position_;
+    if (n <= 8) {
+        // Records are written a field at a time: a call of memcpy would cost more than the copy.
+        const auto* from = static_cast<const unsigned char*>(data);
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, data, static_cast<size_t>(n));
+    }
     position_ += n;
-    size_ = std::max(size_, position_);
+    if (position_ > size_) size_ = position_;
     return n;
 }
 

@@ -8,7 +8,8 @@
 
 RECORDBUF::RECORDBUF(int32_t capacity, int wide) : wide_(wide ? 1 : 0) {
     if (capacity > 0) {
-        owned_ = std::make_unique<uint8_t[]>(static_cast<size_t>(capacity));
+        owned_ = std::make_unique_for_overwrite<uint8_t[]>(
+            static_cast<size_t>(capacity)); // append zeroes what it gives out
         owned_capacity_ = capacity;
     }
     start_ = end_ = owned_.get();
@@ -50,7 +51,7 @@ bool RECORDBUF::reserve(int64_t total) {
     int64_t capacity = owned ? owned_capacity_ : 0;
     int64_t wanted = capacity * 2 > total ? capacity * 2 : total;
     if (wanted > INT32_MAX) wanted = total;
-    auto storage = std::make_unique<uint8_t[]>(static_cast<size_t>(wanted));
+    auto storage = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(wanted));
     int32_t len = length(), pos = position();
     if (len) std::memcpy(storage.get(), start_, static_cast<size_t>(len));
     owned_ = std::move(storage);
