@@ -75,9 +75,16 @@ int STREAM::has_flags(uint32_t) const {
     return 0;
 }
 
+namespace {
+// What of a text a length byte can count.
+size_t string_length(const char* text) {
+    const size_t length = text == nullptr ? 0 : std::strlen(text);
+    return length > 255 ? 255 : length;
+}
+} // namespace
+
 int stream_write_string(const char* text, STREAM& stream) {
-    size_t length = text == nullptr ? 0 : std::strlen(text);
-    if (length > 255) length = 255;
+    const size_t length = string_length(text);
     if (stream.putc(static_cast<int>(length)) != 0) return 0;
     if (length == 0) return 1;
     return stream.write(text, static_cast<int>(length)) == static_cast<int>(length) ? 1 : 0;
@@ -116,4 +123,19 @@ int stream_read_int32(STREAM& stream, int32_t* value) {
     if (stream.read(bytes, 4) != 4) return 0;
     if (value != nullptr) *value = get_le32(bytes);
     return 1;
+}
+
+void STREAMFIELDS::string(const char* text) {
+    const size_t length = string_length(text);
+    byte(static_cast<int>(length));
+    if (length == 0) return;
+    if (used_ + static_cast<int>(length) > static_cast<int>(sizeof bytes_)) flush();
+    std::memcpy(bytes_ + used_, text, length);
+    used_ += static_cast<int>(length);
+}
+
+int STREAMFIELDS::flush() {
+    if (used_ > 0 && stream_.write(bytes_, used_) != used_) ok_ = 0;
+    used_ = 0;
+    return ok_;
 }

@@ -60,3 +60,46 @@ int stream_write_int16(STREAM& stream, int16_t value);
 int stream_write_int32(STREAM& stream, int32_t value);
 int stream_read_int16(STREAM& stream, int16_t* value);
 int stream_read_int32(STREAM& stream, int32_t* value);
+
+// The same fields gathered and handed to the stream a few hundred bytes at a time, for records
+// written field by field (a call of the stream for each field costs more than the field):
+//   STREAMFIELDS out(stream); out.int32(x); out.string(name); ok = out.flush();
+// The bytes are those the functions above write; flush answers 1 when everything went out
+// (a failure anywhere fails it).
+class STREAMFIELDS {
+public:
+    explicit STREAMFIELDS(STREAM& stream) : stream_(stream) {}
+    STREAMFIELDS(const STREAMFIELDS&) = delete;
+    STREAMFIELDS& operator=(const STREAMFIELDS&) = delete;
+    ~STREAMFIELDS() { flush(); }
+
+    void byte(int value) {
+        room(1);
+        bytes_[used_++] = static_cast<unsigned char>(value);
+    }
+    void int16(int16_t value) {
+        room(2);
+        const auto v = static_cast<uint16_t>(value);
+        bytes_[used_++] = static_cast<unsigned char>(v);
+        bytes_[used_++] = static_cast<unsigned char>(v >> 8);
+    }
+    void int32(int32_t value) {
+        room(4);
+        const auto v = static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            bytes_[used_++] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    // As stream_write_string: a length byte and at most 255 characters.
+    void string(const char* text);
+    int flush();
+
+private:
+    void room(int n) {
+        if (used_ + n > static_cast<int>(sizeof bytes_)) flush();
+    }
+
+    STREAM& stream_;
+    unsigned char bytes_[512];
+    int used_ = 0;
+    int ok_ = 1;
+};

@@ -30,13 +30,13 @@ constexpr uint32_t TRACK_IMAGE_FLAGS = TRACK_SQUARE | TRACK_START_BOUND | TRACK_
                                        TRACK_TAGGED | TRACK_AUTOROUTED | TRACK_HIGHLIGHT | TRACK_WORK_BITS;
 
 namespace {
-int write_net(STREAM& stream, NET net) {
-    if (!stream_write_int32(stream, net != nullptr ? 1 : 0)) return 0;
-    return net == nullptr || stream_write_string(net, stream);
-}
-
 int write_byte(STREAM& stream, int value) {
     return stream.putc(value & 0xFF) == 0;
+}
+
+void put_net(STREAMFIELDS& out, NET net) {
+    out.int32(net != nullptr ? 1 : 0);
+    if (net != nullptr) out.string(net);
 }
 } // namespace
 
@@ -191,20 +191,22 @@ int LAYOUTWRITER::write_pad(STREAM& stream, const PADREC& pad) {
         }
         return pad.write_record(stream);
     }
-    int ok = stream_write_int32(stream, static_cast<int32_t>(pad.layers.value));
-    ok &= stream_write_int16(stream, static_cast<int16_t>(pad.style));
-    ok &= stream_write_int32(stream, pad.x) & stream_write_int32(stream, pad.y);
-    ok &= stream_write_int16(stream, static_cast<int16_t>(pad.rotation));
-    ok &= stream_write_int16(stream, static_cast<int16_t>(pad.mirror));
-    ok &= stream_write_int32(stream, static_cast<int32_t>(pad.flags & PAD_IMAGE_FLAGS));
-    ok &= write_net(stream, pad.net);
-    return ok;
+    STREAMFIELDS out(stream);
+    out.int32(static_cast<int32_t>(pad.layers.value));
+    out.int16(static_cast<int16_t>(pad.style));
+    out.int32(pad.x);
+    out.int32(pad.y);
+    out.int16(static_cast<int16_t>(pad.rotation));
+    out.int16(static_cast<int16_t>(pad.mirror));
+    out.int32(static_cast<int32_t>(pad.flags & PAD_IMAGE_FLAGS));
+    put_net(out, pad.net);
+    return out.flush();
 }
 
 int LAYOUTWRITER::write_track(STREAM& stream, const TRACK& t) {
     const int32_t owner = t.owner != nullptr ? t.owner->file_number : -1;
     const POINT* v = t.vertices();
-    int ok = 1;
+    STREAMFIELDS out(stream);
     if (stream.has_flags(STREAM_PORTABLE)) {
         const int32_t style = t.style < trace_file_index_.size() ? trace_file_index_[t.style] : 0;
         if (style > 255) {
@@ -212,35 +214,44 @@ int LAYOUTWRITER::write_track(STREAM& stream, const TRACK& t) {
                           "More trace styles are in use than a layout file can name (256).");
             return 0;
         }
-        ok &= write_byte(stream, t.layer);
-        ok &= write_byte(stream, style);
-        ok &= write_coord(stream, t.start_radius) & write_coord(stream, t.end_radius);
-        ok &= write_byte(stream, (t.flags & TRACK_SQUARE) != 0);
-        ok &= write_byte(stream, (t.flags & TRACK_START_BOUND) != 0);
-        ok &= write_byte(stream, (t.flags & TRACK_END_BOUND) != 0);
-        ok &= write_byte(stream, t.start_link) & write_byte(stream, t.end_link);
-        ok &= stream_write_int32(stream, t.net != nullptr ? 1 : 0);
-        ok &= write_byte(stream, (t.flags & TRACK_AUTOROUTED) != 0);
-        ok &= write_byte(stream, (t.flags & TRACK_HIGHLIGHT) != 0);
-        for (int32_t i = 0; i <= t.segments; ++i)
-            ok &= write_point(stream, v[i]);
-        ok &= stream_write_int32(stream, owner);
-        if (t.net != nullptr) ok &= stream_write_string(t.net, stream);
-        return ok;
+        // Coordinates in length units, as write_coord writes them.
+        out.byte(t.layer);
+        out.byte(style);
+        out.int32(t.start_radius);
+        out.int32(t.end_radius);
+        out.byte((t.flags & TRACK_SQUARE) != 0);
+        out.byte((t.flags & TRACK_START_BOUND) != 0);
+        out.byte((t.flags & TRACK_END_BOUND) != 0);
+        out.byte(t.start_link);
+        out.byte(t.end_link);
+        out.int32(t.net != nullptr ? 1 : 0);
+        out.byte((t.flags & TRACK_AUTOROUTED) != 0);
+        out.byte((t.flags & TRACK_HIGHLIGHT) != 0);
+        for (int32_t i = 0; i <= t.segments; ++i) {
+            out.int32(v[i].x);
+            out.int32(v[i].y);
+        }
+        out.int32(owner);
+        if (t.net != nullptr) out.string(t.net);
+        return out.flush();
     }
     // Snapshots name the style as files do (its place in the trace section written with
     // them), in 16 bits so that no style is ever out of reach.
     const int32_t style = t.style < trace_file_index_.size() ? trace_file_index_[t.style] : 0;
-    ok &= stream_write_int16(stream, static_cast<int16_t>(t.layer));
-    ok &= stream_write_int16(stream, static_cast<int16_t>(style));
-    ok &= stream_write_int32(stream, t.start_radius) & stream_write_int32(stream, t.end_radius);
-    ok &= stream_write_int32(stream, static_cast<int32_t>(t.flags & TRACK_IMAGE_FLAGS));
-    ok &= write_byte(stream, t.start_link) & write_byte(stream, t.end_link);
-    ok &= stream_write_int32(stream, owner);
-    ok &= write_net(stream, t.net);
-    for (int32_t i = 0; i <= t.segments; ++i)
-        ok &= write_point(stream, v[i]);
-    return ok;
+    out.int16(static_cast<int16_t>(t.layer));
+    out.int16(static_cast<int16_t>(style));
+    out.int32(t.start_radius);
+    out.int32(t.end_radius);
+    out.int32(static_cast<int32_t>(t.flags & TRACK_IMAGE_FLAGS));
+    out.byte(t.start_link);
+    out.byte(t.end_link);
+    out.int32(owner);
+    put_net(out, t.net);
+    for (int32_t i = 0; i <= t.segments; ++i) {
+        out.int32(v[i].x);
+        out.int32(v[i].y);
+    }
+    return out.flush();
 }
 
 int LAYOUTWRITER::write_copper(STREAM& stream) {

@@ -243,15 +243,17 @@ int PADREC::write_record(STREAM& stream) const {
     uint8_t bits = 0;
     for (const auto& f : record_flags)
         if (flags & f.flag) bits |= f.bit;
-    int ok = stream_write_int32(stream, static_cast<int32_t>(layers.value));
-    ok &= stream_write_int16(stream, static_cast<int16_t>(style));
-    ok &= stream.putc(bits) == 0;
-    ok &= stream_write_int32(stream, x) & stream_write_int32(stream, y);
-    ok &= stream_write_int16(stream, static_cast<int16_t>(rotation)) &
-          stream_write_int16(stream, static_cast<int16_t>(mirror));
-    ok &= stream_write_int32(stream, net != nullptr ? 1 : 0);
-    if (net != nullptr) ok &= stream_write_string(net, stream);
-    return ok;
+    STREAMFIELDS out(stream);
+    out.int32(static_cast<int32_t>(layers.value));
+    out.int16(static_cast<int16_t>(style));
+    out.byte(bits);
+    out.int32(x);
+    out.int32(y);
+    out.int16(static_cast<int16_t>(rotation));
+    out.int16(static_cast<int16_t>(mirror));
+    out.int32(net != nullptr ? 1 : 0);
+    if (net != nullptr) out.string(net);
+    return out.flush();
 }
 
 int PADREC::read_record(STREAM& stream, int32_t unit_factor) {
