@@ -1,6 +1,7 @@
 #include "layout/copperstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -417,8 +418,9 @@ int COPPERSTORE::find_at_point(LAYERSET layers, POINT p, PADREC** pad, TRACK** t
 }
 
 void COPPERSTORE::grow_layer_extents(const BOX& box, LAYERSET layers) {
-    for (int layer = 0; layer < TRACK_STORES; ++layer)
-        if (layers.has_layer(layer)) layer_extents[layer].unite(box);
+    // The set's layers among the stores, lowest first.
+    for (uint32_t bits = layers.mask() & ((1u << TRACK_STORES) - 1); bits != 0; bits &= bits - 1)
+        layer_extents[std::countr_zero(bits)].unite(box);
 }
 
 void COPPERSTORE::refresh(BOX& erase, BOX& draw) {

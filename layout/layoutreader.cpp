@@ -63,6 +63,13 @@ void read_text(STREAM& stream, char (&buffer)[256], const char* what) {
 }
 
 constexpr int32_t SNAPSHOT_FORMAT = LAYOUT_FORMAT;
+
+// Appends to a list of the whole board, growing it by half at a time: its own fixed step would
+// copy it once per hundred records.
+void append(PTRARRAY& list, void* item) {
+    if (list.count() >= list.capacity()) list.grow(list.capacity() / 2 + 100);
+    list.insert(item, -1);
+}
 } // namespace
 
 LAYOUTOBJECT* create_layout_object(int type) {
@@ -297,7 +304,7 @@ void LAYOUTREADER::finish() {
         int32_t n = 0;
         if (!o->get_pins(run, n)) continue;
         for (int32_t i = 0; run != nullptr && i < n; ++i)
-            if (!run[i].is_deleted()) pins.insert(&run[i], -1);
+            if (!run[i].is_deleted()) append(pins, &run[i]);
     }
     PTRARRAY lists[2];
     lists[0].assign(pins);
@@ -463,7 +470,7 @@ TRACK* LAYOUTREADER::read_track(STREAM& stream, int store, int32_t segments) {
     t->net = h.net;
     t->owner = nullptr;
     if (t->flags & TRACK_HIGHLIGHT) copper_store.flagged_tracks.insert(t, -1);
-    tracks_.insert(t, -1);
+    append(tracks_, t);
     track_owners_.push_back(h.owner);
     return t;
 }
@@ -473,7 +480,7 @@ void LAYOUTREADER::read_copper(STREAM& stream) {
     for (;;) {
         // Any word but 0 announces a pad record.
         if (read_int32(stream, "copper section") == 0) break;
-        free_pads_.insert(read_free_pad(stream), -1);
+        append(free_pads_, read_free_pad(stream));
     }
     status_by_id(3615);
     // The track lists: one per store, fewer in older files, whose list i holds the layer of

@@ -24,21 +24,39 @@ NETTABLE::~NETTABLE() = default;
 
 NET NETTABLE::find_net(const char* name) const {
     if (name == nullptr) return nullptr;
-    for (int32_t i = 0; i < pinned() && i < count(); ++i)
-        if (compare(name, at(i)) == 0) return static_cast<NET>(at(i));
-    // The run after the pinned head is kept in order by insert: a binary search finds a name
-    // among the thousands of nets of a board without comparing it with each.
-    int32_t lo = pinned(), hi = count();
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const int r = compare(name, at(mid));
-        if (r == 0) return static_cast<NET>(at(mid));
-        if (r < 0)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return nullptr;
+    auto found = by_name_.find(before_equals(name));
+    return found != by_name_.end() ? found->second : nullptr;
+}
+
+int32_t NETTABLE::insert(const void* key, void* item) {
+    const int32_t at_index = SORTEDARRAY::insert(key, item);
+    // What the array holds now is the entry of the name (an equal one gave way to it).
+    if (item != nullptr && at(at_index) == item)
+        by_name_[before_equals(static_cast<NET>(item))] = static_cast<NET>(item);
+    return at_index;
+}
+
+void NETTABLE::forget(void* item) {
+    if (item == nullptr) return;
+    auto found = by_name_.find(before_equals(static_cast<NET>(item)));
+    if (found != by_name_.end() && found->second == item) by_name_.erase(found);
+}
+
+void* NETTABLE::remove(const void* key) {
+    void* item = SORTEDARRAY::remove(key);
+    forget(item);
+    return item;
+}
+
+void* NETTABLE::remove_at(int32_t index) {
+    void* item = SORTEDARRAY::remove_at(index);
+    forget(item);
+    return item;
+}
+
+void NETTABLE::delete_all() {
+    SORTEDARRAY::delete_all();
+    by_name_.clear();
 }
 
 NET NETTABLE::intern(const char* name) {

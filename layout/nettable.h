@@ -2,6 +2,14 @@
 // The table of net names: a sorted array whose order compares names only up to the first "="
 // in either, so GND and GND=POWER are one entry. It refers to the strings of the net store and
 // never frees them (see net.h for the ownership rule).
+//
+// Two names compare equal exactly when their parts before "=" are the same bytes, so the table
+// also keeps its entries by that part in a hash: a name is found without a search. The array's
+// own changes (insert, remove, remove_at, delete_all) are the table's, which keep the hash in
+// step; change the table through them only.
+#include <string>
+#include <unordered_map>
+
 #include "core/sortedarray.h"
 #include "layout/net.h"
 
@@ -23,6 +31,17 @@ public:
     int remove_net(NET net);
     int contains(NET net) const;
     NET net_at(int32_t index) const { return static_cast<NET>(at(index)); }
+
+    // The array's changes, with the hash kept in step.
+    int32_t insert(const void* key, void* item);
+    void* remove(const void* key);
+    void* remove_at(int32_t index);
+    void delete_all();
+
+private:
+    void forget(void* item);
+
+    std::unordered_map<std::string, NET> by_name_;
 };
 
 // Compares two names up to the first "=" in each (digit-aware, case-sensitive).

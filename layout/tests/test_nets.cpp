@@ -1,5 +1,7 @@
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,52 @@ TEST_F(NETS, NamesAreOneEntryUpToTheEqualsSign) {
     EXPECT_STREQ(strategy_for_net("X=NOSUCH")->name, "SIGNAL");
     EXPECT_STREQ(strategy_for_net("{NC}")->name, "SIGNAL");
     EXPECT_STREQ(strategy_for_net(nullptr)->name, "SIGNAL");
+}
+
+// Every change of the table keeps finding a name what comparing it with each entry finds:
+// names alike but for digits, leading zeros or what follows "=", entries that give way to an
+// equal one, removals by index, by string and by key, and the table emptied.
+TEST_F(NETS, FindingANameAnswersAsLookingThroughEveryEntry) {
+    const std::vector<std::string> names = {"GND",   "GND=POWER", "GND=OTHER", "N1",  "N01",
+                                            "N10",   "n1",        "N1=X",      "VCC", "VCC2",
+                                            "A=B=C", "A",         "%00001",    "%1",  "{NC}"};
+    auto looked_through = [](const char* name) -> NET {
+        for (int32_t i = 0; i < net_table.count(); ++i)
+            if (net_name_compare(name, net_table.net_at(i)) == 0) return net_table.net_at(i);
+        return nullptr;
+    };
+    std::mt19937 rng(3);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int step = 0; step < 400; ++step) {
+        const char* name = names[pick(names.size())].c_str();
+        switch (pick(6)) {
+        case 0:
+        case 1:
+            net_table.intern(name);
+            break;
+        case 2:
+            net_table.add(net_new_string(name)); // an equal entry gives way
+            break;
+        case 3:
+            net_table.remove_net(net_table.find_net(name));
+            break;
+        case 4:
+            if (net_table.count() > 0)
+                net_table.remove_at(static_cast<int32_t>(pick(static_cast<size_t>(net_table.count()))));
+            break;
+        default:
+            if (pick(20) == 0) {
+                nets_clear();
+                create_reserved_nets(net_table);
+            } else {
+                net_table.remove(name);
+            }
+            break;
+        }
+        for (const std::string& n : names)
+            ASSERT_EQ(net_table.find_net(n.c_str()), looked_through(n.c_str()))
+                << n << " after step " << step;
+    }
 }
 
 TEST_F(NETS, StrategyOfALongSuffixIsFoundUnderItsStoredName) {
