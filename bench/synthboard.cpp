@@ -7,6 +7,7 @@
 
 #include "core/propertytext.h"
 #include "core/ptrarray.h"
+#include "core/units.h"
 #include "layout/component.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
@@ -23,19 +24,27 @@
 #include "layout/tracestyle.h"
 
 namespace {
-// The package: two rows of five pins 25 th apart, the rows 50 th apart. Pin 1 is through-hole
-// (the ground bus reaches it on bottom copper); the others are surface-mount pads.
-constexpr int32_t PITCH = 63500;
-constexpr int32_t ROW_GAP = 127000;
+// The package: two rows of five pins 30 th apart, the rows 60 th apart. Pin 1 is through-hole,
+// 60 th across (the ground bus reaches it on bottom copper), and stands 50 th from pin 2; the
+// others are surface-mount pads of 15 by 30 th. With the escapes below, every pad, via and
+// track is at least 10 th (the default strategy's clearances) from any of another net, in the
+// package and across the 200 th cells of the board.
+constexpr int32_t PITCH = 30 * LENGTH_MIL;
+constexpr int32_t PIN1_GAP = 50 * LENGTH_MIL;
+constexpr int32_t ROW_GAP = 60 * LENGTH_MIL;
 constexpr int32_t PINS = 10;
-// Escape tracks: a stub away from the row, a jog of half the pitch, a second stub.
-constexpr int32_t STUB = 63500;
+// Escape tracks: a stub of 20 th away from the row, a jog of half the pitch at 45 degrees, a
+// second stub of 15 th. Pin 2's jog turns toward pin 1, away from pin 3's escape, and its
+// escape ends on the via (40 th across).
+constexpr int32_t STUB = 20 * LENGTH_MIL;
 constexpr int32_t JOG = PITCH / 2;
+constexpr int32_t LAST_STUB = 15 * LENGTH_MIL;
 
 enum : uint16_t { STYLE_PIN = 0, STYLE_SMD = 1, STYLE_VIA = 2 };
 
 POINT pin_offset(int k) {
-    return {(k % 5) * PITCH, k < 5 ? 0 : ROW_GAP};
+    if (k < 5) return {k == 0 ? 0 : PIN1_GAP + (k - 1) * PITCH, 0};
+    return {(k - 5) * PITCH, ROW_GAP};
 }
 
 PACKAGE* make_package() {
@@ -136,10 +145,11 @@ SYNTHBOARD build_synthetic_board(const SYNTHBOARDSPEC& spec) {
             for (int k = 1; k < PINS - 1; ++k) {
                 const POINT p = comp->pins[k].centre();
                 const int32_t dir = k < 5 ? -1 : 1;
+                const int32_t jog = k == 1 ? -JOG : JOG;
                 std::vector<POINT> v{p,
                                      {p.x, p.y + dir * STUB},
-                                     {p.x + JOG, p.y + dir * (STUB + JOG)},
-                                     {p.x + JOG, p.y + dir * (2 * STUB + JOG)}};
+                                     {p.x + jog, p.y + dir * (STUB + JOG)},
+                                     {p.x + jog, p.y + dir * (STUB + JOG + LAST_STUB)}};
                 add_track(LAYER_TOP_COPPER, v, comp->pins[k].net, true, k == 1);
                 ++out.tracks;
                 out.segments += 3;

@@ -2,6 +2,10 @@
 // A synthetic board for benchmarks, built straight into the design's collections: a grid of
 // components of one ten-pin package, escape tracks from their pins, one via per component and
 // a ground bus joining every component, over a board of the given size centred on the origin.
+// The board is one that could be made: pads, vias and tracks of different nets stand at least
+// the default strategy's clearances (10 th) apart, on cells of 200 by 200 th (the default
+// board's; a board of other columns and rows keeps that density when its size follows them, as
+// synthboard_scaled's does).
 //
 // The default is the board of the board-scale benchmarks: 2,000 components of 10 pads, 50,000
 // track segments on top and bottom copper, 2,000 vias, 10 by 8 inches. Nets: "GND" (pin 1 of
