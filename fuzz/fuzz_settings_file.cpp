@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -14,7 +15,13 @@ const std::string& scratch_file() {
     static const std::string path = [] {
         char tmpl[] = "/tmp/fuzz-settings-XXXXXX";
         const char* dir = mkdtemp(tmpl);
-        return dir != nullptr ? std::string(dir) + "/registry" : std::string();
+        if (dir == nullptr) return std::string();
+        static std::string folder = dir;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return folder + "/registry";
     }();
     return path;
 }
