@@ -1,15 +1,32 @@
 #include "routing/drcsearch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "layout/copperstore.h"
 #include "layout/objectlist.h"
+#include "layout/padstyle.h"
+#include "layout/styletable.h"
+#include "layout/tracestyle.h"
 
 uint64_t DRCSEARCH::cell_key(int32_t cx, int32_t cy) {
     return static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32 | static_cast<uint32_t>(cy);
 }
 
 DRCSEARCH::DRCSEARCH(int with_objects) {
+    for (int32_t i = 0; i < pad_styles.count(); ++i)
+        if (const PADSTYLE* s = pad_styles.pad(i)) {
+            const BOX b = s->bounds(TRANSFORM{0, 0, 0, 0});
+            if (b.is_empty()) continue;
+            // Any turn keeps the corners within the half diagonal of the unturned box.
+            const double x = std::max(std::abs(double(b.x1)), std::abs(double(b.x2)));
+            const double y = std::max(std::abs(double(b.y1)), std::abs(double(b.y2)));
+            pad_reach_ = std::max(pad_reach_, static_cast<int32_t>(std::ceil(std::sqrt(x * x + y * y))) + 1);
+        }
+    for (int32_t i = 0; i < trace_styles.count(); ++i)
+        if (const TRACESTYLE* s = trace_styles.trace(i))
+            track_reach_ = std::max(track_reach_, s->width / 2 + 1);
     if (!with_objects) return;
     int32_t order = 0;
     for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o), ++order) {
@@ -57,14 +74,18 @@ void DRCSEARCH::objects_in(const BOX& box, std::vector<LAYOUTOBJECT*>& out) cons
 
 void DRCSEARCH::pads_in(const BOX& box, std::vector<PADREC*>& out) const {
     out.clear();
-    copper_store.for_each_pad([&](PADREC* p) {
-        if (p->extent.overlaps(box)) out.push_back(p);
-    });
+    if (box.is_empty()) return;
+    BOX wide = box;
+    wide.inflate(pad_reach_);
+    copper_store.pads_in_box(wide, out);
+    std::erase_if(out, [&](const PADREC* p) { return !p->extent.overlaps(box); });
 }
 
 void DRCSEARCH::tracks_in(int layer, const BOX& box, std::vector<TRACK*>& out) const {
     out.clear();
-    copper_store.for_each_track(layer, [&](TRACK* t) {
-        if (t->extent.overlaps(box)) out.push_back(t);
-    });
+    if (box.is_empty()) return;
+    BOX wide = box;
+    wide.inflate(track_reach_);
+    copper_store.tracks_in_box(layer, wide, out);
+    std::erase_if(out, [&](const TRACK* t) { return !t->extent.overlaps(box); });
 }

@@ -5,8 +5,11 @@
 // pad pool order, track pool order), so that the markers of a run come in a fixed order.
 //
 // The objects are filed in a grid when the search is made, for the whole run (the check adds
-// only its markers to the list, which give no shapes). Nothing may move or delete an object
-// while the search is in use.
+// only its markers to the list, which give no shapes). Pads and tracks come from the copper
+// store's spatial index, which files a pad by its centre and a track by its centre line: the
+// query is widened by the largest pad of the style table and the widest trace style, then each
+// candidate's extent is tested. Nothing may move or delete an object, a pad or a track while the
+// search is in use.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +34,9 @@ private:
     static constexpr int CELL_SHIFT = 20;
     // An object covering more cells than this is met in every query instead.
     static constexpr int64_t MOST_CELLS = 256;
+    // How far a pad's extent reaches from its centre, and a track's from its centre line.
+    int32_t pad_reach_ = 0;
+    int32_t track_reach_ = 0;
     struct FILED {
         LAYOUTOBJECT* object;
         int32_t order;

@@ -19,6 +19,7 @@
 #include "routing/drccheck.h"
 #include "routing/drcerrors.h"
 #include "routing/drcmarker.h"
+#include "routing/drcsearch.h"
 
 namespace {
 
@@ -329,4 +330,34 @@ TEST_F(DRC, OnlineCheckOfOneSegment) {
     own->set_tagged(0);
     loose->net = b_;
     EXPECT_EQ(drc_check_item(past, nullptr, nullptr), 2) << "named copper is never excused";
+}
+
+TEST_F(DRC, TheNeighbourSearchFindsEveryExtentThatMeetsTheBox) {
+    // A 40 x 60 th pad turned 45 degrees reaches 35.4 th from its centre on each axis; a 10 th
+    // track's copper 5 th from its centre line.
+    PADREC* turned = free_pad(0, 0, 1, TOP, a_);
+    turned->rotation = 450;
+    turned->extent = turned->extent_of(0);
+    TRACK* t = track(0, {{200000, -100000}, {200000, 100000}}, b_);
+    const DRCSEARCH search(1);
+    struct CASE {
+        BOX box;
+        bool pad, track;
+    } cases[] = {
+        {BOX(88000, -1000, 90000, 1000), true, false},  // inside the pad's extent
+        {BOX(91000, -1000, 92000, 1000), false, false}, // beyond it
+        {BOX(187000, 0, 187400, 10), false, true},      // over the track's copper edge (187300)
+        {BOX(180000, 0, 185000, 10), false, false},     // short of it
+        {BOX(-10, 110000, 10, 120000), false, false},   // above both
+    };
+    for (const CASE& c : cases) {
+        std::vector<PADREC*> pads;
+        std::vector<TRACK*> tracks;
+        search.pads_in(c.box, pads);
+        search.tracks_in(0, c.box, tracks);
+        EXPECT_EQ(pads == std::vector<PADREC*>{turned}, c.pad) << c.box.x1;
+        EXPECT_EQ(pads.empty(), !c.pad) << c.box.x1;
+        EXPECT_EQ(tracks == std::vector<TRACK*>{t}, c.track) << c.box.x1;
+        EXPECT_EQ(tracks.empty(), !c.track) << c.box.x1;
+    }
 }
