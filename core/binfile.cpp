@@ -41,3 +41,10 @@ char* read_short_string(std::FILE* f, char* buffer) {
     out[len] = '\0';
     return out;
 }
+
+bool read_rest_of_file(std::FILE* f, std::vector<uint8_t>& data) {
+    uint8_t chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        data.insert(data.end(), chunk, chunk + n);
+    return std::ferror(f) == 0;
+}

@@ -1,8 +1,10 @@
 #include "core/pathutil.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +86,27 @@ int make_relative_path(char* out, size_t size, const char* base, int base_is_fil
         return 0;
     }
     return 1;
+}
+
+int create_directory_path(const char* path) {
+    if (path == nullptr) return 0;
+    std::string text = path;
+    if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])))
+        text.erase(0, 2);
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    if (text.empty()) return 0;
+    // Each prefix up to a separator, then the whole path; the root itself is never made.
+    for (size_t at = text.find('/', 1);; at = text.find('/', at + 1)) {
+        const std::string folder = at == std::string::npos ? text : text.substr(0, at);
+        if (!folder.empty() && folder.back() != '/' && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            break;
+        if (at == std::string::npos) break;
+    }
+    struct stat st;
+    return stat(text.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
 const char* path_file_name(const char* path) {
@@ -235,10 +258,9 @@ char* shorten_path(char* out, size_t n, const char* path) {
     return put(out, n, file.substr(0, room - 3) + "...");
 }
 
-std::FILE* path_search_open(const char* path_list, const char* file_name, const char* mode, int create) {
-    if (!file_name || !*file_name) return nullptr;
-    std::string found;
-    if (find_file_nocase(file_name, found)) return std::fopen(found.c_str(), mode);
+bool path_search_find(const char* path_list, const char* file_name, std::string& found) {
+    if (!file_name || !*file_name) return false;
+    if (find_file_nocase(file_name, found)) return true;
     std::string list = path_list ? path_list : "";
     size_t start = 0;
     while (start < list.size()) {
@@ -249,7 +271,14 @@ std::FILE* path_search_open(const char* path_list, const char* file_name, const 
         for (char& c : dir)
             if (c == '\\') c = '/';
         if (dir.back() != '/' && dir.back() != ':') dir += '/';
-        if (find_file_nocase((dir + file_name).c_str(), found)) return std::fopen(found.c_str(), mode);
+        if (find_file_nocase((dir + file_name).c_str(), found)) return true;
     }
+    return false;
+}
+
+std::FILE* path_search_open(const char* path_list, const char* file_name, const char* mode, int create) {
+    if (!file_name || !*file_name) return nullptr;
+    std::string found;
+    if (path_search_find(path_list, file_name, found)) return std::fopen(found.c_str(), mode);
     return create ? std::fopen(file_name, mode) : nullptr;
 }

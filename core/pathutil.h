@@ -5,6 +5,7 @@
 // another file) but refused, the function answering null with an empty buffer.
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 inline bool path_is_separator(char c) {
     return c == '/' || c == '\\' || c == ':';
@@ -48,10 +49,18 @@ char* shorten_path(char* out, size_t n, const char* path);
 // target unchanged, or an empty buffer when that does not fit either.
 int make_relative_path(char* out, size_t size, const char* base, int base_is_file, const char* target,
                        int target_is_file, int add_dot);
+// Creates every folder of the path in turn ('/' or '\\' between them; a leading drive "X:" means
+// nothing here and is passed over); a folder that exists already is no error. 1 when the last
+// folder exists afterwards, 0 when it could not be made (something else of that name is there,
+// or a folder above it could not be made).
+int create_directory_path(const char* path);
 // Opens the name as passed when it exists, else in the first folder of the ';'-separated list
 // that holds it; names are found whatever their case. Without one, the create flag opens the
 // name as passed with the mode; otherwise null.
 std::FILE* path_search_open(const char* path_list, const char* file_name, const char* mode, int create);
+// The path path_search_open would open: the name as passed when it exists, else in the first
+// folder of the list that holds it, whatever its case. False when there is none.
+bool path_search_find(const char* path_list, const char* file_name, std::string& found);
 
 template <size_t N> char* path_file_part(char (&out)[N], const char* path) {
     return path_file_part(out, N, path);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/binfile.h"
 #include "core/namevaluelist.h"
 #include "core/pathutil.h"
 #include "core/scanner.h"
@@ -227,9 +228,7 @@ int LIBRARY::load_index() {
     std::FILE* f = std::fopen(found.c_str(), "rb");
     if (!f) return 0;
     std::vector<uint8_t> data;
-    uint8_t chunk[16384];
-    for (size_t r; (r = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        data.insert(data.end(), chunk, chunk + r);
+    read_rest_of_file(f, data); // a file cut short fails the checks below
     std::fclose(f);
 
     const size_t size = data.size();

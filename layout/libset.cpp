@@ -220,6 +220,18 @@ int LIBSET::delete_library(const char* name) {
     return unlink(path.c_str()) == 0;
 }
 
+int LIBSET::remove_library(const char* name) {
+    const int32_t at = position_of(all_, name);
+    if (at < 0) return 0;
+    ELEMENT* element = all(at);
+    trap_run([&] { element->library.close(); }); // it goes even when its tables cannot be written
+    writable_.remove(element);
+    search_.remove(element);
+    all_.remove(element);
+    delete element;
+    return 1;
+}
+
 int LIBSET::set_read_only(const char* name, int mode) {
     const int32_t at = position_of(search_, name);
     if (at < 0) return 0;

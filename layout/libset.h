@@ -41,6 +41,9 @@ public:
     // Closes a writable library, takes it out of the lists and deletes its file: whether the
     // file was deleted (0 for a name not in the writable list).
     int delete_library(const char* name);
+    // Closes a library of the set and takes it out of the lists, leaving its file alone (one
+    // that could not be opened again after a change of its file): whether it was in the set.
+    int remove_library(const char* name);
     // Mode 1 makes a library of the search order read-only, 0 writable, -1 toggles; the
     // writable list follows. The result of the attribute change, 1 when nothing was needed,
     // 0 for a name not in the search order.

@@ -272,6 +272,23 @@ TEST(Paths, RelativeToABase) {
     EXPECT_STREQ(small, "");
 }
 
+// Every folder of a path is made in turn, with either separator; what exists already is no
+// error, and a file standing where a folder must go makes it fail.
+TEST(Paths, CreateEveryFolderOfAPath) {
+    const std::string root = scratch_subdir("mkpath");
+    EXPECT_EQ(create_directory_path((root + "/a/b\\c").c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
+    EXPECT_EQ(create_directory_path((root + "/a/b/c/").c_str()), 1); // all there already
+    EXPECT_EQ(create_directory_path((root + "//a//d").c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(root + "/a/d"));
+    touch(root + "/file", "x");
+    EXPECT_EQ(create_directory_path((root + "/file").c_str()), 0);
+    EXPECT_EQ(create_directory_path((root + "/file/below").c_str()), 0);
+    EXPECT_FALSE(fs::exists(root + "/file/below"));
+    EXPECT_EQ(create_directory_path(""), 0);
+    EXPECT_EQ(create_directory_path(nullptr), 0);
+}
+
 TEST(Paths, SearchAlongAPathListFindsAnyCase) {
     std::string a = scratch_subdir("search/A"), b = scratch_subdir("search/B");
     touch(b + "/default.sty", "styles");

@@ -1,0 +1,54 @@
+#pragma once
+// What the library operations asked and showed while a test runs: questions (answered from a
+// queue, else by their default button), warnings, information and progress lines, with the
+// program's own message texts loaded. Esc can be pressed at a chosen progress step.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/strtable.h"
+#include "core/tests/reslib.h"
+#include "core/uihooks.h"
+#include "libman/libmanhooks.h"
+
+class LIBMANLOG : public LIBMANHOOKS, public UIHOOKS {
+public:
+    LIBMANLOG() : old_(set_libman_hooks(this)), old_ui_(set_ui_hooks(this)) {
+        strtable_set_module(program_library());
+    }
+    ~LIBMANLOG() override {
+        set_libman_hooks(old_);
+        set_ui_hooks(old_ui_);
+        strtable_set_module(nullptr);
+    }
+
+    int ask(const std::string& text, const char* buttons) override {
+        questions.push_back(text);
+        button_lists.emplace_back(buttons ? buttons : "");
+        if (answers.empty()) return default_button(buttons);
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void warn(const std::string& text) override { warnings.push_back(text); }
+    void inform(const std::string& text) override { information.push_back(text); }
+    bool progress(const char* label, int done, int total) override {
+        if (!label) return false; // the line cleared
+        std::string text;
+        if (progress_text(label, done, total, text)) lines.push_back(text);
+        return ++steps == esc_at_step;
+    }
+    void beep() override { ++beeps; }
+    // The core's warnings land with the operations' own.
+    void alert_warning(const char* text) override { warnings.emplace_back(text); }
+
+    std::deque<int> answers;
+    std::vector<std::string> questions, button_lists, warnings, information, lines;
+    int esc_at_step = -1; // the progress step (1 the first) at which Esc is pressed
+    int steps = 0;
+    int beeps = 0;
+
+private:
+    LIBMANHOOKS* old_;
+    UIHOOKS* old_ui_;
+};
