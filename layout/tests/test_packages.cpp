@@ -15,6 +15,7 @@
 #include "layout/libset.h"
 #include "layout/tests/board_fixture.h"
 #include "layout/tests/libfixture.h"
+#include "layout/tests/packageblock.h"
 
 namespace {
 
@@ -35,42 +36,6 @@ int read_into(PACKAGE& p, const BYTES& block, uint32_t flags = 0) {
     int ok = 0;
     const int code = trap_run([&] { ok = p.read(s); });
     return code != 0 ? code : ok;
-}
-
-// A block in one of the older forms: the head of the given format (0: the older head with the
-// version in its second word), the lists (the first a symbol with one line), one pin, and for
-// formats from 600 an empty style part.
-BYTES older_block(int16_t format, int16_t version, int lists) {
-    RECORDBUF b(4096, 1);
-    b.append_int32(0);
-    if (format == 0) {
-        b.append_int16(1); // pin count (older head)
-        b.append_int16(version);
-    } else {
-        b.append_int32(0); // no properties
-    }
-    b.append_int16(1);
-    b.append_int16(format);
-    b.append_int32(format == 0 ? 0 : 1);
-    b.append_int32(0);
-    b.append(8);
-    if (format == 0 && version <= 300) b.append(80);
-    SYMBOL first("TSLK");
-    first.append(new GLINE(SEGMENT{{0, 0}, {254000, 0}}, nullptr));
-    first.write(b);
-    for (int i = 1; i < lists; ++i)
-        b.append_int32(4);
-    b.append_int32(static_cast<int32_t>(LAYERSET_ALL_COPPER));
-    b.append_int32(1000);
-    b.append_int32(2000);
-    b.append_int16(900);
-    b.append_int16(0);
-    std::memcpy(b.append(12), "C60", 3);
-    std::memcpy(b.append(8), "A1", 2);
-    const int16_t effective = format == 0 ? version : format;
-    if (effective >= 600) b.append_int32(4);
-    put_le32(b.data(), b.length());
-    return BYTES(b.data(), b.data() + b.length());
 }
 
 class PACKAGES : public BOARD {};

@@ -10,7 +10,9 @@
 #include "core/memstream.h"
 #include "core/stringlist.h"
 #include "layout/library.h"
+#include "layout/package.h"
 #include "layout/tests/libfixture.h"
+#include "layout/tests/packageblock.h"
 #include "libman/adiscript.h"
 #include "libman/tests/libmantest.h"
 
@@ -290,4 +292,23 @@ TEST_F(ADILIBRARY, APartThatCannotBeReadIsNamedAndLeftAlone) {
     ASSERT_EQ(log.warnings.size(), 2u);
     EXPECT_EQ(log.warnings[0], "The part R0805 could not be read: the ADI script left it as it was.");
     EXPECT_EQ(read_file(path), file);
+}
+
+// A package of a format before property texts is brought to the current layout before the
+// script gives it one; the package reads back whole.
+TEST_F(ADILIBRARY, AnOldPackageBlockIsBroughtUpToDateFirst) {
+    const std::vector<uint8_t> old = older_block(0, 500, 4);
+    lib.add("OLDPKG", old.data());
+    ASSERT_EQ(apply_adi_to_part(script("IF TRUE\nCAT=IC\nEND\n"), lib, "adi", "OLDPKG"), 1);
+    const LIBRARY::BLOCK now = lib.read("OLDPKG");
+    ASSERT_GE(now.size(), static_cast<size_t>(PACKAGE::HEAD_SIZE));
+    EXPECT_EQ(get_le16_signed(now.data() + 10), PACKAGE::FORMAT);
+    EXPECT_EQ(block_properties(now), "{*COMPONENT}\nCAT=IC\n");
+    PACKAGE back("OLDPKG");
+    MEMSTREAM in;
+    in.from_buffer(const_cast<uint8_t*>(now.data()), static_cast<int32_t>(now.size()));
+    ASSERT_EQ(back.read(in), 1);
+    ASSERT_EQ(back.pin_count, 1);
+    EXPECT_STREQ(back.pins[0].name, "A1");
+    EXPECT_EQ(back.properties.get("COMPONENT", "CAT").value_or(""), "IC");
 }
