@@ -6,6 +6,7 @@
 
 #include "core/screen.h"
 #include "core/sortedarray.h"
+#include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
 #include "forms/look3d.h"
 #include "platform/msgbox.h"
@@ -24,14 +25,14 @@ DLGCONTROL* plain_wrapper(HWND window) {
 
 // One row per wrapper; a control class puts its constructor in place of plain_wrapper.
 WRAPPERCONSTRUCTOR wrappers[] = {
-    plain_wrapper, // LIST: a list box
-    plain_wrapper, // COMBO: a combo box
-    plain_wrapper, // EDIT: an edit
-    plain_wrapper, // PUSH_BUTTON
-    plain_wrapper, // GROUP_BOX
-    plain_wrapper, // OWNER_DRAW_BUTTON
-    plain_wrapper, // CHECK_BUTTON: check boxes and radio buttons
-    plain_wrapper, // STATIC
+    plain_wrapper,  // LIST: a list box
+    wrap_combo_box, // COMBO: a combo box
+    plain_wrapper,  // EDIT: an edit
+    plain_wrapper,  // PUSH_BUTTON
+    plain_wrapper,  // GROUP_BOX
+    plain_wrapper,  // OWNER_DRAW_BUTTON
+    plain_wrapper,  // CHECK_BUTTON: check boxes and radio buttons
+    plain_wrapper,  // STATIC
 };
 
 const char* wrapper_key(const DLGCONTROL* control) {

@@ -1,5 +1,6 @@
 #include "forms/controlkinds.h"
 
+#include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
 #include "forms/form.h"
 #include "forms/formshooks.h"
@@ -34,7 +35,7 @@ KINDROW kind_rows[] = {
     {0x97, "STATIC", 0, make_plain_control},       // static control
     {0x98, "SELECTOR", 0, make_plain_control},     // SELECTOR list
     {0x99, "CHECKSEL", 0, make_plain_control},     // CHECKSEL list
-    {0x9A, "COMBOBOX", 0, make_plain_control},     // COMBOBOX
+    {0x9A, "COMBOBOX", 0, make_combo_box},         // COMBOBOX
     {0x9B, "SCROLLBAR", 0, make_plain_control},    // scroll bar
     {0x9C, "BROWSER", 0, nullptr},                 // nothing is built
     {0x9D, "PTEXT", 0, make_plain_control},        // rich text
@@ -44,8 +45,8 @@ KINDROW kind_rows[] = {
     {0xA1, "DSPINEDIT", 'D', make_plain_control},  // real spin edit
     {0xA2, "ASPINEDIT", 'A', make_plain_control},  // real spin edit
     {0xA3, "CHECKFLAG", 0, make_plain_control},    // check button bound to a flag bit
-    {0xA4, "BRUSHCOMBO", 0, make_plain_control},   // BRUSHCOMBO
-    {0xA5, "PENCOMBO", 0, make_plain_control},     // PENCOMBO
+    {0xA4, "BRUSHCOMBO", 0, make_style_combo},     // BRUSHCOMBO
+    {0xA5, "PENCOMBO", 0, make_style_combo},       // PENCOMBO
     {0xA6, "TABCONTROL", 0, make_plain_control},   // TABCONTROL
     {0xA7, "COLOURBTN", 0, make_plain_control},    // colour button
     {0xAA, "PALETTEBOX", 0, make_plain_control},   // palette box

@@ -32,6 +32,9 @@ enum : uint32_t {
     CTL_C = 0x100,
     CTL_d = 0x8000,
     CTL_E = 0x10000,
+    CTL_WANT_ALL_KEYS = 0x200, // no letter: lists and combos ask for all keys, report cancel mode
+    CTL_OFFER_KEYS = 0x400,    // no letter: key-down and key-up are offered to the form
+    CTL_OFFER_CHARS = 0x800,   // no letter: characters are offered to the form
     CTL_TAKES_FOCUS = 0x20000, // !: takes the focus when the form is shown
     CTL_N = 0x100000,
     CTL_3D = 0x200000,              // set by the form flag 3

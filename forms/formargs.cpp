@@ -63,10 +63,19 @@ bool FORMARGCURSOR::refuse(const char* what, const char* expected, const char* p
 }
 
 bool FORMARGCURSOR::take_variable(FORMVARIABLE& out, size_t min_size, const char* what) {
+    return take_pointer(out, min_size, what, true);
+}
+
+bool FORMARGCURSOR::take_array(FORMVARIABLE& out, size_t min_size, const char* what) {
+    return take_pointer(out, min_size, what, false);
+}
+
+bool FORMARGCURSOR::take_pointer(FORMVARIABLE& out, size_t min_size, const char* what, bool writable) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "a pointer to %zu bytes", min_size);
     if (at_end() || items_[next_].kind != FORMARGKIND::POINTER) return refuse(what, expected, "where");
     const FORMARG& a = items_[next_];
+    if (writable && a.read_only) return refuse(what, expected, "read-only, where");
     if (a.pointer == nullptr || a.size < min_size) {
         char problem[64];
         std::snprintf(problem, sizeof problem, "of %zu bytes, where", a.pointer != nullptr ? a.size : 0);

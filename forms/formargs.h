@@ -11,9 +11,11 @@
 //   form_open("ed_x", form_buffer(p, size));       // a buffer known only by pointer and size
 //
 // Pointers to single variables carry sizeof the variable; char arrays carry their size (they
-// are buffers to write); const char* and string literals are texts. A bare char* does not
+// are buffers to write); other arrays carry their whole size (an index array to fill, an array
+// of item texts to read); const char* and string literals are texts. A bare char* does not
 // compile: its size is unknown, so it is either a text (pass it as const char*) or a buffer
-// (form_buffer).
+// (form_buffer). An array of const elements is read-only: it can be read (take_array) but is
+// never bound as a variable to store into.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +31,7 @@ struct FORMARG {
     int64_t integer = 0;
     double real = 0;
     const char* text = nullptr;
+    bool read_only = false;
 
     FORMARG() = default;
     FORMARG(std::nullptr_t) : kind(FORMARGKIND::POINTER) {}
@@ -39,9 +42,14 @@ struct FORMARG {
     FORMARG(float value) : kind(FORMARGKIND::REAL), real(value) {}
     FORMARG(const char* value) : kind(FORMARGKIND::TEXT), text(value) {}
     template <size_t N> FORMARG(char (&buffer)[N]) : kind(FORMARGKIND::POINTER), pointer(buffer), size(N) {}
+    template <class T, size_t N>
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) FORMARG(T (&array)[N])
+        : kind(FORMARGKIND::POINTER), pointer(const_cast<std::remove_cv_t<T>*>(array)), size(sizeof array),
+          read_only(std::is_const_v<T>) {}
+    // Taken by reference so that an array is not read as a pointer to its first element.
     template <class T>
     requires(!std::is_const_v<T> && !std::is_same_v<T, char> && !std::is_void_v<T> && !std::is_function_v<T>)
-        FORMARG(T* variable)
+        FORMARG(T* const& variable)
         : kind(FORMARGKIND::POINTER), pointer(variable), size(sizeof(T)) {}
 };
 
@@ -50,6 +58,12 @@ inline FORMARG form_buffer(void* pointer, size_t size) {
     FORMARG a(nullptr);
     a.pointer = pointer;
     a.size = pointer != nullptr ? size : 0;
+    return a;
+}
+// Data to be read only (item texts, records), known by its pointer and size.
+inline FORMARG form_items(const void* pointer, size_t size) {
+    FORMARG a = form_buffer(const_cast<void*>(pointer), size);
+    a.read_only = true;
     return a;
 }
 
@@ -79,8 +93,11 @@ public:
     void skip(size_t n);
     bool at_end() const { return next_ >= items_.size(); }
 
-    // The next item as a pointer to at least min_size bytes, for `what` (the taker's name).
+    // The next item as a pointer to at least min_size bytes, for `what` (the taker's name). A
+    // read-only item is refused: the taker stores into it.
     bool take_variable(FORMVARIABLE& out, size_t min_size, const char* what);
+    // The same for data the taker only reads; read-only items are taken too.
+    bool take_array(FORMVARIABLE& out, size_t min_size, const char* what);
     bool take_int(int64_t& out, const char* what);
     bool take_real(double& out, const char* what);
     // A text, or a pointer to bytes holding a NUL; a null pointer is an empty text.
@@ -89,6 +106,7 @@ public:
 private:
     // Reports a taker's problem with the current item (or the end of the list) and steps over it.
     bool refuse(const char* what, const char* expected, const char* problem);
+    bool take_pointer(FORMVARIABLE& out, size_t min_size, const char* what, bool writable);
 
     std::vector<FORMARG> items_;
     std::vector<std::string> texts_;

@@ -379,6 +379,16 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         place_children(h, c);
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // A combo whose list drops stays as high as its field: the height it is given is that of
+        // the field and the dropped list together.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (pos && kind(h) != CBS_SIMPLE && !(pos->flags & SWP_NOSIZE) && pos->cy != c->fieldH) {
+            c->droppedH = std::max(c->fieldH, pos->cy - c->fieldH);
+            pos->cy = c->fieldH;
+        }
+        return DefWindowProc(h, msg, wp, lp);
+    }
     case WM_SETFONT:
         DefWindowProc(h, msg, wp, lp);
         if (c->edit) SendMessage(c->edit, WM_SETFONT, wp, lp);

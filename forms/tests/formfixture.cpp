@@ -126,12 +126,14 @@ RECORDINGHOOKS& recorded() {
 
 HMODULE forms_test_library() {
     static HMODULE module = [] {
-        // The program's scripts (their images are named from their folder) and the test templates,
-        // compiled by the resource compiler into one library.
+        // The program's scripts (their images are named from their folder), the templates of the
+        // control classes' tests (forms/tests/*.rcs) and the templates below, compiled by the
+        // resource compiler into one library.
         std::vector<std::string> args = {QUOR_BIN_DIR "/quorrc", "-o", scratch_dir() + "/forms_test.DLL"};
         std::vector<std::string> scripts;
-        for (const auto& e : std::filesystem::directory_iterator(QUOR_SOURCE_DIR "/resources"))
-            if (e.path().extension() == ".rcs") scripts.push_back(e.path().string());
+        for (const char* folder : {QUOR_SOURCE_DIR "/resources", QUOR_SOURCE_DIR "/forms/tests"})
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.path().extension() == ".rcs") scripts.push_back(e.path().string());
         std::sort(scripts.begin(), scripts.end());
         args.insert(args.end(), scripts.begin(), scripts.end());
         const std::string templates = scratch_dir() + "/forms_test.rcs";

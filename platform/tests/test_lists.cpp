@@ -273,6 +273,29 @@ TEST_F(ComboTest, ADropDownListChoosesFromItsPopup) {
     EXPECT_EQ(SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("purple")), CB_ERR);
 }
 
+TEST_F(ComboTest, ASizeGivenToADropDownComboIsItsFieldAndList) {
+    for (DWORD kind : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+        HWND c = combo(kind);
+        RECT field;
+        GetWindowRect(c, &field);
+        const int fieldH = field.bottom - field.top;
+        MoveWindow(c, 10, 10, 180, fieldH + 70, TRUE);
+        RECT after;
+        GetWindowRect(c, &after);
+        EXPECT_EQ(after.bottom - after.top, fieldH) << "the field keeps its height";
+        EXPECT_EQ(after.right - after.left, 180);
+        RECT dropped;
+        SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_EQ(dropped.bottom - dropped.top, fieldH + 70) << "the rest is the dropped list's";
+        DestroyWindow(c);
+    }
+    HWND simple = combo(CBS_SIMPLE);
+    MoveWindow(simple, 10, 10, 150, 90, TRUE);
+    RECT r;
+    GetWindowRect(simple, &r);
+    EXPECT_EQ(r.bottom - r.top, 90) << "a simple combo shows its list within its height";
+}
+
 TEST_F(ComboTest, KeysStepTheSelectionOrWorkTheDroppedList) {
     HWND c = combo(CBS_DROPDOWNLIST);
     SetFocus(c);
