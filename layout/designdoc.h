@@ -87,13 +87,33 @@ public:
 void layout_clear(DESIGNDOC& editor);
 
 // A converter library: older layouts ("retrofold"), foreign boards ("alienbrd") and DXF
-// drawings ("vectorimp"). convert may replace the name in its buffer (DOC_PATH_SIZE bytes) by
-// the file it produced, which the open then reads.
+// drawings ("vectorimp"). Called in the order initialise, (getinfo,) convert, endmsg and
+// terminate; terminate ends every run that initialise began. convert may replace the name in its
+// buffer (of the size given) by the file it produced, which the caller then reads.
+class STREAM;
+// What a DXF conversion is asked to do (the other converters are given none): the log file
+// (null: none), the code of the board layer the drawing goes onto, the drawing's layers to take
+// joined by "," (null: all of them), the scale from drawing units to thou, and options of the
+// converter's own.
+struct CONVERTARGS {
+    const char* log_path = nullptr;
+    const char* layer_code = "M1";
+    const char* layers = nullptr;
+    int32_t options[5] = {};
+    double scale = 1.0;
+    int32_t more_options[2] = {};
+};
 struct CONVERTERLIB {
-    void (*initialise)(void* instance);
-    int (*convert)(char* name, int size);
+    // 0, 0, the stream getinfo writes into, the program's instance.
+    void (*initialise)(int, int, STREAM* stream, void* instance);
+    int (*convert)(char* name, int size, const CONVERTARGS* args);
+    // The text of the last failure (or the report of the last conversion).
     const char* (*endmsg)();
     void (*terminate)();
+    // What a drawing holds, into the stream: its extents in thou at scale 1 (four int32, x1 y1
+    // x2 y2, little-endian), then one line per layer name. 1 when the drawing was understood.
+    // Only the DXF converter has it (null for the others).
+    int (*getinfo)(const char* name, STREAM* stream);
 };
 // The library of that name, or null when it is not installed (the open then answers as for
 // a missing library, warning 3609). Registering null removes one.

@@ -73,7 +73,8 @@ void reset_to_untitled(DESIGNDOC& editor) {
     editor.set_name(UNTITLED_NAME);
 }
 
-// Runs a converter over the path (which it may replace by the file it made). 1 on success.
+// Runs a converter over the path (which it may replace by the file it made). 1 on success. A
+// drawing opened as a design is converted whole: every layer onto Mechanical 1 at scale 1.
 int run_converter(DESIGNDOC&, const char* library_name, char* path) {
     const CONVERTERLIB* lib = find_converter(library_name);
     if (lib == nullptr) {
@@ -85,10 +86,13 @@ int run_converter(DESIGNDOC&, const char* library_name, char* path) {
         warning_by_id(3610, "s", library_name);
         return 0;
     }
-    lib->initialise(nullptr);
+    MEMSTREAM info;
+    lib->initialise(0, 0, &info, nullptr);
     char original[DOC_PATH_SIZE];
     str_copy_limited(original, path, sizeof original - 1);
-    const int ok = lib->convert(path, DOC_PATH_SIZE);
+    const CONVERTARGS whole_drawing;
+    const int ok = lib->convert(path, DOC_PATH_SIZE,
+                                std::strcmp(library_name, "vectorimp") == 0 ? &whole_drawing : nullptr);
     path[DOC_PATH_SIZE - 1] = '\0';
     const char* report = lib->endmsg();
     if (ok)
@@ -169,6 +173,14 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
     bool opened = true;
     bool refused = false;
     const char* converter = converter_for(editor, path, refused);
+    // A drawing converted into a design is named after the drawing: the converter's product is
+    // a scratch file in the temporary folder, where a save would not last. When a layout of that
+    // name is there already the design stays untitled, so that a save asks for a name.
+    std::string named_after;
+    if (converter != nullptr && std::strcmp(converter, "vectorimp") == 0) {
+        named_after = with_ext_like(path, "LYT");
+        if (exists(named_after.c_str())) named_after = UNTITLED_NAME;
+    }
     if (refused) {
         reset_to_untitled(editor);
         opened = false;
@@ -180,12 +192,12 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
         layout_clear(editor);
         load_default_styles();
         if (read_region_file(editor, path, 1)) {
-            editor.set_name(path);
+            editor.set_name(named_after.empty() ? path : named_after.c_str());
         } else {
             reset_to_untitled(editor);
         }
     } else if (opened) {
-        editor.set_name(path);
+        editor.set_name(named_after.empty() ? path : named_after.c_str());
         // Only a regular file: a pipe or a device would never give a whole design.
         std::FILE* f = open_regular_file(path, "rb");
         settings_set_string(nullptr, "LastFileUsed", path);

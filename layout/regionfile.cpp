@@ -348,13 +348,17 @@ int write_region_copper(REGIONWRITER& writer, const BOX* filter) {
     return !writer.failed();
 }
 
-int write_region_stream(STREAM& stream, const BOX& area, const BOX* filter) {
-    REGIONWRITER writer(stream);
+void write_region_header(REGIONWRITER& writer, const BOX& area) {
     writer.printf("%s\n", REGION_FILE_HEADER);
     char unit[NUMBER_TEXT_SIZE];
     format_coord(1, nullptr, 1, unit, sizeof unit);
     writer.printf("\n*HEADER\nVERSION %d %d\nUNITS %s\nAREA %d %d %d %d\n", 606,
                   REGIONREADER::CURRENT_VERSION, unit, area.x1, area.y1, area.x2, area.y2);
+}
+
+int write_region_stream(STREAM& stream, const BOX& area, const BOX* filter) {
+    REGIONWRITER writer(stream);
+    write_region_header(writer, area);
     write_region_objects(writer, filter);
     write_region_copper(writer, filter);
     return !writer.failed();

@@ -44,6 +44,8 @@ void region_note_damage();
 // in it). Whether the stream took everything.
 int write_region_objects(REGIONWRITER& writer, const BOX* filter);
 int write_region_copper(REGIONWRITER& writer, const BOX* filter);
+// The first line and the header: version, units (one length unit) and the area.
+void write_region_header(REGIONWRITER& writer, const BOX& area);
 // The whole file: header with the area, objects, copper. 1 when the stream took everything.
 int write_region_stream(STREAM& stream, const BOX& area, const BOX* filter);
 

@@ -408,9 +408,13 @@ TEST_F(DOCUMENTS, ConvertersThatAreNotInstalledAnswerAsMissing) {
     static std::string produced;
     produced = at("made.LYT");
     static const CONVERTERLIB lib = {
-        [](void*) { calls.push_back("initialise"); },
-        [](char* name, int size) {
-            calls.push_back(std::string("convert ") + name);
+        [](int, int, STREAM*, void*) { calls.push_back("initialise"); },
+        [](char* name, int size, const CONVERTARGS* args) {
+            // A drawing opened as a design: all its layers onto Mechanical 1 at scale 1.
+            calls.push_back(std::string("convert ") + name +
+                            (args != nullptr && args->layers == nullptr && args->scale == 1.0
+                                 ? std::string(" onto ") + args->layer_code
+                                 : std::string(" with other arguments")));
             std::snprintf(name, static_cast<size_t>(size), "%s", produced.c_str());
             return 1;
         },
@@ -419,13 +423,22 @@ TEST_F(DOCUMENTS, ConvertersThatAreNotInstalledAnswerAsMissing) {
             return "converted";
         },
         [] { calls.push_back("terminate"); },
+        nullptr,
     };
     register_converter("vectorimp", &lib);
     layout_open_file(doc, at("drawing.dxf").c_str(), 0);
     register_converter("vectorimp", nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"initialise", "convert " + at("drawing.dxf"), "endmsg",
-                                               "terminate"}));
-    EXPECT_STREQ(doc.file_name, produced.c_str());
+    EXPECT_EQ(calls, (std::vector<std::string>{"initialise", "convert " + at("drawing.dxf") + " onto M1",
+                                               "endmsg", "terminate"}));
+    // The design is named after the drawing, not after the converter's scratch file; with a
+    // layout of that name beside the drawing it stays untitled, so that a save asks first.
+    EXPECT_EQ(std::string(doc.file_name), at("drawing.lyt"));
+    EXPECT_EQ(object_count(), 7);
+    save_as(at("drawing.lyt"));
+    register_converter("vectorimp", &lib);
+    layout_open_file(doc, at("drawing.dxf").c_str(), 0);
+    register_converter("vectorimp", nullptr);
+    EXPECT_STREQ(doc.file_name, UNTITLED_NAME);
     EXPECT_EQ(object_count(), 7);
 }
 

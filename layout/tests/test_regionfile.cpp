@@ -418,13 +418,14 @@ TEST_F(REGIONFILE, TheImportCommandConvertsADrawingFirst) {
     // A converter that turns any drawing into a region file with one via beside it.
     static std::string product;
     static const CONVERTERLIB converter = {
-        [](void*) {},
-        [](char* name, int size) {
+        [](int, int, STREAM*, void*) {},
+        [](char* name, int size, const CONVERTARGS*) {
             std::snprintf(name, static_cast<size_t>(size), "%s", product.c_str());
             return 1;
         },
         []() -> const char* { return "converted"; },
         []() {},
+        nullptr,
     };
     product =
         file("drawing.rgn", "QUOR REGION FILE\n\n*HEADER\nVERSION 606 600\nUNITS 10nm\nAREA 0 0 10 10\n\n"
