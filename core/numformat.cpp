@@ -35,6 +35,29 @@ const char* unit_name(int32_t units) {
     return "";
 }
 
+int32_t output_unit() {
+    return forced_unit;
+}
+
+char* put_decimal(char* out, int32_t v, int width, bool plus) {
+    // The digits backwards, of the magnitude in 64 bits (INT32_MIN has no 32-bit one).
+    const int64_t wide = v;
+    uint64_t magnitude = static_cast<uint64_t>(wide < 0 ? -wide : wide);
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const bool sign = v < 0 || plus;
+    if (sign) *out++ = v < 0 ? '-' : '+';
+    for (int pad = width - n - (sign ? 1 : 0); pad > 0; --pad)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
 int32_t set_output_unit(int32_t units) {
     int32_t previous = forced_unit;
     forced_unit = units;

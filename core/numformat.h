@@ -15,6 +15,8 @@ constexpr size_t NUMBER_TEXT_SIZE = 64;
 const char* unit_name(int32_t units);
 // Forces the unit format_coord uses (0: chosen by value); returns the previous setting.
 int32_t set_output_unit(int32_t units);
+// The unit set_output_unit forced (0: none).
+int32_t output_unit();
 // The display unit for a length of value x scale internal units.
 int32_t choose_unit(int32_t value, int32_t scale);
 
@@ -30,6 +32,12 @@ const char* format_coord(int32_t value, int32_t* out_unit, int32_t scale);
 // prefix_as_point the letter stands in the place of the decimal point (4k7).
 char* format_eng(double x, int digits, int prefix_as_point, char* buffer, size_t size);
 const char* format_eng(double x, int digits, int prefix_as_point);
+
+// The decimal text of v written at out, as printf's "%0*d" writes it with that width, or
+// "%+0*d" with plus (a sign always; the width counts it); no NUL. The end of the text. For
+// the many numbers of manufacturing files: no format string to parse, no locale. Room for
+// 12 characters or the width is the caller's.
+char* put_decimal(char* out, int32_t v, int width, bool plus);
 
 // "(%d,%d,%d)" or "(0x%02X,0x%02X,0x%02X)" of red, green and blue (bits 0-7, 8-15, 16-23).
 char* format_colour(char* buffer, size_t size, uint32_t colour, int hexadecimal);

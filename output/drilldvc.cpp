@@ -51,28 +51,43 @@ void DRILLDVC::hole(POINT p, int32_t hole_x, int32_t hole_y, int32_t span) {
         if (pass_ == 0 && hole_x != hole_y && (hole_x > 0 || hole_y > 0)) ++undrilled_;
         return;
     }
-    char size[NUMBER_TEXT_SIZE];
-    format_coord(hole_x, nullptr, 254, size, sizeof size);
-    const std::string text = c_format("%s (%d-%d)", size, (span >> 8) & 0xFFFF, span & 0xFF);
-    char description[APERTURE::DESCRIPTION_SIZE] = {};
-    std::strncpy(description, text.c_str(), sizeof description - 1);
-    current_ = -1;
-    for (int32_t i = 0; i < tools_.count(); ++i)
-        if (std::strcmp(tools_[i]->description, description) == 0) {
-            current_ = i;
-            break;
-        }
-    if (current_ < 0) {
-        auto* tool = new APERTURE;
-        std::memcpy(tool->description, description, sizeof description);
-        current_ = tools_.count();
-        tool->code = current_ + 1;
-        tools_.insert(tool, -1);
-    }
+    current_ = tool(hole_x, span);
     if (pass_ != 0 && pass_ == current_ + 1) {
         if (std::llabs(p.x) > FORMAT_LIMIT || std::llabs(p.y) > FORMAT_LIMIT) ++out_of_range_;
-        put_line("X%+07dY%+07d", p.x, p.y);
+        // "X%+07dY%+07d"
+        char text[40];
+        char* at = text;
+        *at++ = 'X';
+        at = put_decimal(at, p.x, 7, true);
+        *at++ = 'Y';
+        at = put_decimal(at, p.y, 7, true);
+        *at++ = '\r';
+        *at++ = '\n';
+        archive_.write(text, static_cast<size_t>(at - text));
     }
+}
+
+int32_t DRILLDVC::tool(int32_t size, int32_t span) {
+    const KEY key{size, span, output_unit()};
+    auto known = known_.find(key);
+    if (known != known_.end() && known->second < tools_.count()) return known->second;
+    char text_size[NUMBER_TEXT_SIZE];
+    format_coord(size, nullptr, 254, text_size, sizeof text_size);
+    const std::string text = c_format("%s (%d-%d)", text_size, (span >> 8) & 0xFFFF, span & 0xFF);
+    char description[APERTURE::DESCRIPTION_SIZE] = {};
+    std::strncpy(description, text.c_str(), sizeof description - 1);
+    int32_t index = -1;
+    for (int32_t i = 0; i < tools_.count() && index < 0; ++i)
+        if (std::strcmp(tools_[i]->description, description) == 0) index = i;
+    if (index < 0) {
+        auto* t = new APERTURE;
+        std::memcpy(t->description, description, sizeof description);
+        index = tools_.count();
+        t->code = index + 1;
+        tools_.insert(t, -1);
+    }
+    known_[key] = index;
+    return index;
 }
 
 void DRILLDVC::pad_round(POINT p, int32_t, int32_t, int32_t hole_x, int32_t hole_y, int32_t colour) {

@@ -9,6 +9,7 @@
 // and graphics draw nothing. In drill mode the pads pass their layer span as the colour word:
 // the first layer in bits 8 and up, the last in the low byte.
 #include <cstdint>
+#include <unordered_map>
 
 #include "output/aperture.h"
 #include "output/dvc.h"
@@ -41,6 +42,10 @@ public:
 
 private:
     void hole(POINT p, int32_t hole_x, int32_t hole_y, int32_t span);
+    // The tool of the size and span, appended when it is new. Each one's index is kept (by the
+    // forced output unit too, which its description is written in), so a hole costs neither a
+    // description nor a search through the tools' texts.
+    int32_t tool(int32_t size, int32_t span);
     void put_line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     ZIPARCHIVE& archive_;
@@ -49,4 +54,15 @@ private:
     int32_t pass_ = 0;
     int32_t undrilled_ = 0;
     int32_t out_of_range_ = 0;
+    struct KEY {
+        int32_t size, span, unit;
+        bool operator==(const KEY&) const = default;
+    };
+    struct KEYHASH {
+        size_t operator()(const KEY& k) const {
+            return (static_cast<size_t>(static_cast<uint32_t>(k.size)) * 0x9E3779B97F4A7C15ull) ^
+                   (static_cast<size_t>(static_cast<uint32_t>(k.span)) << 7) ^ static_cast<uint32_t>(k.unit);
+        }
+    };
+    std::unordered_map<KEY, int32_t, KEYHASH> known_;
 };

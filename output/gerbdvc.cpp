@@ -102,62 +102,111 @@ void GERBDVC::put_line(const char* format, ...) {
     write_text(text + "\r\n");
 }
 
-void GERBDVC::coordinate(const char* format, POINT p) {
+void GERBDVC::coordinate(char code, POINT p) {
     if (std::llabs(p.x) > FORMAT_LIMIT || std::llabs(p.y) > FORMAT_LIMIT) ++out_of_range_;
-    put_command(format, p.x, p.y);
+    char text[40];
+    char* at = text;
+    *at++ = 'X';
+    at = put_decimal(at, p.x, 0, true);
+    *at++ = 'Y';
+    at = put_decimal(at, p.y, 0, true);
+    for (char c : {'D', '0', code, '*', '\r', '\n'})
+        *at++ = c;
+    archive_.write(text, static_cast<size_t>(at - text));
 }
 
 void GERBDVC::move_to(POINT p) {
     if (!drawing()) return;
     if (position_known_ && p == last_) return;
-    coordinate("X%+dY%+dD02", p);
+    coordinate('2', p);
     last_ = p;
     position_known_ = true;
 }
 
 void GERBDVC::draw_to(POINT p) {
     if (!drawing()) return;
-    coordinate("X%+dY%+dD01", p);
+    coordinate('1', p);
     last_ = p;
     position_known_ = true;
 }
 
 void GERBDVC::flash_at(POINT p) {
     if (!drawing()) return;
-    coordinate("X%+dY%+dD03", p);
+    coordinate('3', p);
     position_known_ = false;
 }
 
 // ---- Apertures ----
+
+size_t GERBDVC::KEYHASH::operator()(const KEY& k) const {
+    uint64_t h = static_cast<uint64_t>(k.shape) * 0x9E3779B97F4A7C15ull;
+    for (int32_t v : {k.width, k.height, k.scale, k.flash, k.unit})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 31));
+}
+
+int32_t GERBDVC::index_of(const std::string& text) {
+    char description[APERTURE::DESCRIPTION_SIZE] = {};
+    std::strncpy(description, text.c_str(), sizeof description - 1);
+    for (int32_t i = 0; i < apertures_.count(); ++i)
+        if (std::strcmp(apertures_[i]->description, description) == 0) return i;
+    auto* a = new APERTURE;
+    std::memcpy(a->description, description, sizeof description);
+    const int32_t index = apertures_.count();
+    a->code = d_code(index);
+    apertures_.insert(a, -1);
+    return index;
+}
+
+int32_t GERBDVC::select_index(int32_t index) {
+    if (drawing()) {
+        if (index != current_) {
+            char text[24] = "G54D";
+            char* end = put_decimal(text + 4, apertures_[index]->code, 2, false);
+            for (char c : {'*', '\r', '\n'})
+                *end++ = c;
+            archive_.write(text, static_cast<size_t>(end - text));
+            current_ = index;
+        }
+        return -1;
+    }
+    return index;
+}
 
 int32_t GERBDVC::select_aperture(const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = c_vformat(format, args);
     va_end(args);
-    char description[APERTURE::DESCRIPTION_SIZE] = {};
-    std::strncpy(description, text.c_str(), sizeof description - 1);
-    int32_t index = -1;
-    for (int32_t i = 0; i < apertures_.count(); ++i)
-        if (std::strcmp(apertures_[i]->description, description) == 0) {
-            index = i;
-            break;
-        }
-    if (index < 0) {
-        auto* a = new APERTURE;
-        std::memcpy(a->description, description, sizeof description);
-        index = apertures_.count();
-        a->code = d_code(index);
-        apertures_.insert(a, -1);
+    return select_index(index_of(text));
+}
+
+int32_t GERBDVC::aperture(SHAPE shape, int32_t width, int32_t height, int32_t scale, int flash) {
+    const KEY key{shape, width, height, scale, flash ? 1 : 0, output_unit()};
+    auto known = known_.find(key);
+    // The list is the run's: an index beyond it (a list emptied meanwhile) is asked anew.
+    if (known != known_.end() && known->second < apertures_.count()) return select_index(known->second);
+    char w[NUMBER_TEXT_SIZE], h[NUMBER_TEXT_SIZE];
+    format_coord(width, nullptr, scale, w, sizeof w);
+    format_coord(height, nullptr, scale, h, sizeof h);
+    std::string text;
+    switch (shape) {
+    case SHAPE::CIRCLE:
+        text = c_format("CIRCLE\tD=%-42s%s", w, kind_text(flash));
+        break;
+    case SHAPE::SQUARE:
+        text = c_format("SQUARE\tS=%-42s%s", w, kind_text(flash));
+        break;
+    case SHAPE::OBROUND:
+        text = c_format("DIL\tW=%-20sH=%-20s%s", w, h, kind_text(flash));
+        break;
+    case SHAPE::RECT:
+        text = c_format("SMT\tW=%-20sH=%-20s%s", w, h, kind_text(flash));
+        break;
     }
-    if (drawing()) {
-        if (index != current_) {
-            put_command("G54D%02d", apertures_[index]->code);
-            current_ = index;
-        }
-        return -1;
-    }
-    return index;
+    const int32_t index = index_of(text);
+    known_[key] = index;
+    return select_index(index);
 }
 
 void GERBDVC::define_aperture(int32_t index, const char* format, ...) {
@@ -173,33 +222,23 @@ void GERBDVC::define_aperture(int32_t index, const char* format, ...) {
 }
 
 void GERBDVC::circle_aperture(int32_t diameter, int32_t scale, int flash) {
-    char d[NUMBER_TEXT_SIZE];
-    format_coord(diameter, nullptr, scale, d, sizeof d);
-    define_aperture(select_aperture("CIRCLE\tD=%-42s%s", d, kind_text(flash)), "C,%.4f",
+    define_aperture(aperture(SHAPE::CIRCLE, diameter, diameter, scale, flash), "C,%.4f",
                     inches(diameter, scale));
 }
 
 void GERBDVC::square_aperture(int32_t side, int32_t scale, int flash) {
-    char s[NUMBER_TEXT_SIZE];
-    format_coord(side, nullptr, scale, s, sizeof s);
     const double v = inches(side, scale);
-    define_aperture(select_aperture("SQUARE\tS=%-42s%s", s, kind_text(flash)), "R,%.4fX%.4f", v, v);
+    define_aperture(aperture(SHAPE::SQUARE, side, side, scale, flash), "R,%.4fX%.4f", v, v);
 }
 
 void GERBDVC::obround_aperture(int32_t width, int32_t height, int32_t scale, int flash) {
-    char w[NUMBER_TEXT_SIZE], h[NUMBER_TEXT_SIZE];
-    format_coord(width, nullptr, scale, w, sizeof w);
-    format_coord(height, nullptr, scale, h, sizeof h);
-    define_aperture(select_aperture("DIL\tW=%-20sH=%-20s%s", w, h, kind_text(flash)), "O,%.4fX%.4f",
+    define_aperture(aperture(SHAPE::OBROUND, width, height, scale, flash), "O,%.4fX%.4f",
                     inches(width, scale), inches(height, scale));
 }
 
 void GERBDVC::rect_aperture(int32_t width, int32_t height, int32_t scale, int flash) {
-    char w[NUMBER_TEXT_SIZE], h[NUMBER_TEXT_SIZE];
-    format_coord(width, nullptr, scale, w, sizeof w);
-    format_coord(height, nullptr, scale, h, sizeof h);
-    define_aperture(select_aperture("SMT\tW=%-20sH=%-20s%s", w, h, kind_text(flash)), "R,%.4fX%.4f",
-                    inches(width, scale), inches(height, scale));
+    define_aperture(aperture(SHAPE::RECT, width, height, scale, flash), "R,%.4fX%.4f", inches(width, scale),
+                    inches(height, scale));
 }
 
 // ---- Page and passes ----

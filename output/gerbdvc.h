@@ -16,6 +16,7 @@
 //   archive.end_entry();                               // end_page, end_document
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "output/aperture.h"
 #include "output/dvc.h"
@@ -70,8 +71,28 @@ public:
     int32_t thin_aperture() const { return thin_aperture_; }
 
 private:
+    enum class SHAPE : int32_t { CIRCLE, SQUARE, OBROUND, RECT };
+    // An aperture as the renderer asks for it: what its description is made from (the forced
+    // output unit included, which the description's sizes are written in).
+    struct KEY {
+        SHAPE shape;
+        int32_t width, height, scale, flash, unit;
+        bool operator==(const KEY&) const = default;
+    };
+    struct KEYHASH {
+        size_t operator()(const KEY& k) const;
+    };
+
     bool drawing() const { return !extended_ || pass_ == 1; }
-    void coordinate(const char* format, POINT p);
+    // What select_aperture answers for the aperture of the key. The index of each key is kept,
+    // so a pad costs neither a description nor a search through the list's texts.
+    int32_t aperture(SHAPE shape, int32_t width, int32_t height, int32_t scale, int flash);
+    // The list's index of the description, the aperture appended when it is new.
+    int32_t index_of(const std::string& description);
+    // Selects the aperture while drawing (-1), or answers its index.
+    int32_t select_index(int32_t index);
+    // "X<x>Y<y>D0<code>*" with signed coordinates, as "X%+dY%+dD0%c" writes them.
+    void coordinate(char code, POINT p);
     void write_text(const std::string& text);
     static void thin_line_cb(DVC& d, const SEGMENT& s, int32_t colour);
     static void wide_line_cb(DVC& d, const SEGMENT& s, int32_t width_x, int32_t width_y, int32_t colour);
@@ -85,4 +106,5 @@ private:
     bool position_known_ = false;
     POINT last_{0, 0};
     int32_t out_of_range_ = 0;
+    std::unordered_map<KEY, int32_t, KEYHASH> known_;
 };

@@ -102,6 +102,22 @@ TEST(FormatEng, PrefixesDigitsAndPointStyle) {
     }
 }
 
+// The decimal writer against printf on the numbers and widths manufacturing files use,
+// extremes included.
+TEST(PutDecimal, WritesWhatPrintfWrites) {
+    const int32_t values[] = {
+        0,      1,       -1,     7,       -7,      12,       99,         100,
+        123456, -123456, 999999, -999999, 1000000, -1000000, 2147483647, -2147483647 - 1};
+    for (int32_t v : values)
+        for (int width : {0, 2, 7})
+            for (bool plus : {false, true}) {
+                char expected[32], got[32];
+                std::snprintf(expected, sizeof expected, plus ? "%+0*d" : "%0*d", width, v);
+                *put_decimal(got, v, width, plus) = '\0';
+                EXPECT_STREQ(got, expected) << v << " width " << width << (plus ? " plus" : "");
+            }
+}
+
 TEST(FormatColour, DecimalAndHexadecimal) {
     char buf[32];
     EXPECT_STREQ(format_colour(buf, sizeof buf, 0x1000FF, 0), "(255,0,16)");
