@@ -1,10 +1,14 @@
 #include "core/ziparchive.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <minizip/zip.h>
 #include <new>
+#include <thread>
+#include <zlib.h>
 
 #include "core/datetime.h"
 #include "core/pathutil.h"
@@ -17,6 +21,14 @@ STRTABLE zip_errors("ZIPARCHIVE_ERRORS", 1);
 const char* const zip_arguments[] = {nullptr, "i", "sii",  "s", "sii", "si",  "s",
                                      "s",     "s", "ssii", "s", "si",  "isi", "si"};
 constexpr size_t buffer_size = 16000;
+// Loose files are written a block at a time.
+constexpr size_t loose_block = 65536;
+
+// The deflates that run at once: the others wait for the first in line to be written.
+size_t deflate_workers() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return std::max<size_t>(2, n > 1 ? n - 1 : 1);
+}
 
 bool blank(const char* s) {
     for (; s && *s; ++s)
@@ -119,17 +131,10 @@ int ZIPARCHIVE::begin_entry(const char* name, uint32_t dos_date_time, uint8_t at
             dos_date_time = pack_dos_datetime(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
                                               tm.tm_min, tm.tm_sec);
         }
-        zip_fileinfo info;
-        std::memset(&info, 0, sizeof info);
-        info.dosDate = dos_date_time;
-        info.internal_fa = 1;
-        info.external_fa = attributes;
-        const char* stored = keep_paths_ ? entry_name_.c_str() : file_part;
-        int rc = zipOpenNewFileInZip(archive_, stored, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9);
-        if (rc != ZIP_OK) {
-            latch(9, stored, archive_name_.c_str(), rc, errno);
-            return 0;
-        }
+        // The entry is gathered whole and goes into the archive once deflated.
+        entry_date_time_ = dos_date_time;
+        entry_attributes_ = attributes;
+        entry_bytes_.clear();
         entry_open_ = true;
     }
     return 1;
@@ -137,18 +142,103 @@ int ZIPARCHIVE::begin_entry(const char* name, uint32_t dos_date_time, uint8_t at
 
 int ZIPARCHIVE::write(const void* data, size_t n) {
     if (error_) return 0;
-    if (loose_ && std::fwrite(data, 1, n, loose_) != n) {
-        latch(12, static_cast<int>(n), loose_path_.c_str(), errno);
-        return 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    try {
+        if (loose_) {
+            loose_buffer_.insert(loose_buffer_.end(), bytes, bytes + n);
+            if (loose_buffer_.size() >= loose_block) flush_loose();
+        }
+        if (entry_open_) entry_bytes_.insert(entry_bytes_.end(), bytes, bytes + n);
+    } catch (const std::bad_alloc&) {
+        latch(1, static_cast<int>(std::min<size_t>(n, INT_MAX)));
     }
-    if (entry_open_) {
-        int rc = zipWriteInFileInZip(archive_, data, static_cast<unsigned>(n));
-        if (rc != ZIP_OK) {
-            latch(13, entry_name_.c_str(), rc);
-            return 0;
+    return error_ ? 0 : 1;
+}
+
+void ZIPARCHIVE::flush_loose() {
+    if (!loose_ || loose_buffer_.empty()) return;
+    const size_t n = loose_buffer_.size();
+    if (!error_ && std::fwrite(loose_buffer_.data(), 1, n, loose_) != n)
+        latch(12, static_cast<int>(std::min<size_t>(n, INT_MAX)), loose_path_.c_str(), errno);
+    loose_buffer_.clear();
+}
+
+ZIPARCHIVE::DEFLATED ZIPARCHIVE::deflate_entry(std::vector<unsigned char> data) {
+    // What minizip does with an entry of method 8, level 9: raw deflate, its default window
+    // and memory level, the default strategy.
+    DEFLATED out;
+    out.size = static_cast<unsigned long>(data.size());
+    out.crc = crc32(0L, Z_NULL, 0);
+    for (size_t at = 0; at < data.size();) {
+        const auto n = static_cast<uInt>(std::min<size_t>(data.size() - at, UINT_MAX));
+        out.crc = crc32(out.crc, data.data() + at, n);
+        at += n;
+    }
+    z_stream z{};
+    out.rc = deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+    if (out.rc != Z_OK) return out;
+    out.bytes.resize(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
+    z.next_in = data.data();
+    z.next_out = out.bytes.data();
+    size_t in_left = data.size(), out_left = out.bytes.size();
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.avail_in = static_cast<uInt>(std::min<size_t>(in_left, UINT_MAX));
+        z.avail_out = static_cast<uInt>(std::min<size_t>(out_left, UINT_MAX));
+        const uInt in_given = z.avail_in, out_given = z.avail_out;
+        rc = deflate(&z, in_left == in_given ? Z_FINISH : Z_NO_FLUSH);
+        in_left -= in_given - z.avail_in;
+        out_left -= out_given - z.avail_out;
+        if (rc == Z_OK && out_left == 0) {
+            // The bound was not enough (it always is): room for more.
+            const size_t used = out.bytes.size();
+            out.bytes.resize(used * 2);
+            z.next_out = out.bytes.data() + used;
+            out_left = used;
         }
     }
-    return 1;
+    out.rc = rc == Z_STREAM_END ? Z_OK : rc;
+    out.bytes.resize(out.bytes.size() - out_left);
+    deflateEnd(&z);
+    return out;
+}
+
+void ZIPARCHIVE::write_entry(QUEUED& entry) {
+    DEFLATED d = entry.deflated.get();
+    if (error_) return;
+    if (d.rc != Z_OK) {
+        latch(13, entry.name.c_str(), d.rc);
+        return;
+    }
+    zip_fileinfo info;
+    std::memset(&info, 0, sizeof info);
+    info.dosDate = entry.dos_date_time;
+    info.internal_fa = 1;
+    info.external_fa = entry.attributes;
+    // Raw: the bytes are deflated already; the level still sets the header's flags.
+    int rc = zipOpenNewFileInZip2(archive_, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  Z_DEFLATED, 9, 1);
+    if (rc != ZIP_OK) {
+        latch(9, entry.name.c_str(), archive_name_.c_str(), rc, errno);
+        return;
+    }
+    for (size_t at = 0; at < d.bytes.size() && rc == ZIP_OK;) {
+        const auto n = static_cast<unsigned>(std::min<size_t>(d.bytes.size() - at, 1u << 30));
+        rc = zipWriteInFileInZip(archive_, d.bytes.data() + at, n);
+        at += n;
+    }
+    if (rc != ZIP_OK) latch(13, entry.name.c_str(), rc);
+    if (zipCloseFileInZipRaw(archive_, d.size, d.crc) != ZIP_OK) latch(3, entry.name.c_str());
+}
+
+void ZIPARCHIVE::write_queued(bool wait) {
+    while (!queued_.empty()) {
+        QUEUED& first = queued_.front();
+        const bool ready = first.deflated.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready && !wait && queued_.size() <= deflate_workers()) break;
+        write_entry(first);
+        queued_.pop_front();
+    }
 }
 
 int ZIPARCHIVE::printf(const char* format, ...) {
@@ -178,6 +268,8 @@ int ZIPARCHIVE::write_text(const char* text) {
 
 void ZIPARCHIVE::close_loose(bool report) {
     if (!loose_) return;
+    if (report) flush_loose();
+    loose_buffer_.clear();
     if (std::fclose(loose_) != 0 && report) latch(5, loose_path_.c_str(), errno);
     loose_ = nullptr;
     loose_path_.clear();
@@ -185,8 +277,15 @@ void ZIPARCHIVE::close_loose(bool report) {
 
 void ZIPARCHIVE::close_entry(bool report) {
     if (!entry_open_) return;
-    if (zipCloseFileInZip(archive_) != ZIP_OK && report) latch(3, entry_name_.c_str());
     entry_open_ = false;
+    std::vector<unsigned char> bytes;
+    bytes.swap(entry_bytes_);
+    if (!report) return; // an error is latched: the entry is not written
+    const char* file_part = path_file_name(entry_name_.c_str());
+    queued_.push_back(QUEUED{keep_paths_ ? entry_name_ : std::string(file_part), entry_date_time_,
+                             entry_attributes_,
+                             std::async(std::launch::async, deflate_entry, std::move(bytes))});
+    write_queued(false);
 }
 
 // Files and entries are closed even with an error latched, so nothing is left open.
@@ -241,6 +340,7 @@ int ZIPARCHIVE::add_file(const char* path) {
 
 int ZIPARCHIVE::close(const char* comment) {
     end_entry();
+    write_queued(true);
     if (archive_) {
         int rc = zipClose(archive_, blank(comment) ? nullptr : comment);
         if (rc != ZIP_OK) latch(2, archive_name_.c_str(), rc, errno);

@@ -2,10 +2,20 @@
 // Writes a ZIP archive through minizip, or the same entries as loose files in the archive's
 // folder, or both. The first error is latched: its number and text stay, and every later
 // operation does nothing and answers 0 until clear_error; each answers 1 while no error is latched.
+//
+// An archive's entries are deflated (level 9) on worker threads while the next entries are
+// made: each entry is held whole in memory, deflated on its own as minizip would deflate it,
+// and written into the archive in the order the entries were begun, as soon as it and every
+// entry before it are done (at the latest by close). An archive entry that cannot be written
+// latches its error at the end_entry, begin_entry or close that writes it. Loose files are
+// written through a buffer.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "core/strtable.h"
 
@@ -44,10 +54,29 @@ public:
     static std::string format_error(const STRTABLE& table, int number, const char* expected, va_list args);
 
 private:
+    // An entry deflated, or being deflated, and not yet in the archive.
+    struct DEFLATED {
+        std::vector<unsigned char> bytes;
+        unsigned long crc = 0;
+        unsigned long size = 0;
+        int rc = 0; // zlib's answer
+    };
+    struct QUEUED {
+        std::string name;
+        uint32_t dos_date_time;
+        uint8_t attributes;
+        std::future<DEFLATED> deflated;
+    };
+    static DEFLATED deflate_entry(std::vector<unsigned char> data);
+
     int copy_file(const char* path);
     void latch(int number, ...);
+    void flush_loose();
     void close_loose(bool report);
     void close_entry(bool report);
+    // Writes the queued entries that are done into the archive, in order; with wait, every one.
+    void write_queued(bool wait);
+    void write_entry(QUEUED& entry);
 
     int write_archive_;
     int write_loose_;
@@ -58,7 +87,12 @@ private:
     std::string loose_path_;
     std::string entry_name_;
     bool entry_open_ = false;
+    uint32_t entry_date_time_ = 0;
+    uint8_t entry_attributes_ = 0;
+    std::vector<unsigned char> entry_bytes_;
+    std::deque<QUEUED> queued_;
     std::FILE* loose_ = nullptr;
+    std::vector<unsigned char> loose_buffer_;
     int error_ = 0;
     std::string error_text_;
 };

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <minizip/unzip.h>
+#include <regex>
 #include <set>
 #include <tuple>
 
@@ -33,6 +35,52 @@ std::string line_starting(const std::vector<std::string>& lines, const std::stri
     for (const std::string& l : lines)
         if (l.rfind(start, 0) == 0) return l;
     return "";
+}
+
+// The tool information file's one volatile line, the time of the run, made the same.
+std::string without_run_time(const std::string& text) {
+    return std::regex_replace(text, std::regex("CADCAM generated at [^\r\n]*"), "CADCAM generated at -");
+}
+
+std::set<std::string> files_of(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        names.insert(f.path().filename().string());
+    return names;
+}
+
+// An archive's entries in order: name, the fields of the central directory but the date, and
+// the stored (deflated) bytes; the tool information file's text instead, its run time made the same.
+std::vector<std::string> archive_entries(const std::string& path) {
+    std::vector<std::string> out;
+    unzFile z = unzOpen(path.c_str());
+    if (z == nullptr) return {"not an archive: " + path};
+    for (int rc = unzGoToFirstFile(z); rc == UNZ_OK; rc = unzGoToNextFile(z)) {
+        unz_file_info info;
+        char name[512];
+        unzGetCurrentFileInfo(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        const bool tool_info = std::string(name).find("Read-Me") != std::string::npos;
+        int method = 0, level = 0;
+        unzOpenCurrentFile2(z, &method, &level, tool_info ? 0 : 1);
+        std::string bytes;
+        char buffer[65536];
+        for (int n; (n = unzReadCurrentFile(z, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(n));
+        unzCloseCurrentFile(z);
+        char fields[200];
+        std::snprintf(fields, sizeof fields, " v%lu/%lu f%lu m%lu crc%08lx %lu/%lu a%lu/%lu", info.version,
+                      info.version_needed, info.flag, info.compression_method, tool_info ? 0ul : info.crc,
+                      tool_info ? 0ul : info.compressed_size, tool_info ? 0ul : info.uncompressed_size,
+                      info.internal_fa, info.external_fa);
+        out.push_back(name + std::string(fields) + " " + (tool_info ? without_run_time(bytes) : bytes));
+    }
+    unz_global_info global;
+    char comment[1024] = "";
+    unzGetGlobalInfo(z, &global);
+    unzGetGlobalComment(z, comment, sizeof comment);
+    out.push_back("comment: " + std::string(comment));
+    unzClose(z);
+    return out;
 }
 
 } // namespace
@@ -461,6 +509,39 @@ TEST_F(CADCAMSET, OpensTheArchiveAndFolderWithTheDesktopNotAShell) {
 
 // The sample board of examples/ is this board: its set is the set of the board built here, file
 // for file. With QUOR_UPDATE_EXPECTED set the example is written anew (for a person to review).
+// Every layer of the example board as loose files and as an archive: byte for byte the reviewed
+// set (tests/data/cadcam_sample) but for the run's time, and in the archive the entries' dates.
+TEST_F(CADCAMSET, TheExampleSetKeepsTheReviewedBytes) {
+    const std::string example = std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT";
+    const std::string reviewed = std::string(QUOR_TEST_DATA_DIR) + "/cadcam_sample";
+    layout_open_file(editor, example.c_str(), 0);
+    ASSERT_STRNE(editor.file_name, "UNTITLED.LYT") << "the example opens";
+    std::vector<int> every_layer;
+    for (int layer = 0; layer < 30; ++layer)
+        every_layer.push_back(layer);
+    const std::string loose = scratch_folder("cadcam_reviewed_loose"),
+                      zip = scratch_folder("cadcam_reviewed_zip");
+    write_set(loose, every_layer, 0);
+    write_set(zip, every_layer, 1);
+    if (std::getenv("QUOR_UPDATE_EXPECTED")) {
+        for (const std::string& name : files_of(loose))
+            write_file(reviewed + "/loose/" + name, read_file(loose + "/" + name));
+        write_file(reviewed + "/zip/cadcam_sample - CADCAM.ZIP",
+                   read_file(zip + "/cadcam_sample - CADCAM.ZIP"));
+    }
+    ASSERT_EQ(files_of(loose), files_of(reviewed + "/loose"));
+    for (const std::string& name : files_of(loose))
+        EXPECT_TRUE(without_run_time(read_file(loose + "/" + name)) ==
+                    without_run_time(read_file(reviewed + "/loose/" + name)))
+            << name << " differs";
+    EXPECT_EQ(files_of(zip), std::set<std::string>{"cadcam_sample - CADCAM.ZIP"});
+    const auto written = archive_entries(zip + "/cadcam_sample - CADCAM.ZIP");
+    const auto expected = archive_entries(reviewed + "/zip/cadcam_sample - CADCAM.ZIP");
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_TRUE(written[i] == expected[i]) << "entry " << i << ": " << written[i].substr(0, 120);
+}
+
 TEST_F(CADCAMSET, TheSampleBoardInExamplesIsThisBoard) {
     const std::string example = std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT";
     const std::vector<int> layers = {0, 1, 15, 16, 17, 18, 19, 20, 21, 22, 29};

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <minizip/zip.h>
+#include <sys/resource.h>
 
 #include "core/printfsig.h"
 #include "core/tests/reslib.h"
@@ -88,6 +93,96 @@ TEST_F(Zip, ArchiveRoundTripPassesUnzipAndZipinfo) {
     EXPECT_EQ(unzip.remove_folder(), 1);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(unzip.remove_folder(), 0);
+}
+
+namespace {
+// Entries of every kind a set holds: empty, a line, long runs of one text, noise, and one
+// larger than the deflate's window and its buffers; written a few bytes at a time.
+std::vector<std::pair<std::string, std::string>> varied_entries() {
+    std::mt19937 rng(11);
+    std::string noise(300000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    std::string gerber;
+    for (int i = 0; gerber.size() < 1500000; ++i)
+        gerber += "X+" + std::to_string(i * 127 % 99991) + "Y-" + std::to_string(i % 977) + "D01*\r\n";
+    return {{"empty.txt", ""},    {"line.txt", "M30\r\n"}, {"runs.txt", std::string(40000, 'd') + "M30\r\n"},
+            {"noise.bin", noise}, {"copper.txt", gerber},  {"last.txt", "end"}};
+}
+} // namespace
+
+// The archive's entries are deflated aside and put in afterwards: the file is, byte for byte,
+// the one minizip writes when it deflates each entry itself as it is written.
+TEST_F(Zip, EntriesDeflatedAsideGiveTheBytesMinizipWrites) {
+    const auto entries = varied_entries();
+    const uint32_t when = 0x5C6A7A21u;
+    const std::string ours = dir_ + "/ours.zip", theirs = dir_ + "/theirs.zip";
+    {
+        ZIPARCHIVE zip(1, 0, 0);
+        ASSERT_EQ(zip.open(ours.c_str(), 0), 1);
+        for (const auto& [name, content] : entries) {
+            ASSERT_EQ(zip.begin_entry(name.c_str(), when, 0x20), 1);
+            for (size_t at = 0; at < content.size(); at += 23)
+                ASSERT_EQ(zip.write(content.data() + at, std::min<size_t>(23, content.size() - at)), 1);
+        }
+        ASSERT_EQ(zip.close("comment"), 1) << zip.error_text();
+    }
+    zipFile z = zipOpen(theirs.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, content] : entries) {
+        zip_fileinfo info{};
+        info.dosDate = when;
+        info.internal_fa = 1;
+        info.external_fa = 0x20;
+        ASSERT_EQ(zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9),
+                  ZIP_OK);
+        for (size_t at = 0; at < content.size(); at += 4096)
+            ASSERT_EQ(zipWriteInFileInZip(z, content.data() + at,
+                                          static_cast<unsigned>(std::min<size_t>(4096, content.size() - at))),
+                      ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(z, "comment"), ZIP_OK);
+    EXPECT_TRUE(read_file(ours) == read_file(theirs)) << "the archives differ";
+
+    UNZIPARCHIVE unzip;
+    ASSERT_EQ(unzip.open(ours.c_str()), 1);
+    std::vector<std::string> names;
+    for (int ok = unzip.first(); ok; ok = unzip.next())
+        names.push_back(unzip.current_name());
+    std::vector<std::string> expected;
+    for (const auto& e : entries)
+        expected.push_back(e.first);
+    EXPECT_EQ(names, expected);
+}
+
+// A write the file system refuses while entries wait to go in: the error is latched and the
+// close answers it, for the archive and for loose files alike.
+TEST_F(Zip, AnEntryThatCannotBeWrittenLatchesItsError) {
+    const auto entries = varied_entries();
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    const rlimit small{100000, old_limit.rlim_max};
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    int closed[2] = {1, 1}, error[2] = {0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int loose = 0; loose < 2; ++loose) {
+        ZIPARCHIVE zip(!loose, loose, 0);
+        zip.open((dir_ + (loose ? "/loose/set.zip" : "/full.zip")).c_str(), 0);
+        if (loose) fs::create_directories(dir_ + "/loose");
+        for (const auto& [name, content] : entries) {
+            zip.begin_entry(name.c_str(), 0, 0);
+            zip.write(content.data(), content.size());
+        }
+        closed[loose] = zip.close(nullptr);
+        error[loose] = zip.error();
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(closed[0], 0);
+    EXPECT_TRUE(error[0] == 2 || error[0] == 3 || error[0] == 9 || error[0] == 13) << error[0];
+    EXPECT_EQ(closed[1], 0);
+    EXPECT_TRUE(error[1] == 5 || error[1] == 12) << error[1];
 }
 
 TEST_F(Zip, AppendAddsEntriesAndACommentIsKept) {
