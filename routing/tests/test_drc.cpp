@@ -20,38 +20,12 @@
 #include "routing/drcerrors.h"
 #include "routing/drcmarker.h"
 #include "routing/drcsearch.h"
+#include "routing/tests/markers.h"
 
 namespace {
 
 constexpr int32_t TH = LENGTH_MIL;
 const LAYERSET TOP(0u), BOTTOM(15u), ALL_COPPER(LAYERSET_ALL_COPPER);
-
-struct FOUND {
-    std::string name;
-    int32_t required;
-    int32_t actual;
-    bool operator==(const FOUND&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const FOUND& f) {
-    return os << f.name << " " << f.required << "/" << f.actual;
-}
-
-std::vector<FOUND> listed() {
-    std::vector<FOUND> out;
-    for (int32_t i = 0; i < drc_errors().count(); ++i) {
-        const DRCMARKER* m = drc_errors().marker_at(i);
-        out.push_back({m->name, m->required, m->actual});
-    }
-    return out;
-}
-
-int live_markers() {
-    int n = 0;
-    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
-        n += dynamic_cast<DRCMARKER*>(o) != nullptr;
-    return n;
-}
 
 class DRC : public DESIGN {
 protected:
