@@ -6,9 +6,7 @@
 // is the factor in percent), so that the growth of each shows: bench/growth.py gives k of
 // time ~ n^k. Peak memory is the process's maximum resident size after each stage (the stages
 // run in this order).
-#include <sys/resource.h>
 
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchrun.h"
 #include "bench/synthboard.h"
 #include "core/memstream.h"
 #include "layout/component.h"
@@ -33,12 +32,6 @@
 
 namespace {
 
-long peak_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 DESIGNDOC& doc() {
     static DESIGNDOC d;
     return d;
@@ -47,12 +40,6 @@ DESIGNDOC& doc() {
 // The board of the benchmark's argument (percent of the default's components).
 SYNTHBOARD build(const benchmark::State& state) {
     return build_synthetic_board(synthboard_scaled(static_cast<double>(state.range(0)) / 100.0));
-}
-
-void growth_args(benchmark::internal::Benchmark* b) {
-    b->ArgName("percent");
-    for (int percent : SYNTHBOARD_GROWTH)
-        b->Arg(percent);
 }
 
 std::string scratch_file(const char* name) {
@@ -224,10 +211,7 @@ BENCHMARK(BM_UndoSnapshots)->Apply(growth_args)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_benchmarks(argc, argv);
     clear_synthetic_board();
     return 0;
 }

@@ -10,13 +10,13 @@
 // Counters: the copper area left (mm², to compare with Clipper's) and the holes made. The
 // zone generation benchmark builds on these obstacles (seeded_obstacles).
 #include <algorithm>
-#include <clocale>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include "bench/benchrun.h"
 #include "core/polygon.h"
 #include "routing/polyboolean.h"
 #include "routing/polymerge.h"
@@ -197,9 +197,6 @@ BENCHMARK(LongRings)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_benchmarks(argc, argv);
     return 0;
 }

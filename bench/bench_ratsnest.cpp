@@ -1,14 +1,14 @@
 // The ratsnest of one large net: free-standing pads on a pitch (every pair a candidate, many of
 // equal length), rebuilt from nothing. Peak memory is reported as the process's maximum
 // resident size after the runs.
-#include <sys/resource.h>
 
-#include <clocale>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/benchrun.h"
 
 #include "core/disjointset.h"
 #include "layout/connectionlist.h"
@@ -59,12 +59,6 @@ NET make_net(int n) {
     return net;
 }
 
-long peak_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void BM_RebuildNet(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     NET net = make_net(n);
@@ -113,9 +107,6 @@ BENCHMARK(BM_PairsSorted)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    run_benchmarks(argc, argv);
     return 0;
 }
