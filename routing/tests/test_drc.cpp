@@ -8,6 +8,7 @@
 
 #include "core/memstream.h"
 #include "core/stringstream.h"
+#include "layout/clearcircle.h"
 #include "layout/clearseg.h"
 #include "layout/designdoc.h"
 #include "layout/gline.h"
@@ -16,6 +17,7 @@
 #include "layout/regionfile.h"
 #include "layout/regionwriter.h"
 #include "layout/tests/design_fixture.h"
+#include "output/testdevices/recorddvc.h"
 #include "routing/drccheck.h"
 #include "routing/drcerrors.h"
 #include "routing/drcmarker.h"
@@ -334,4 +336,50 @@ TEST_F(DRC, TheNeighbourSearchFindsEveryExtentThatMeetsTheBox) {
         EXPECT_EQ(tracks == std::vector<TRACK*>{t}, c.track) << c.box.x1;
         EXPECT_EQ(tracks.empty(), !c.track) << c.box.x1;
     }
+}
+
+TEST_F(DRC, TheMarkerObject) {
+    const CLEARSEG track_shape(SHAPE_TRACE, signal_, LAYERSET(3u), SEGMENT{{0, 100000}, {400000, 100000}}, 0);
+    const CLEARCIRCLE hole(SHAPE_EDGE, nullptr, ALL_COPPER, {200000, 0}, 50000, 1, 0);
+    DRCMARKER m(track_shape, hole, 15 * TH, 50000);
+    EXPECT_STREQ(m.name, "TRACE-EDGE");
+    EXPECT_EQ(m.layers, ALL_COPPER);
+    EXPECT_EQ(m.end1, POINT({200000, 100000}));
+    EXPECT_EQ(m.end2, POINT({200000, 50000}));
+    BOX b;
+    EXPECT_EQ(m.get_bounds(b, BOUNDS_BODY),
+              BOX(200000 - 127000, 75000 - 127000, 200000 + 127000, 75000 + 127000));
+    const BOX body = b;
+    m.get_bounds(b, BOUNDS_ALL);
+    EXPECT_TRUE(b.contains_box(body));
+    m.move_by(TRANSFORM{1000, -1000, 0, 0});
+    EXPECT_EQ(m.end1, POINT({201000, 99000}));
+    EXPECT_EQ(m.end2, POINT({201000, 49000}));
+    // Drawn as a circle about the midpoint and a line between the ends: red and white untagged,
+    // in the layers' colour when tagged or in another mode; not at all in mode 3 or above 6.
+    RECORDDVC device;
+    device.pass_through = false;
+    m.draw_top_pass(device, 0);
+    ASSERT_EQ(device.count("circle"), 1);
+    ASSERT_EQ(device.count("line"), 1);
+    EXPECT_EQ(device.lines("circle")[0], "circle 201000,74000 127000,127000 w0 penFF cFF");
+    EXPECT_EQ(device.lines("line")[0], "line 201000,99000 201000,49000 w0 penFFFFFF cFFFFFF");
+    for (int mode : {3, 7, 9}) {
+        device.reset();
+        m.draw_top_pass(device, mode);
+        EXPECT_EQ(device.log.size(), 0u) << mode;
+    }
+    m.tag();
+    device.reset();
+    m.draw_top_pass(device, 0);
+    EXPECT_EQ(device.lines("circle").size(), 1u);
+    const std::string tagged_colour = "c" + [&] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(ALL_COPPER.colour(0)));
+        return std::string(hex);
+    }();
+    EXPECT_NE(device.lines("circle")[0].find(tagged_colour), std::string::npos)
+        << "tagged: the layers' colour";
+    m.validate();
+    EXPECT_FALSE(m.tagged);
 }
