@@ -124,7 +124,7 @@ void COMBOBOX::add_none_entry() {
     if (hwnd != nullptr) SendMessage(hwnd, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(NONE_TEXT));
 }
 
-void COMBOBOX::bind(FORMVARIABLE variable, char kind) {
+void COMBOBOX::set_variable(FORMVARIABLE variable, char kind) {
     variable_ = variable;
     value_kind = kind;
     if (variable_.pointer != nullptr) load_value();
@@ -135,12 +135,12 @@ void COMBOBOX::bind_text(char* buffer, size_t size, int limit) {
     const int most = size > 0 ? static_cast<int>(std::min(size - 1, TEXT_STORE_MAX - 1)) : 0;
     text_limit_ = limit < 0 || limit > most ? most : limit;
     if (hwnd != nullptr) SendMessage(hwnd, CB_LIMITTEXT, static_cast<WPARAM>(text_limit_), 0);
-    bind(buffer != nullptr && size > 0 ? FORMVARIABLE{buffer, size} : FORMVARIABLE{}, 'T');
+    set_variable(buffer != nullptr && size > 0 ? FORMVARIABLE{buffer, size} : FORMVARIABLE{}, 'T');
 }
 
 void COMBOBOX::bind_variable(int32_t* index) {
     flags |= CTL_BOUND;
-    bind(index != nullptr ? FORMVARIABLE{index, sizeof *index} : FORMVARIABLE{}, 'I');
+    set_variable(index != nullptr ? FORMVARIABLE{index, sizeof *index} : FORMVARIABLE{}, 'I');
 }
 
 // ---- Items and the selection ----
@@ -583,7 +583,7 @@ void STYLECOMBO::fill_styles() {
 
 void STYLECOMBO::bind_code(uint8_t* code) {
     flags |= CTL_BOUND;
-    bind(code != nullptr ? FORMVARIABLE{code, 1} : FORMVARIABLE{}, 'S');
+    set_variable(code != nullptr ? FORMVARIABLE{code, 1} : FORMVARIABLE{}, 'S');
 }
 
 int STYLECOMBO::find_code(uint8_t code) {
@@ -742,7 +742,7 @@ DLGCONTROL* make_combo_box(const CONTROLSPEC& spec) {
         c->add_with_data(t.c_str(), 0);
     c->value_kind = kind;
     if (have_variable) {
-        c->bind(variable, kind);
+        c->set_variable(variable, kind);
     } else if (have_initial) {
         if (kind == 'T' || kind == 'V') {
             char number[24];
@@ -777,7 +777,7 @@ DLGCONTROL* make_style_combo(const CONTROLSPEC& spec) {
     FORMVARIABLE variable;
     if ((c->flags & (CTL_BOUND | CTL_BOUND_ON_STORE)) && spec.form != nullptr &&
         spec.form->args.take_variable(variable, variable_size(kind), c->name()))
-        c->bind(variable, kind);
+        c->set_variable(variable, kind);
     return c;
 }
 

@@ -109,8 +109,9 @@ public:
     void set_up(bool three_d);
     // Puts the "(None)" entry first (before the items are filled).
     void add_none_entry();
-    // Binds the variable for the value kind (the kind's size checked by the caller).
-    void bind(FORMVARIABLE variable, char kind);
+    // Takes the variable for the value kind (its size checked by the caller) without touching
+    // the flags, and loads it.
+    void set_variable(FORMVARIABLE variable, char kind);
 
     // The value kind: 'I', 'B', 'V', 'T', 'S' or '-'.
     char value_kind = '-';

@@ -9,6 +9,7 @@
 #include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
 #include "forms/look3d.h"
+#include "forms/selector.h"
 #include "platform/msgbox.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"

@@ -4,6 +4,7 @@
 #include "forms/dlgcontrol.h"
 #include "forms/form.h"
 #include "forms/formshooks.h"
+#include "forms/selector.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ KINDROW kind_rows[] = {
     {0x95, "CHECKBOX", 0, make_plain_control},     // check button or a CHECKGROUP
     {0x96, "GROUPBOX", 0, make_plain_control},     // GROUPBOX
     {0x97, "STATIC", 0, make_plain_control},       // static control
-    {0x98, "SELECTOR", 0, make_plain_control},     // SELECTOR list
-    {0x99, "CHECKSEL", 0, make_plain_control},     // CHECKSEL list
+    {0x98, "SELECTOR", 0, make_selector},          // SELECTOR list
+    {0x99, "CHECKSEL", 0, make_selector},          // CHECKSEL list
     {0x9A, "COMBOBOX", 0, make_combo_box},         // COMBOBOX
     {0x9B, "SCROLLBAR", 0, make_plain_control},    // scroll bar
     {0x9C, "BROWSER", 0, nullptr},                 // nothing is built

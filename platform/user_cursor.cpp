@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "platform/gdiobj.h"
 #include "platform/platform_test.h"
@@ -131,6 +132,23 @@ bool image_from_resource_dib(const BYTE* p, size_t size, ICONOBJ& out) {
     return true;
 }
 
+// Icons and cursors of a module's resources are shared: loading one again gives the same handle
+// (as the system does), so code that loads its cursor at every WM_SETCURSOR makes no new object.
+std::map<std::tuple<HINSTANCE, int, int>, HICON>& loaded_images() {
+    static std::map<std::tuple<HINSTANCE, int, int>, HICON> images;
+    return images;
+}
+
+HICON loaded_image(HINSTANCE inst, int type, int id) {
+    auto it = loaded_images().find({inst, type, id});
+    return it != loaded_images().end() && icon_of(it->second) ? it->second : nullptr;
+}
+
+HICON remember_image(HINSTANCE inst, int type, int id, HICON image) {
+    if (image) loaded_images()[{inst, type, id}] = image;
+    return image;
+}
+
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
@@ -161,11 +179,12 @@ HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
     if (group.empty()) return nullptr;
     int id = lookup_icon_id(group.data(), group.size(), FALSE, 32, 32, 0);
     if (id <= 0) return nullptr;
+    if (HICON known = loaded_image(inst, 1, id)) return known;
     std::vector<BYTE> bits = winimpl::resource_data(inst, MAKEINTRESOURCE(id), MAKEINTRESOURCE(1));
     if (bits.empty()) return nullptr;
     HCURSOR c = CreateIconFromResourceEx(bits.data(), DWORD(bits.size()), FALSE, 0x00030000, 32, 32, 0);
     if (auto o = icon_of(c)) o->shared = true;
-    return c;
+    return remember_image(inst, 1, id, c);
 }
 
 HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
@@ -214,11 +233,12 @@ HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
     if (group.empty()) return nullptr;
     int id = lookup_icon_id(group.data(), group.size(), TRUE, 32, 32, 0);
     if (id <= 0) return nullptr;
+    if (HICON known = loaded_image(inst, 3, id)) return known;
     std::vector<BYTE> bits = winimpl::resource_data(inst, MAKEINTRESOURCE(id), MAKEINTRESOURCE(3));
     if (bits.empty()) return nullptr;
     HICON c = CreateIconFromResourceEx(bits.data(), DWORD(bits.size()), TRUE, 0x00030000, 32, 32, 0);
     if (auto o = icon_of(c)) o->shared = true;
-    return c;
+    return remember_image(inst, 3, id, c);
 }
 
 HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD, int, int, UINT) {

@@ -130,7 +130,12 @@ TEST_F(WinTest, MenusCursorsIconsAndBitmapsComeFromTheResourcesLibrary) {
     HCURSOR before = SetCursor(c);
     EXPECT_EQ(GetCursor(), c);
     SetCursor(before);
-    EXPECT_NE(LoadIcon(lib, "APPICON"), nullptr);
+    EXPECT_EQ(LoadCursor(lib, "nullcursor"), c) << "a resource's cursor is shared: loaded again, the same";
+    EXPECT_TRUE(DestroyCursor(c));
+    EXPECT_EQ(LoadCursor(lib, "NULLCURSOR"), c) << "and outlives a destroy";
+    HICON i = LoadIcon(lib, "APPICON");
+    EXPECT_NE(i, nullptr);
+    EXPECT_EQ(LoadIcon(lib, "APPICON"), i);
     HBITMAP b = LoadBitmap(lib, "GRAYBITMAP");
     ASSERT_NE(b, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
