@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/drawmode.h"
 #include "core/ptrarray.h"
 #include "core/usermsg.h"
 #include "layout/copperstore.h"
@@ -24,7 +25,8 @@ enum : int {
     MSG_DRC_DONE = 2562,         // information: the number of markers (%d)
     MSG_DRC_RUNNING = 2563,      // long operation: the check has begun
 };
-constexpr int HIGHLIGHT_MODE = 5;
+// Each item is drawn in the tagged colour, exclusive or, while it is checked.
+constexpr int HIGHLIGHT_MODE = DRAW_TAGGED;
 
 // The copper of each net in store order, gathered in one walk: what the tracer's scope of a net
 // holds, without a walk of the store for every group.
@@ -134,7 +136,7 @@ private:
         set_raster_op(view_, R2_COPYPEN);
         for (auto& m : markers_) {
             DRCMARKER* marker = m.release();
-            if (view_ != nullptr) marker->draw_top_pass(*view_, 0);
+            if (view_ != nullptr) marker->draw_top_pass(*view_, DRAW_NORMAL);
             marker->attach();
             ++placed_;
         }

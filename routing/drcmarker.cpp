@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/drawmode.h"
 #include "core/units.h"
 #include "core/usermsg.h"
 #include "layout/clearshape.h"
@@ -67,10 +68,10 @@ BOX& DRCMARKER::get_bounds(BOX& out, int mode) {
 }
 
 void DRCMARKER::draw_top_pass(DVC& device, int mode) {
-    const int m = mode & 0xF;
-    if (m == 3 || m > 6) return;
+    const int m = mode & DRAW_MODE_MASK;
+    if (m == DRAW_OUTLINE_VIEW || m > DRAW_OUTLINE) return;
     int32_t circle_colour = MARKER_CIRCLE_COLOUR, line_colour = MARKER_LINE_COLOUR;
-    if (m != 0 || tagged) circle_colour = line_colour = layers.colour(mode);
+    if (m != DRAW_NORMAL || tagged) circle_colour = line_colour = layers.colour(mode);
     GSTYLE pen;
     pen.init_line(circle_colour, 0);
     device.draw_circle_at(midpoint(), SIZE, pen, circle_colour);
