@@ -6,8 +6,11 @@
 
 #include "core/screen.h"
 #include "core/sortedarray.h"
+#include "forms/button.h"
+#include "forms/checkbtn.h"
 #include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
+#include "forms/groupbox.h"
 #include "forms/look3d.h"
 #include "forms/selector.h"
 #include "platform/msgbox.h"
@@ -26,14 +29,14 @@ DLGCONTROL* plain_wrapper(HWND window) {
 
 // One row per wrapper; a control class puts its constructor in place of plain_wrapper.
 WRAPPERCONSTRUCTOR wrappers[] = {
-    plain_wrapper,  // LIST: a list box
-    wrap_combo_box, // COMBO: a combo box
-    plain_wrapper,  // EDIT: an edit
-    plain_wrapper,  // PUSH_BUTTON
-    plain_wrapper,  // GROUP_BOX
-    plain_wrapper,  // OWNER_DRAW_BUTTON
-    plain_wrapper,  // CHECK_BUTTON: check boxes and radio buttons
-    plain_wrapper,  // STATIC
+    plain_wrapper,          // LIST: a list box
+    wrap_combo_box,         // COMBO: a combo box
+    plain_wrapper,          // EDIT: an edit
+    wrap_push_button,       // PUSH_BUTTON
+    wrap_group_box,         // GROUP_BOX
+    wrap_owner_draw_button, // OWNER_DRAW_BUTTON
+    wrap_check_button,      // CHECK_BUTTON: check boxes and radio buttons
+    plain_wrapper,          // STATIC
 };
 
 const char* wrapper_key(const DLGCONTROL* control) {

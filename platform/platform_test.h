@@ -22,6 +22,9 @@ void reset_input();                    // empties the raw queue, releases keys, 
 
 // Handles every message queued now (posted, input, paint, timers due), without waiting.
 void pump_messages();
+// The period in ms of a window's timer as it was last set (after SetTimer's lower limit), or -1
+// when the window has no such timer: tests check what a control asks for instead of waiting.
+int timer_period(HWND hwnd, UINT_PTR id);
 
 // The window as shown, children and Qt widgets included; PNG when the name ends so.
 QImage grab_window(HWND hwnd);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "platform/platform_test.h"
 #include "platform/userstate.h"
 
 using namespace winimpl;
@@ -78,3 +79,13 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
         }
     return FALSE;
 }
+
+namespace platform_test {
+
+int timer_period(HWND hwnd, UINT_PTR id) {
+    for (const TIMERREC& t : state().timers)
+        if (t.hwnd == hwnd && t.id == id) return t.timer->interval();
+    return -1;
+}
+
+} // namespace platform_test

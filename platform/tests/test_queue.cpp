@@ -242,6 +242,20 @@ TEST_F(WinTest, TimersPostOneWmTimerAtATimeAndOnlyLiveProceduresRun) {
     EXPECT_EQ(timer_calls, before);
 }
 
+TEST_F(WinTest, ATimersPeriodIsTheLastOneSetAndGoesWithIt) {
+    HWND w = top();
+    EXPECT_EQ(platform_test::timer_period(w, 9), -1);
+    SetTimer(w, 9, 500, nullptr);
+    EXPECT_EQ(platform_test::timer_period(w, 9), 500);
+    SetTimer(w, 9, 60, nullptr);
+    EXPECT_EQ(platform_test::timer_period(w, 9), 60) << "setting it again changes its period";
+    SetTimer(w, 9, 1, nullptr);
+    EXPECT_EQ(platform_test::timer_period(w, 9), 10) << "the lower limit applies";
+    EXPECT_EQ(platform_test::timer_period(w, 8), -1);
+    KillTimer(w, 9);
+    EXPECT_EQ(platform_test::timer_period(w, 9), -1);
+}
+
 TEST_F(WinTest, PaintComesAfterPostedMessagesAndStopsOnceValidated) {
     HWND w = top();
     platform_test::pump_messages();
