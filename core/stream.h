@@ -7,6 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 
+// What a reader decides for every record it reads from a stream: the factor the records'
+// coordinates are multiplied by as they are read, and the records' format number. The reader
+// lends it to the stream while it reads (lend_form), and the records' own readers find it
+// there; what a stream without one holds is for its floor to say (layout/coordio.h).
+struct RECORDFORM {
+    int32_t unit_factor;
+    int32_t format;
+};
+
 class STREAM {
 public:
     // Streams are often handled through the base; destroying one that way must be safe.
@@ -38,10 +47,22 @@ public:
     // Non-zero when the stream has any option bit of the mask (bit 1: a file stream).
     virtual int has_flags(uint32_t mask) const;
 
+    // The form lent by the stream's reader, null while none is.
+    const RECORDFORM* form() const { return form_; }
+    // Lends a form (null takes it back); answers the one lent before, to be given back.
+    const RECORDFORM* lend_form(const RECORDFORM* form) {
+        const RECORDFORM* before = form_;
+        form_ = form;
+        return before;
+    }
+
 protected:
     STREAM() = default;
     STREAM(const STREAM&) = default;
     STREAM& operator=(const STREAM&) = default;
+
+private:
+    const RECORDFORM* form_ = nullptr;
 };
 
 // Strings travel as one length byte and the characters, so at most 255 of them: longer

@@ -70,8 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trace_styles.clear();
     pad_styles.add_or_replace(new CPADSTYLE("C60", 152400, 76200));
     trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
-    unit_factor = 1;
-    layout_read_format = 660;
     MEMSTREAM in;
     in.from_buffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
     trap_run([&] {

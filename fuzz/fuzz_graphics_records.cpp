@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
     symbol_cache.clear();
-    unit_factor = 1;
     trap_run([&] {
         switch (which) {
         case 0:
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             m.from_buffer(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
             REGIONREADER r(m);
             r.versions[1] = which == 3 ? REGIONREADER::CURRENT_VERSION : 205;
-            unit_factor = which == 3 ? 1 : 2540;
+            r.set_unit_factor(which == 3 ? 1 : 2540);
             SYMBOL s("FUZZ");
             for (int i = 0; i < 64 && r.peek() >= 0; ++i) {
                 LABEL l;

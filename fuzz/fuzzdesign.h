@@ -25,13 +25,11 @@ public:
         trace_styles.add_or_replace(new TRACESTYLE("T10", 25400));
         create_reserved_nets(net_table);
         strategy_table.make("SIGNAL");
-        unit_factor = 1;
     }
     ~FUZZDESIGN() override {
         DESIGNDOC cleared;
         layout_clear(cleared);
         nets_clear();
-        unit_factor = 1;
         set_ui_hooks(nullptr);
     }
     FUZZDESIGN(const FUZZDESIGN&) = delete;

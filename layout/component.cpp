@@ -671,11 +671,12 @@ void COMPONENT::read_binary(STREAM& stream) {
     TRANSFORM at{0, 0, 0, 0};
     char reference[256], package_named[256];
     LAYERSET old_layers;
-    if (layout_read_format <= 304 && !read_file_layerset(stream, old_layers)) damaged("layers");
+    const RECORDFORM& form = record_form(stream);
+    if (form.format <= 304 && !read_file_layerset(stream, old_layers)) damaged("layers");
     if (!read_transform(stream, at)) damaged("placement");
     stream_read_string(reference, stream);
     stream_read_string(package_named, stream);
-    if (layout_read_format >= 364 && layout_read_format <= 639 && stream.getc() < 0) damaged("package");
+    if (form.format >= 364 && form.format <= 639 && stream.getc() < 0) damaged("package");
     LABEL ref, value;
     if (!ref.read_binary(stream) || !value.read_binary(stream)) damaged("labels");
     int32_t n = 0;
@@ -684,7 +685,7 @@ void COMPONENT::read_binary(STREAM& stream) {
     std::vector<PADREC> records;
     for (int32_t i = 0; i < n; ++i) {
         PADREC p{};
-        if (!p.read_record(stream, unit_factor)) damaged("pins");
+        if (!p.read_record(stream, form.unit_factor)) damaged("pins");
         records.push_back(p);
     }
     release_pins(pins, pin_count);

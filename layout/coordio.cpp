@@ -8,21 +8,33 @@
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
 
-int32_t unit_factor = 1;
-int32_t layout_read_format = 660;
+namespace {
+constexpr RECORDFORM own_form{1, LAYOUT_FORMAT};
+} // namespace
+
+const RECORDFORM& record_form(const STREAM& stream) {
+    return stream.form() != nullptr ? *stream.form() : own_form;
+}
+
+LENTFORM::LENTFORM(STREAM& stream, const RECORDFORM& form)
+    : stream_(stream), before_(stream.lend_form(&form)) {}
+
+LENTFORM::~LENTFORM() {
+    stream_.lend_form(before_);
+}
 
 int32_t scaled_by(int32_t v, int32_t factor) {
     return clamp32(static_cast<WIDE>(v) * factor);
 }
 
-int32_t scale_coord(int32_t v) {
-    return scaled_by(v, unit_factor);
+int32_t scale_coord(const STREAM& stream, int32_t v) {
+    return scaled_by(v, record_form(stream).unit_factor);
 }
 
 int read_coord(STREAM& stream, int32_t& out) {
     int32_t v = 0;
     if (!stream_read_int32(stream, &v)) return 0;
-    out = scale_coord(v);
+    out = scale_coord(stream, v);
     return 1;
 }
 
@@ -89,7 +101,7 @@ int read_transform(STREAM& stream, TRANSFORM& out) {
     if (!stream_read_int32(stream, &t.x) || !stream_read_int32(stream, &t.y) ||
         !stream_read_int16(stream, &t.rotation) || !stream_read_int16(stream, &t.mirror_flags))
         return 0;
-    t.scale(unit_factor, 1);
+    t.scale(record_form(stream).unit_factor, 1);
     out = t;
     return 1;
 }
@@ -121,7 +133,7 @@ int read_placement_text(REGIONREADER& reader, TRANSFORM& out) {
     if (!reader.read_int(t.x) || !reader.read_int(t.y) || !reader.read_short(t.rotation) ||
         !reader.read_short(t.mirror_flags))
         return 0;
-    t.scale(unit_factor, 1);
+    t.scale(reader.unit_factor(), 1);
     out = t;
     return 1;
 }

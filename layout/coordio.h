@@ -1,8 +1,10 @@
 #pragma once
 // Coordinates on byte streams and on region-file lines, and the unit factor applied to them
-// as they are read. The unit factor is process-wide: the layout file's settings, a region
-// file's "UNITS" line and a symbol body each set the factor of the coordinates that follow.
-// Writers always write length units.
+// as they are read. The factor, with the format number of the records, belongs to the reader
+// of the file: the layout reader takes it from the file's settings, the region reader from a
+// "UNITS" line (a symbol body carries its own). Each lends its RECORDFORM to the stream it
+// reads, where the records' readers find it (record_form); a stream lent none holds this
+// program's own records: factor 1, the newest format. Writers always write length units.
 //
 // Stream readers answer 1 when the whole item was read and 0 when the stream ended first
 // (the output is then left as it was).
@@ -11,22 +13,34 @@
 #include "core/box.h"
 #include "core/point.h"
 #include "core/segment.h"
+#include "core/stream.h"
 #include "core/transform.h"
 
 class PATH;
 class POLYGON;
 class REGIONREADER;
 class REGIONWRITER;
-class STREAM;
 
-extern int32_t unit_factor;
-// The format number of the layout file or snapshot being read (660 in this program's files):
-// the object records of older formats differ, and their readers test it. The layout reader
-// sets it with the unit factor.
-extern int32_t layout_read_format;
+// The form lent to the stream by its reader, or this program's own. The format number is the
+// layout file's (660 in this program's files): the object records of older formats differ,
+// and their readers test it.
+const RECORDFORM& record_form(const STREAM& stream);
 
-// v times the unit factor, kept within 32 bits.
-int32_t scale_coord(int32_t v);
+// While it lives, the stream is lent the form (the form lent before comes back after).
+class LENTFORM {
+public:
+    LENTFORM(STREAM& stream, const RECORDFORM& form);
+    ~LENTFORM();
+    LENTFORM(const LENTFORM&) = delete;
+    LENTFORM& operator=(const LENTFORM&) = delete;
+
+private:
+    STREAM& stream_;
+    const RECORDFORM* before_;
+};
+
+// v times the stream's unit factor, kept within 32 bits.
+int32_t scale_coord(const STREAM& stream, int32_t v);
 // v times the factor, in 64 bits and kept within 32 bits.
 int32_t scaled_by(int32_t v, int32_t factor);
 
@@ -51,7 +65,7 @@ int read_path(STREAM& stream, PATH& out);
 int write_path(STREAM& stream, const PATH& path);
 
 // The placement on a region-file line: x, y, rotation and mirror, read in file units and
-// scaled by (unit factor, 1). 1 when all four numbers were there.
+// scaled by (the reader's unit factor, 1). 1 when all four numbers were there.
 int read_placement_text(REGIONREADER& reader, TRANSFORM& out);
 // "%d %d %d %d".
 void write_placement_text(REGIONWRITER& writer, const TRANSFORM& t);

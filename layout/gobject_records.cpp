@@ -165,6 +165,6 @@ GOBJECT* read_gobject_text(REGIONREADER& file) {
         if (file.line() == line) file.skip_line();
         return nullptr;
     }
-    g->scale(unit_factor, 1);
+    g->scale(file.unit_factor(), 1);
     return g.release();
 }

@@ -286,7 +286,8 @@ void GRAPHICOBJECT::read_binary(STREAM& stream) {
         ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged graphic record.");
     block.take(4);
     std::unique_ptr<GOBJECT> g(read_gobject_record(block));
-    if (g != nullptr && unit_factor != 1) g->scale(unit_factor, 1);
+    const int32_t factor = record_form(stream).unit_factor;
+    if (g != nullptr && factor != 1) g->scale(factor, 1);
     layers = LAYERSET(static_cast<uint32_t>(layer_value));
     placement = at;
     delete primitive;

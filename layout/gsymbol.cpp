@@ -220,7 +220,7 @@ int GSYMBOL::read_text(REGIONREADER& file) {
     // The members come scaled into length units, so the origin must be too; the instance
     // itself is scaled by the reader afterwards.
     TRANSFORM origin = at;
-    origin.scale(unit_factor, 1);
+    origin.scale(file.unit_factor(), 1);
     auto* made = new SYMBOL(wanted, origin, members);
     definition = static_cast<SYMBOL*>(symbol_cache.add_unique(made));
     if (definition == nullptr) definition = found_or_reported(wanted);

@@ -146,8 +146,8 @@ int LABEL::read_text(REGIONREADER& reader) {
     if (!read_placement_text(reader, placement) || !reader.read_int(width) || !reader.read_int(height) ||
         !reader.read_short(both))
         return 0;
-    style.width = scale_coord(width);
-    style.height = scale_coord(height);
+    style.width = reader.scale(width);
+    style.height = reader.scale(height);
     // The flags and the reserved byte travel as one 16-bit value, flags in the low byte.
     const auto word = static_cast<uint16_t>(both);
     flags = static_cast<uint8_t>(word & 0xFF);

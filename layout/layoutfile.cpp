@@ -64,9 +64,10 @@ TRACK* track_from_reference(const PTRARRAY& tracks, int32_t reference) {
 int read_file_layer(STREAM& stream, int32_t& out) {
     int c = stream.getc();
     if (c < 0) return 0;
-    if (layout_read_format <= 304) {
+    const int32_t format = record_form(stream).format;
+    if (format <= 304) {
         c = old_layer(c);
-    } else if (layout_read_format == 305 && c > 15) {
+    } else if (format == 305 && c > 15) {
         c -= 2;
     }
     // Layer bytes name one of the 32 layers.
@@ -75,7 +76,8 @@ int read_file_layer(STREAM& stream, int32_t& out) {
 }
 
 int read_file_layerset(STREAM& stream, LAYERSET& out) {
-    if (layout_read_format <= 304) {
+    const int32_t format = record_form(stream).format;
+    if (format <= 304) {
         const int a = stream.getc();
         const int b = stream.getc();
         if (a < 0 || b < 0) return 0;
@@ -87,7 +89,7 @@ int read_file_layerset(STREAM& stream, LAYERSET& out) {
     int32_t value = 0;
     if (!stream_read_int32(stream, &value)) return 0;
     uint32_t v = static_cast<uint32_t>(value);
-    if (layout_read_format == 305) {
+    if (format == 305) {
         // A set of one layer above 15 was stored two places higher; layer 29 is now 28. The
         // layer may stand bare or as the one bit of a mask.
         auto lowered = [](uint32_t layer) { return layer == 29 ? 28u : layer > 15 ? layer - 2 : layer; };

@@ -93,15 +93,9 @@ LAYOUTOBJECT* create_layout_object(int type) {
 }
 
 LAYOUTREADER::LAYOUTREADER(DESIGNDOC& editor, int32_t format)
-    : editor_(editor), format_(format), saved_unit_factor_(unit_factor), saved_format_(layout_read_format) {
-    layout_read_format = format;
-    unit_factor = 1;
-}
+    : editor_(editor), format_(format), form_{1, format} {}
 
-LAYOUTREADER::~LAYOUTREADER() {
-    unit_factor = saved_unit_factor_;
-    layout_read_format = saved_format_;
-}
+LAYOUTREADER::~LAYOUTREADER() = default;
 
 int64_t LAYOUTREADER::remaining(STREAM& stream) {
     const long here = stream.tell();
@@ -123,11 +117,12 @@ int32_t LAYOUTREADER::read_count(STREAM& stream, int32_t least_item_bytes, const
 }
 
 void LAYOUTREADER::read_settings(STREAM& stream) {
+    const LENTFORM lent(stream, form_);
     status_by_id(3605);
     const long head_start = stream.tell();
     const int32_t factor = read_int32(stream, "settings section");
     if (factor < 1) damaged("settings section");
-    unit_factor = factor;
+    form_.unit_factor = factor;
     BOX area;
     POINT origin{0, 0};
     if (!read_box(stream, area) || !read_point(stream, origin)) damaged("settings section");
@@ -135,7 +130,7 @@ void LAYOUTREADER::read_settings(STREAM& stream) {
         for (int i = 0; i < 3; ++i)
             if (!read_coord(stream, design_rule_defaults[i])) damaged("settings section");
     const int32_t pitch = read_int32(stream, "settings section");
-    routing_grid_pitch = format_ <= 367 || pitch <= 0 ? DEFAULT_ROUTING_GRID : scale_coord(pitch);
+    routing_grid_pitch = format_ <= 367 || pitch <= 0 ? DEFAULT_ROUTING_GRID : scale_coord(stream, pitch);
     char text[256];
     read_text(stream, text, "settings section");
     set_rule_style_name(rule_trace_style, text);
@@ -257,6 +252,7 @@ void LAYOUTREADER::read_parts(STREAM& stream) {
 }
 
 void LAYOUTREADER::read_objects(STREAM& stream) {
+    const LENTFORM lent(stream, form_);
     status_message("Reading objects");
     const bool selection = stream.has_flags(STREAM_SELECTION) != 0;
     struct TRAILER {
@@ -389,7 +385,7 @@ NET read_net(STREAM& stream, bool create, const char* what) {
 PADREC* LAYOUTREADER::read_free_pad(STREAM& stream) {
     PADREC pad{};
     if (stream.has_flags(STREAM_PORTABLE)) {
-        if (!pad.read_record(stream, unit_factor)) damaged("copper section");
+        if (!pad.read_record(stream, form_.unit_factor)) damaged("copper section");
         pad.flags &= ~PAD_OWNED;
     } else {
         const int32_t layer_value = read_int32(stream, "copper section");
@@ -476,6 +472,7 @@ TRACK* LAYOUTREADER::read_track(STREAM& stream, int store, int32_t segments) {
 }
 
 void LAYOUTREADER::read_copper(STREAM& stream) {
+    const LENTFORM lent(stream, form_);
     status_by_id(3614);
     for (;;) {
         // Any word but 0 announces a pad record.
@@ -523,6 +520,7 @@ void LAYOUTREADER::apply_old_pad_flags() {
 }
 
 void LAYOUTREADER::read_strategies(STREAM& stream) {
+    const LENTFORM lent(stream, form_);
     const int32_t n = read_count(stream, 12, "net strategies");
     for (int32_t i = 0; i < n; ++i) {
         char name[256], text[256];
@@ -562,6 +560,7 @@ void LAYOUTREADER::read_strategies(STREAM& stream) {
 }
 
 void LAYOUTREADER::read_connections(STREAM& stream) {
+    const LENTFORM lent(stream, form_);
     const int32_t n = read_count(stream, 9, "connection section");
     connections_.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 
 #include "core/point.h"
 #include "core/ptrarray.h"
+#include "core/stream.h"
 
 class DESIGNDOC;
 class LAYOUTOBJECT;
@@ -20,8 +21,9 @@ struct TRACK;
 
 class LAYOUTREADER {
 public:
-    // Reads records of the format (660 for snapshots); the unit factor and format of the
-    // record readers are set for the reader's life and given back afterwards.
+    // Reads records of the format (660 for snapshots). The reader keeps the unit factor (from
+    // the settings section) and the format, and lends them to each stream it reads while it
+    // reads it, for the records' own readers (record_form).
     LAYOUTREADER(DESIGNDOC& editor, int32_t format);
     ~LAYOUTREADER();
     LAYOUTREADER(const LAYOUTREADER&) = delete;
@@ -66,8 +68,7 @@ private:
 
     DESIGNDOC& editor_;
     int32_t format_;
-    int32_t saved_unit_factor_;
-    int32_t saved_format_;
+    RECORDFORM form_;
     int32_t layer_count_flag_ = 0;
     bool text_styles_read_ = false;
     bool copper_read_ = false;

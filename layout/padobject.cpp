@@ -184,7 +184,8 @@ void PADOBJECT::write_binary(STREAM& stream) {
 
 void PADOBJECT::read_binary(STREAM& stream) {
     PADREC record{};
-    if (!record.read_record(stream, unit_factor)) ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged pad record.");
+    if (!record.read_record(stream, record_form(stream).unit_factor))
+        ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged pad record.");
     char text[256];
     stream_read_string(text, stream);
     release_pins(pad, pad != nullptr ? 1 : 0);

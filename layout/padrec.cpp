@@ -268,7 +268,7 @@ int PADREC::read_record(STREAM& stream, int32_t unit_factor) {
         return 0;
     layers = layer_set;
     style = static_cast<uint16_t>(style_index);
-    if (layout_read_format < 362) {
+    if (record_form(stream).format < 362) {
         // Older files: bit 2 marks copper, bit 1 the zone-connection code.
         if (bits & 0x1) flags |= PAD_OWNED;
         if (bits & 0x4) flags |= PAD_COPPER;

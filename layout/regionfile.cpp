@@ -156,7 +156,7 @@ void read_track_line(REGIONREADER& reader, int layer, POINT offset) {
     for (int32_t i = 0; i <= n; ++i) {
         int32_t x = 0, y = 0;
         if (!reader.read_int(x) || !reader.read_int(y)) break;
-        points.push_back({scale_coord(x) + offset.x, scale_coord(y) + offset.y});
+        points.push_back({reader.scale(x) + offset.x, reader.scale(y) + offset.y});
     }
     if (static_cast<int32_t>(points.size()) != n + 1) region_note_damage();
     region_skip_to_line_end(reader);
@@ -293,7 +293,7 @@ int read_pad_line(REGIONREADER& reader, PADREC& out, char* pin_name, int size) {
         int32_t x = 0, y = 0;
         int16_t rotation = 0;
         if (!reader.read_int(x) || !reader.read_int(y) || !reader.read_short(rotation)) return 0;
-        at = TRANSFORM{scale_coord(x), scale_coord(y), rotation, 0};
+        at = TRANSFORM{reader.scale(x), reader.scale(y), rotation, 0};
     } else if (!read_placement_text(reader, at)) {
         out.set_placement(at);
         return 0;
@@ -516,13 +516,14 @@ int32_t read_region_header(REGIONREADER& reader, BOX& area) {
                     ++p;
                 int32_t factor = 0;
                 if (scan_coord(p, factor, LENGTH_MIL, 1) && factor > 0)
-                    unit_factor = factor;
+                    reader.set_unit_factor(factor);
                 else
                     region_note_damage();
             } else if (equal_nocase(word, "AREA")) {
                 int32_t v[4] = {};
                 if (scan_int(p, v[0]) && scan_int(p, v[1]) && scan_int(p, v[2]) && scan_int(p, v[3]))
-                    area = BOX(scale_coord(v[0]), scale_coord(v[1]), scale_coord(v[2]), scale_coord(v[3]));
+                    area =
+                        BOX(reader.scale(v[0]), reader.scale(v[1]), reader.scale(v[2]), reader.scale(v[3]));
                 else
                     region_note_damage();
             }
@@ -581,10 +582,10 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
         return 0;
     }
     process_by_id(MSG_READING);
-    const int32_t saved_factor = unit_factor;
-    unit_factor = LENGTH_MIL;
     region_damaged_lines = 0;
+    // Region files count in thou unless a "UNITS" line says otherwise.
     REGIONREADER reader(stream);
+    reader.set_unit_factor(LENGTH_MIL);
     reader.seek(stream.tell());
     BOX area;
     const int32_t version = read_region_header(reader, area);
@@ -634,7 +635,6 @@ int read_region_stream(STREAM& stream, const char* path, int whole, BOX& work_ar
                 area = BOX(area.x1 + offset.x, area.y1 + offset.y, area.x2 + offset.x, area.y2 + offset.y);
         }
     }
-    unit_factor = saved_factor;
     if (area_out != nullptr) *area_out = area;
     if (region_damaged_lines > 0)
         error_message("%s",

@@ -3,10 +3,14 @@
 // it: numbers, words and quoted texts separated by blanks and line ends. Quoted texts are
 // bounded by their field and a doubled quote inside one stands for one quote character, so a
 // text holding a quote survives the trip through a region file.
+//
+// The reader keeps the unit factor of the file's coordinates (a "UNITS" line sets it) and lends
+// it to its stream for its life, so that the binary sections of the file read with it too.
 #include <cstddef>
 #include <cstdint>
 
-class STREAM;
+#include "layout/coordio.h"
+#include "layout/layoutfile.h"
 
 class REGIONREADER {
 public:
@@ -18,6 +22,11 @@ public:
     REGIONREADER& operator=(const REGIONREADER&) = delete;
 
     STREAM& stream() { return stream_; }
+    // The factor the file's coordinates are multiplied by as they are read (1 until set).
+    int32_t unit_factor() const { return form_.unit_factor; }
+    void set_unit_factor(int32_t factor) { form_.unit_factor = factor; }
+    // v times the unit factor, kept within 32 bits.
+    int32_t scale(int32_t v) const { return scaled_by(v, form_.unit_factor); }
     // The two numbers of the header's "VERSION" line; the record forms follow the second.
     int32_t versions[2] = {606, CURRENT_VERSION};
     int32_t version() const { return versions[1]; }
@@ -51,6 +60,8 @@ public:
 
 private:
     STREAM& stream_;
+    RECORDFORM form_{1, LAYOUT_FORMAT};
+    LENTFORM lent_{stream_, form_};
     int pending_ = -2; // a character looked at and not taken; -2 none
     int32_t line_ = 0;
 };

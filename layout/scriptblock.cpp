@@ -100,7 +100,7 @@ void SCRIPTBLOCK::read_binary(STREAM& stream) {
     int32_t layer_value = 0;
     TEXTBLOCK text("", block.label.style);
     if (!stream_read_int32(stream, &layer_value) ||
-        !text.read_binary(stream, layout_read_format >= 504 ? LABEL::TEXT_MAX : 15))
+        !text.read_binary(stream, record_form(stream).format >= 504 ? LABEL::TEXT_MAX : 15))
         ERRORTRAP::raise(RECORDBUF::DAMAGED, "Damaged script block record.");
     layers = LAYERSET(static_cast<uint32_t>(layer_value));
     block.assign(text);

@@ -345,7 +345,7 @@ int ZONE::read_region(REGIONREADER& reader) {
     for (int32_t i = 0; whole && i < n; ++i) {
         int32_t x = 0, y = 0;
         whole = reader.read_int(x) && reader.read_int(y);
-        if (whole) points.append(POINT{scale_coord(x), scale_coord(y)});
+        if (whole) points.append(POINT{reader.scale(x), reader.scale(y)});
     }
     if (whole && zone_type != ZONE_HALFTONE) {
         char relief[256], net[256];
@@ -355,8 +355,8 @@ int ZONE::read_region(REGIONREADER& reader) {
         if (whole) {
             set_relief_style(relief);
             set_net_name(net);
-            clearance = scale_coord(a);
-            hatch_step = scale_coord(b);
+            clearance = reader.scale(a);
+            hatch_step = reader.scale(b);
         }
     }
     // The points are the flattened outline already; the path follows them.
@@ -440,7 +440,7 @@ void ZONE::read_old_outline(STREAM& stream, int format) {
 }
 
 void ZONE::read_binary(STREAM& stream) {
-    const int32_t format = layout_read_format;
+    const int32_t format = record_form(stream).format;
     drop_attachments();
     free_islands();
     if (format <= 302) {

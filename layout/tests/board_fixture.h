@@ -49,8 +49,6 @@ protected:
                                            "PART REFERENCE", 0));
         text_styles.add(new NAMEDTEXTSTYLE(TEXTSTYLE(VECTOR_FONT_NAME, VALUE_HEIGHT, 30000, 0xC0C0C0, 0),
                                            "PART VALUE", 0));
-        unit_factor = 1;
-        layout_read_format = 660;
     }
     void TearDown() override {
         DESIGN::TearDown(); // the objects go first: they point at parts and packages

@@ -66,7 +66,7 @@ struct TEXTSOURCE {
     REGIONREADER reader;
 };
 
-// A design with no symbols, no named graphic styles and the unit factor 1.
+// A design with no symbols and no named graphic styles.
 class GFXTEST : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
@@ -74,6 +74,5 @@ protected:
     static void reset() {
         symbol_cache.clear();
         graphic_styles.clear();
-        unit_factor = 1;
     }
 };

@@ -372,8 +372,8 @@ TEST_F(GraphicsRecords, RegionTextOfOlderVersionsAndBadRecords) {
 // Every record read from a region file is scaled by the unit factor, rotations of files in
 // thou being whole degrees; paths keep the size they have.
 TEST_F(GraphicsRecords, RegionTextIsScaledByTheUnitFactor) {
-    unit_factor = 2540;
     TEXTSOURCE source("LINE 4 1 2 3 4\nTEXT 1 1 90 0 10 5 0 \"X\"\nPATH 3 0 0 100 0 100 100\n");
+    source.reader.set_unit_factor(2540);
     auto line = source.next();
     EXPECT_EQ(static_cast<GLINE*>(line.get())->line, (SEGMENT{{2540, 5080}, {7620, 10160}}));
     auto text = source.next();
@@ -431,7 +431,8 @@ TEST_F(GraphicsRecords, CoordinateCodecs) {
     ASSERT_TRUE(write_point_list(out, list, 3));
     ASSERT_TRUE(write_path(out, curved_path()));
     out.rewind();
-    unit_factor = 2540;
+    const RECORDFORM thou{2540, LAYOUT_FORMAT}; // the form a reader of a file in thou lends
+    const LENTFORM lent(out, thou);
     TRANSFORM t;
     ASSERT_TRUE(read_transform(out, t));
     EXPECT_EQ(t, (TRANSFORM{25400, -50800, 900, 1}));

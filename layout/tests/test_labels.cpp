@@ -128,10 +128,12 @@ TEST(Labels, BinaryRecords) {
     old.putc(0x0A);
     old.putc(0);
     old.rewind();
-    unit_factor = 2540;
     LABEL o;
-    ASSERT_TRUE(o.read_binary(old));
-    unit_factor = 1;
+    {
+        const RECORDFORM thou{2540, LAYOUT_FORMAT}; // the form a reader of a file in thou lends
+        const LENTFORM lent(old, thou);
+        ASSERT_TRUE(o.read_binary(old));
+    }
     EXPECT_EQ(std::string(o.text), std::string(30, 'Q'));
     EXPECT_EQ(o.style.height, 40 * 2540);
     EXPECT_EQ(o.placement, (TRANSFORM{2540, 5080, 900, 0}));

@@ -276,7 +276,8 @@ TEST_F(REGIONFILE, HeadersUnitsAndOlderForms) {
         EXPECT_EQ(vias[0]->centre(), c.via) << c.text;
         EXPECT_EQ(vias[0]->layers.value, c.layers) << c.text;
         EXPECT_EQ(vias[0]->style, 2) << c.text;
-        EXPECT_EQ(unit_factor, 1); // the file's unit does not outlive it
+        MEMSTREAM next;
+        EXPECT_EQ(record_form(next).unit_factor, 1); // the file's unit does not outlive its reader
     }
     // Opened as a design, the work area grows to hold the region with a margin.
     doc_.work_area = BOX(0, 0, 100, 100);

@@ -268,8 +268,8 @@ TEST_F(Symbols, RegionSymbolsPlaceTheirMembersInAnyUnits) {
     EXPECT_EQ(symbol_cache.count(), 1);
 
     // A file in thou with angles in degrees.
-    unit_factor = 2540;
     TEXTSOURCE thou("SYMBOL 10 0 90 0 \"T\" 1\nLINE 4 10 0 20 0\n");
+    thou.reader.set_unit_factor(2540);
     auto t = thou.next();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(static_cast<GSYMBOL*>(t.get())->placement, (TRANSFORM{25400, 0, 900, 0}));
@@ -279,7 +279,6 @@ TEST_F(Symbols, RegionSymbolsPlaceTheirMembersInAnyUnits) {
     EXPECT_EQ(static_cast<GLINE*>(loose[0])->line, (SEGMENT{{25400, 0}, {50800, 0}}));
 
     // A different definition of a name in use gets a numbered name.
-    unit_factor = 1;
     TEXTSOURCE other("SYMBOL 0 0 0 0 \"PART\" 1\nCIRCLE 3 0 0 7\n");
     auto renamed = other.next();
     EXPECT_STREQ(static_cast<GSYMBOL*>(renamed.get())->name(), "PART#2");
