@@ -151,10 +151,6 @@ int DXFIMPORT::convert_and_place(DESIGNDOC& editor) {
     return placed;
 }
 
-bool run_dxf_import_form(DXFIMPORTCHOICE&) {
-    return false;
-}
-
 int dxf_file_import(DESIGNDOC& editor) {
     char path[DOC_PATH_SIZE] = "";
     if (!layout_hooks()->choose_file(0, "Import DXF File", "DXF Files/*.DXF/All Files/*.*", path,

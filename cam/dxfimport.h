@@ -94,8 +94,23 @@ private:
     MEMSTREAM stream_;
 };
 
-// Runs the form "dxf_import" on the choice: true when accepted. Without a display (and until the
-// forms toolkit is there) it answers as cancelled.
+// The controls of the form "dxf_import" (resources/outputforms.rcs) by id, and its buttons: all
+// layers, none, the fit scale, the log file.
+enum : int {
+    ID_DXF_LAYER = 500,
+    ID_DXF_LAYERS = 501,
+    ID_DXF_LINARCS = 502,
+    ID_DXF_ARCTOL = 503,
+    ID_DXF_SCALE = 504,
+    ID_DXF_LOG = 505,
+    BUTTON_DXF_ALL = 162,
+    BUTTON_DXF_NONE = 163,
+    BUTTON_DXF_FIT = 208,
+    BUTTON_DXF_LOG = 158,
+};
+
+// Runs the form "dxf_import" on the choice: true when accepted (the choice and the log path then
+// hold what the user set). Without a display it answers as cancelled.
 bool run_dxf_import_form(DXFIMPORTCHOICE& choice);
 
 // The command: the file selector "Import DXF File", the converter, the form, the conversion and

@@ -272,7 +272,8 @@ void run_command(OUTPUTEDITOR& editor, OUTPUTKIND kind, const char* design, cons
     args.title = k.title;
     args.filter = k.filter;
     args.render = render;
-    if (printing) {
+    // The print and plot commands' forms show the printer.
+    if (printing || kind == OUTPUTKIND::VECTOR) {
         args.names = &printer_names_block;
         args.mode = &printer_mode_block;
     }

@@ -25,7 +25,8 @@ DEVMODE* lock_mode(HGLOBAL block) {
 } // namespace
 
 OUTPUTSETUP::OUTPUTSETUP(const OUTPUTSETUPARGS& args)
-    : args_(args), job_(args.job), names_(args.names), mode_(args.mode) {}
+    : args_(args), job_(args.job), working_(args.job != nullptr ? *args.job : OUTPUTJOB{}),
+      names_(args.names), mode_(args.mode) {}
 
 void OUTPUTSETUP::initialise(int display_depth) {
     display_depth_ = display_depth;
@@ -41,8 +42,10 @@ void OUTPUTSETUP::refresh_printer() {
     if (!has_printer()) return;
     info_ = PRINTERINFO{};
     have_info_ = printer_info_read(*names_, *mode_, info_) != 0;
+    // A printer on a file port prints to the output file.
+    working_.settings.to_file = info_.to_file;
     // A printer of one colour takes no colour output unless that is always offered.
-    if (info_.colour_bits == 1 && !always_colour_) job_->settings.colour = 0;
+    if (info_.colour_bits == 1 && !always_colour_) working_.settings.colour = 0;
 }
 
 int32_t OUTPUTSETUP::depth() const {
@@ -51,7 +54,7 @@ int32_t OUTPUTSETUP::depth() const {
 
 OUTPUTSETUP::STATE OUTPUTSETUP::state() const {
     STATE s;
-    const OUTPUTSETTINGS& settings = job_->settings;
+    const OUTPUTSETTINGS& settings = working_.settings;
     if (has_printer()) {
         s.copies_max = std::max(1, info_.max_copies);
         s.copies_enabled = s.copies_max >= 2;
@@ -84,7 +87,7 @@ OUTPUTSETUP::STATE OUTPUTSETUP::state() const {
 
 void OUTPUTSETUP::choose_output_file(const std::string& name) {
     if (name.empty()) return;
-    job_->settings.output_file = name;
+    working_.settings.output_file = name;
 }
 
 void OUTPUTSETUP::write_mode_options() {
@@ -123,17 +126,17 @@ void OUTPUTSETUP::set_orientation(int landscape) {
 }
 
 void OUTPUTSETUP::set_colour(int on) {
-    job_->settings.colour = on != 0;
+    working_.settings.colour = on != 0;
 }
 
 void OUTPUTSETUP::set_erase(int on) {
-    const bool was = job_->settings.erase_background != 0;
-    job_->settings.erase_background = on != 0;
+    const bool was = working_.settings.erase_background != 0;
+    working_.settings.erase_background = on != 0;
     if (was && !on) cam_hooks()->warn(message_text(MSG_NO_ERASE_WARNING, ""));
 }
 
 void OUTPUTSETUP::set_scale(int32_t index) {
-    job_->settings.scale_index = std::clamp(index, 0, SCALE_FIT_PAGE);
+    working_.settings.scale_index = std::clamp(index, 0, SCALE_FIT_PAGE);
 }
 
 bool OUTPUTSETUP::toggle_always(int item) {
@@ -156,18 +159,21 @@ void OUTPUTSETUP::store() {
     write_mode_options();
     settings_set_bool(nullptr, ALWAYS_COLOUR_SETTING, always_colour_);
     settings_set_bool(nullptr, ALWAYS_PLOTTER_SETTING, always_plotter_);
-    if (!has_printer() || !have_info_) return;
-    OUTPUTSETTINGS& s = job_->settings;
-    s.has_preview_centre = 1;
-    s.preview_centre = has_preview_point_ ? preview_point_
-                                          : POINT{info_.page_width / 2 - info_.offset_x,
-                                                  info_.page_height / 2 - info_.offset_y};
+    if (has_printer() && have_info_) {
+        OUTPUTSETTINGS& s = working_.settings;
+        s.has_preview_centre = 1;
+        s.preview_centre = has_preview_point_ ? preview_point_
+                                              : POINT{info_.page_width / 2 - info_.offset_x,
+                                                      info_.page_height / 2 - info_.offset_y};
+    }
+    if (job_ != nullptr) *job_ = working_;
 }
 
 OUTPUTPREVIEW OUTPUTSETUP::preview_request() const {
     OUTPUTPREVIEW p;
     p.editor = args_.editor;
-    p.settings = &job_->settings;
+    // The callback draws from the settings the form is editing.
+    p.settings = const_cast<OUTPUTSETTINGS*>(&working_.settings);
     p.scale = 50;
     if (info_.ppi_x > 0 && info_.ppi_y > 0) {
         const int64_t w = static_cast<int64_t>(info_.page_width) - info_.offset_x - info_.margin_right;

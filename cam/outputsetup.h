@@ -43,6 +43,38 @@ constexpr const char* ALWAYS_PLOTTER_SETTING = "Always Enable Plotter";
 enum : int { MENU_ALWAYS_COLOUR = 208, MENU_ALWAYS_PLOTTER = 209 };
 // The buttons of the form.
 enum : int { BUTTON_FILE = 157, BUTTON_FILE_NAME = 158, BUTTON_PRINTER_SETUP = 161 };
+// The controls of the set-up forms' templates (resources/outputforms.rcs) by id. MODE and
+// LAYERS are the editor's: its render callback fills them at the form's initialisation.
+enum : int {
+    ID_PRINTERNAME = 300,
+    ID_OUTPUTNAME = 301,
+    ID_PRINTERINFO = 302,
+    ID_COPIES = 311,
+    ID_ORIENTATION = 312,
+    ID_COLOURCBOX = 320,
+    ID_INVERTCBOX = 321,
+    ID_ERASEBKGND = 322,
+    ID_COLOURGBOX = 330,
+    ID_NUMCOLOURS = 331, // four radio buttons, 331-334
+    ID_SCALE = 341,
+    ID_ONLYSHRINK = 342,
+    ID_ROTATION = 343,
+    ID_REFLECTION = 344,
+    ID_XCF = 351,
+    ID_YCF = 353,
+    ID_TOFILEGBOX = 360,
+    ID_TOFILECBOX = 361,
+    ID_FILENAME = 362, // the output file
+    ID_XJPLOTTER = 370,
+    ID_RESOLUTION = 381,
+    ID_MODE = 390,
+    ID_LAYERS = 391,
+    ID_DIALECT = 401,
+    ID_PEN = 403,
+    ID_VELOCITY = 405,
+    ID_SEGMENTATION = 407,
+    ID_CANCEL_TEXT = 100,
+};
 
 // What the render callback is given to draw the page preview: the editor, the settings, the
 // scale (50) and the printable page in pixels at 50 dots per inch.
@@ -61,7 +93,7 @@ public:
     // depth noted, the default printer taken when there is none, the printer read.
     void initialise(int display_depth);
     // The printer's copies, orientation and record read again (at the start and after a printer
-    // change).
+    // change); print to file follows the printer's port.
     void refresh_printer();
 
     // ---- What the controls show ----
@@ -110,13 +142,16 @@ public:
     void set_preview_point(POINT p);
     // The form is accepted: copies and orientation into the mode block, the two settings stored,
     // the preview centre into the settings (the user's point, else half the page less the
-    // physical offsets).
+    // physical offsets), and the job given what the form edited.
     void store();
     // The record of the preview message.
     OUTPUTPREVIEW preview_request() const;
 
     const PRINTERINFO& printer() const { return info_; }
-    OUTPUTSETTINGS& settings() { return job_->settings; }
+    // The form works on a copy of the job, which store gives the job.
+    OUTPUTSETTINGS& settings() { return working_.settings; }
+    const OUTPUTSETTINGS& settings() const { return working_.settings; }
+    OUTPUTJOB& job() { return working_; }
     const OUTPUTSETUPARGS& args() const { return args_; }
 
 private:
@@ -126,6 +161,7 @@ private:
 
     OUTPUTSETUPARGS args_;
     OUTPUTJOB* job_;
+    OUTPUTJOB working_;
     HGLOBAL* names_;
     HGLOBAL* mode_;
     PRINTERINFO info_;

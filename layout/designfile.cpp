@@ -215,6 +215,13 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
         }
     }
 
+    // The converter's product is a scratch file of the temporary folder: it goes once read.
+    if (!named_after.empty()) {
+        char temp[DOC_PATH_SIZE];
+        const DWORD n = GetTempPath(sizeof temp, temp);
+        if (n > 0 && std::strncmp(path, temp, n) == 0) std::remove(path);
+    }
+
     editor.read_only = read_only_request || (!is_untitled(editor.file_name) && exists(editor.file_name) &&
                                              access(editor.file_name, W_OK) != 0);
     layout_hooks()->autosave_reset();

@@ -31,6 +31,7 @@
 #include "layout/gtext.h"
 #include "layout/objectlist.h"
 #include "layout/regionfile.h"
+#include "platform/winbase.h"
 
 namespace {
 

@@ -133,8 +133,10 @@ TEST_F(OUTPUTSETUPFORM, EachKindOfPrinterEnablesAndShowsItsOwn) {
         EXPECT_EQ(s.printer_info, c.info) << c.p.name;
         EXPECT_EQ(s.output_name, c.output) << c.p.name;
         EXPECT_STREQ(s.page_icon, "PORTRAIT");
+        EXPECT_EQ(form.settings().to_file, c.file_port ? 1 : 0)
+            << "print to file follows the port: " << c.p.name;
         // On a printer of one colour, colour output is switched off.
-        EXPECT_EQ(job_.settings.colour, c.colour ? 1 : 0) << c.p.name;
+        EXPECT_EQ(form.settings().colour, c.colour ? 1 : 0) << c.p.name;
     }
 }
 
@@ -191,7 +193,7 @@ TEST_F(OUTPUTSETUPFORM, AlwaysEnableAsksBeforeSwitchingOnAndIsStoredOnOk) {
     OUTPUTSETUP again = print_form(mono);
     EXPECT_TRUE(again.always(MENU_ALWAYS_COLOUR));
     EXPECT_TRUE(again.state().colour_enabled);
-    EXPECT_EQ(job_.settings.colour, 1);
+    EXPECT_EQ(again.settings().colour, 1);
 }
 
 TEST_F(OUTPUTSETUPFORM, OrientationAndCopiesGoIntoThePrintersMode) {
@@ -225,7 +227,7 @@ TEST_F(OUTPUTSETUPFORM, StoringOnOkSetsThePreviewCentre) {
     // The preview is asked for at 50 dots per inch of the printable page.
     const OUTPUTPREVIEW request = form.preview_request();
     EXPECT_EQ(request.editor, &editor);
-    EXPECT_EQ(request.settings, &job_.settings);
+    EXPECT_EQ(request.settings, &form.settings());
     EXPECT_EQ(request.scale, 50);
     EXPECT_NEAR(request.width, 200 / 25.4 * 50, 1);
     EXPECT_NEAR(request.height, 287 / 25.4 * 50, 1);
@@ -250,5 +252,8 @@ TEST_F(OUTPUTSETUPFORM, EraseFollowsColourAndWarnsWhenSwitchedOffAndOnlyShrinkFo
         EXPECT_EQ(form.state().only_shrink_enabled, scale == SCALE_FIT_PAGE) << scale;
     }
     form.choose_output_file("/Home/Boards/Out.PRN");
-    EXPECT_EQ(job_.settings.output_file, "/Home/Boards/Out.PRN") << "the name as chosen, case and all";
+    EXPECT_EQ(form.settings().output_file, "/Home/Boards/Out.PRN") << "the name as chosen, case and all";
+    EXPECT_NE(job_.settings.output_file, "/Home/Boards/Out.PRN") << "the job's only once accepted";
+    form.store();
+    EXPECT_EQ(job_.settings.output_file, "/Home/Boards/Out.PRN");
 }
