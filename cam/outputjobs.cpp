@@ -312,16 +312,7 @@ int printer_setup_command() {
         alert(message_text(MSG_NO_PRINTER, ""));
         return 0;
     }
-    PRINTDLG pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = GetActiveWindow();
-    pd.hDevNames = printer_names_block;
-    pd.hDevMode = printer_mode_block;
-    pd.Flags = PD_PRINTSETUP;
-    const BOOL chosen = PrintDlg(&pd);
-    // The dialogue replaces the blocks it was given when accepted.
-    printer_names_block = pd.hDevNames;
-    printer_mode_block = pd.hDevMode;
+    const int chosen = run_print_setup_dialog(&printer_names_block, &printer_mode_block);
     if (!chosen) return 0;
     printer_setup_save(1);
     return 1;

@@ -5,6 +5,7 @@
 
 #include "cam/camhooks.h"
 #include "core/registry.h"
+#include "forms/commdlghook.h"
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
 #include "platform/commdlg.h"
@@ -23,6 +24,26 @@ DEVMODE* lock_mode(HGLOBAL block) {
 }
 
 } // namespace
+
+uint32_t editor_option_flags = 0;
+
+int run_print_setup_dialog(HGLOBAL* names, HGLOBAL* mode) {
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = GetActiveWindow();
+    pd.hDevNames = *names;
+    pd.hDevMode = *mode;
+    pd.Flags = PD_PRINTSETUP;
+    if (!(editor_option_flags & OPTION_PLAIN_DIALOGUES)) {
+        pd.Flags |= PD_ENABLESETUPHOOK;
+        pd.lpfnSetupHook = commdlghookfn;
+    }
+    const BOOL chosen = PrintDlg(&pd);
+    // The dialogue replaces the blocks it was given when accepted.
+    *names = pd.hDevNames;
+    *mode = pd.hDevMode;
+    return chosen ? 1 : 0;
+}
 
 OUTPUTSETUP::OUTPUTSETUP(const OUTPUTSETUPARGS& args)
     : args_(args), job_(args.job), working_(args.job != nullptr ? *args.job : OUTPUTJOB{}),
@@ -101,18 +122,9 @@ void OUTPUTSETUP::write_mode_options() {
 int OUTPUTSETUP::printer_setup() {
     if (!has_printer()) return 0;
     write_mode_options();
-    PRINTDLG pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = GetActiveWindow();
-    pd.hDevNames = *names_;
-    pd.hDevMode = *mode_;
-    pd.Flags = PD_PRINTSETUP;
-    const BOOL chosen = PrintDlg(&pd);
-    // The dialogue replaces the blocks it was given when accepted.
-    *names_ = pd.hDevNames;
-    *mode_ = pd.hDevMode;
+    const int chosen = run_print_setup_dialog(names_, mode_);
     refresh_printer();
-    return chosen ? 1 : 0;
+    return chosen;
 }
 
 void OUTPUTSETUP::set_copies(int32_t copies) {

@@ -173,6 +173,15 @@ private:
     POINT preview_point_{0, 0};
 };
 
+// The editor's option bits that the output forms read: with OPTION_PLAIN_DIALOGUES the system's
+// print set-up dialogue runs without the program's common-dialogue hook. The editor's
+// preferences set it (0 until then).
+constexpr uint32_t OPTION_PLAIN_DIALOGUES = 0x10;
+extern uint32_t editor_option_flags;
+// The system's print set-up dialogue on the printer's blocks (replaced when it is accepted),
+// with the common-dialogue hook unless the option says otherwise. 1 when accepted.
+int run_print_setup_dialog(HGLOBAL* names, HGLOBAL* mode);
+
 // Runs the form modally: 1 when accepted (the job's settings then hold the user's choices),
 // anything else when cancelled. Without a display every form answers as cancelled.
 int output_setup_run(const OUTPUTSETUPARGS& args);

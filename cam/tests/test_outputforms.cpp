@@ -1,8 +1,9 @@
 // The output commands with their forms, driven as a user would: the print form shows the printer,
 // takes landscape, fit to page and a file and prints the board into it; a cancelled form writes
 // nothing; the render callback hears the form's start and the editor's controls; the context
-// menu asks before it always offers colour; the cancel box stops a print job. Pictures of the
-// forms go under build/artifacts/cam/.
+// menu asks before it always offers colour; the cancel box stops a print job; the DXF import's
+// form; the printer set-up command with and without the program's dialogue hook. Pictures of
+// the forms go under build/artifacts/cam/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,11 +17,13 @@
 #include "cam/outputsetup.h"
 #include "cam/tests/cadcamboard.h"
 #include "core/registry.h"
+#include "forms/commdlghook.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
 #include "layout/gpolyline.h"
 #include "layout/graphicobject.h"
 #include "layout/objectlist.h"
+#include "platform/commdlg.h"
 #include "platform/msgbox.h"
 #include "platform/platform_test.h"
 #include "platform/winbase.h"
@@ -301,4 +304,44 @@ TEST_F(OUTPUTFORMS, TheDxfImportFormChoosesLayersArcsAsLinesAndTheFitScale) {
     // The outline the user places: the holes from 15 to 85 thou of the drawing, snapped out to the grid.
     EXPECT_NEAR(user.offered.x2 - user.offered.x1, (85 - 15) * 90.9091 * 2540, 254000);
     register_converter("vectorimp", nullptr);
+}
+
+TEST_F(OUTPUTFORMS, ThePrinterSetUpCommandKeepsAndStoresThePrinterChosen) {
+    platform_test::TESTPRINTER office, plotter;
+    office.name = "Office";
+    office.isDefault = true;
+    plotter.name = "Plotter room";
+    platform_test::set_printers({office, plotter});
+    struct CASE {
+        uint32_t options;
+        bool hooked;
+    };
+    for (const CASE& c : {CASE{0, true}, CASE{OPTION_PLAIN_DIALOGUES, false}}) {
+        editor_option_flags = c.options;
+        printer_setup_free();
+        bool wrapped = false;
+        platform_test::set_common_dialog_driver([&](HWND dialog, const char* kind) {
+            EXPECT_STREQ(kind, "printsetup");
+            // The program's hook wraps the dialogue's controls in its own objects.
+            wrapped = commdlg_controls(dialog) != nullptr;
+            HWND printers = GetDlgItem(dialog, cmb4);
+            SendMessage(printers, CB_SETCURSEL, 1, 0);
+            PostMessage(dialog, WM_COMMAND, MAKEWPARAM(cmb4, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(printers));
+            PostMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(printer_setup_command(), 1);
+        platform_test::set_common_dialog_driver(nullptr);
+        EXPECT_EQ(wrapped, c.hooked) << c.options;
+        std::string driver, device, port;
+        ASSERT_TRUE(names_of_block(printer_names_block, driver, device, port));
+        EXPECT_EQ(device, "Plotter room");
+        // Stored: the next run starts with it.
+        printer_setup_free();
+        ASSERT_EQ(printer_setup_ensure(), 1);
+        ASSERT_TRUE(names_of_block(printer_names_block, driver, device, port));
+        EXPECT_EQ(device, "Plotter room");
+        settings_delete_key(PRINTERS_KEY);
+    }
+    editor_option_flags = 0;
 }
