@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <strings.h>
 
@@ -14,6 +15,7 @@
 #include "output/bmpdvc.h"
 #include "output/dxdvc.h"
 #include "output/emfdvc.h"
+#include "output/outputfile.h"
 #include "output/outputhooks.h"
 #include "output/plotdvc.h"
 #include "output/printsetup.h"
@@ -74,6 +76,24 @@ void alert(const std::string& text) {
     cam_hooks()->warn(text);
 }
 
+// The state of a file before a run, to tell whether the run made or replaced it.
+struct FILESTAMP {
+    bool exists = false;
+    std::filesystem::file_time_type time{};
+};
+FILESTAMP stamp_of(const std::string& path) {
+    std::error_code e;
+    FILESTAMP s;
+    s.time = std::filesystem::last_write_time(path, e);
+    s.exists = !e;
+    return s;
+}
+// Whether the file is there and new since the stamp.
+bool made_since(const std::string& path, const FILESTAMP& before) {
+    const FILESTAMP after = stamp_of(path);
+    return after.exists && (!before.exists || after.time != before.time);
+}
+
 // The factor that fits the area, as the renderer lays it on the page, into the printable area:
 // 1 at 1:1 means one inch on the page per inch of board.
 double fit_factor(const OUTPUTSETTINGS& s, int32_t width_px, int32_t height_px, int32_t ppi_x,
@@ -131,13 +151,15 @@ int bitmap_depth(int32_t index) {
 
 int render_bitmap_job(OUTPUTEDITOR& editor, OUTPUTSETTINGS& s) {
     const bool to_file = s.to_file && !s.output_file.empty();
+    const FILESTAMP before = stamp_of(s.output_file);
     BMPDVC bitmap(to_file ? s.output_file.c_str() : nullptr, !to_file, bitmap_depth(s.colour_index),
                   static_cast<int32_t>(page_colour(s)), OUTPUT_DIVISOR,
                   bitmap_resolution(s.resolution_index));
     process_by_id(MSG_DRAWING_BITMAP);
     output_render_board(editor, s, bitmap, nullptr);
     bitmap.end_page();
-    return !s.area.is_empty();
+    // The device reports a bitmap that could not be made or written.
+    return !s.area.is_empty() && (!to_file || made_since(s.output_file, before));
 }
 
 BOOL printcbf(HDC, int code) {
@@ -224,30 +246,35 @@ int output_job_run(OUTPUTEDITOR& editor, OUTPUTJOB& job, const char* design, con
         return render_bitmap_job(editor, s);
     case OUTPUTKIND::METAFILE: {
         const bool to_file = s.to_file && !s.output_file.empty();
-        EMFDVC metafile(to_file ? file : nullptr, !to_file, s.erase_background,
-                        static_cast<int32_t>(page_colour(s)), OUTPUT_DIVISOR);
-        process_by_id(MSG_WRITING_METAFILE);
-        output_render_board(editor, s, metafile, nullptr);
-        return !s.area.is_empty();
+        const FILESTAMP before = stamp_of(s.output_file);
+        {
+            EMFDVC metafile(to_file ? file : nullptr, !to_file, s.erase_background,
+                            static_cast<int32_t>(page_colour(s)), OUTPUT_DIVISOR);
+            process_by_id(MSG_WRITING_METAFILE);
+            output_render_board(editor, s, metafile, nullptr);
+        }
+        return !s.area.is_empty() && (!to_file || made_since(s.output_file, before));
     }
-    case OUTPUTKIND::EPS: {
-        PSDVC ps(search_path, design, PSDVC::encapsulated_for(file), OUTPUT_DIVISOR);
-        process_by_id(MSG_WRITING_EPS);
-        output_render_board(editor, s, ps, file);
-        return !s.area.is_empty();
-    }
-    case OUTPUTKIND::DXF: {
-        DXDVC dxf(search_path, OUTPUT_DIVISOR);
-        process_by_id(MSG_WRITING_DXF);
-        output_render_board(editor, s, dxf, file);
-        return !s.area.is_empty();
-    }
+    case OUTPUTKIND::EPS:
+    case OUTPUTKIND::DXF:
     case OUTPUTKIND::VECTOR: {
-        PLOTDVC plot(job.plot_dialect, job.plot_pen_width, job.plot_velocity, job.plot_segmentation,
-                     OUTPUT_DIVISOR);
-        process_by_id(MSG_WRITING_PLOT);
-        output_render_board(editor, s, plot, file);
-        return !s.area.is_empty();
+        // Files of the output text file: made whole, or reported by the renderer.
+        const FILESTAMP before = stamp_of(s.output_file);
+        std::unique_ptr<DVC> device;
+        if (job.kind == OUTPUTKIND::EPS) {
+            device =
+                std::make_unique<PSDVC>(search_path, design, PSDVC::encapsulated_for(file), OUTPUT_DIVISOR);
+            process_by_id(MSG_WRITING_EPS);
+        } else if (job.kind == OUTPUTKIND::DXF) {
+            device = std::make_unique<DXDVC>(search_path, OUTPUT_DIVISOR);
+            process_by_id(MSG_WRITING_DXF);
+        } else {
+            device = std::make_unique<PLOTDVC>(job.plot_dialect, job.plot_pen_width, job.plot_velocity,
+                                               job.plot_segmentation, OUTPUT_DIVISOR);
+            process_by_id(MSG_WRITING_PLOT);
+        }
+        output_render_board(editor, s, *device, file);
+        return !s.area.is_empty() && output_file_error() == 0 && made_since(s.output_file, before);
     }
     }
     return 0;

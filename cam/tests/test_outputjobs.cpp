@@ -372,6 +372,25 @@ TEST_F(OUTPUTJOBS, FailuresAreReportedAndWriteNothing) {
     ASSERT_EQ(editor.warnings.size(), 1u);
     EXPECT_NE(editor.warnings[0].find("could not be started"), std::string::npos) << editor.warnings[0];
 
+    // Files that cannot be made: a bitmap too large to make, a DXF into a folder that is not
+    // there. Each is reported by its device or the output file, and the job says so.
+    {
+        MESSAGELOG shown;
+        OUTPUTJOB& huge = job(OUTPUTKIND::BITMAP, "job_huge.bmp");
+        huge.settings.area = BOX::raw(-1000000000, -1000000000, 1000000000, 1000000000); // 787 inches square
+        huge.settings.resolution_index = 4;                                              // 600 dpi
+        EXPECT_EQ(output_job_run(editor, huge, editor.file_name, nullptr), 0);
+        EXPECT_FALSE(exists(huge.settings.output_file));
+        bool too_large = false;
+        for (const std::string& m : shown.shown)
+            too_large = too_large || m.find("could not be made") != std::string::npos;
+        EXPECT_TRUE(too_large);
+        editor.warnings.clear();
+        OUTPUTJOB& lost = job(OUTPUTKIND::DXF, "job_lost.dxf");
+        lost.settings.output_file = folder_ + "/no such folder/board.dxf";
+        EXPECT_EQ(output_job_run(editor, lost, editor.file_name, prologue_folder().c_str()), 0);
+    }
+
     // An empty board: the renderer's message and no file, whatever the job.
     reset_design();
     MESSAGELOG messages;
