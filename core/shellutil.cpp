@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "core/pathutil.h"
 #include "core/printfsig.h"
@@ -89,15 +90,17 @@ size_t link_address(const char* link, char* out, size_t size) {
     std::string address;
     if (!link || starts_with(link, "help://")) {
         address.clear();
-    } else if (starts_with(link, "http://") || starts_with(link, "https://") ||
-               starts_with(link, "mailto://") || starts_with(link, "ftp://")) {
+    } else if (strncasecmp(link, "http://", 7) == 0 || strncasecmp(link, "https://", 8) == 0 ||
+               strncasecmp(link, "mailto:", 7) == 0 || strncasecmp(link, "ftp://", 6) == 0) {
         address = std::string(link).substr(0, 199);
     } else if (const char* at = std::strchr(link, '@')) {
         address = ("mailto:" + run_around(link, at, ".-_@")).substr(0, 200);
     } else if (const char* www = str_find_nocase(link, "www.")) {
         address = ("http://" + run_around(link, www, ".-_")).substr(0, 200);
     } else {
-        address = link;
+        // Anything else would be opened as it stands: a file or a program the desktop would
+        // start. Links come from texts and arguments, so they open addresses only.
+        address.clear();
     }
     if (out && size) {
         size_t n = address.size() < size - 1 ? address.size() : size - 1;
@@ -129,7 +132,10 @@ int open_link(HWND owner, const char* link, int report) {
         return 0;
     }
     char address[256];
-    link_address(link, address, sizeof address);
+    if (link_address(link, address, sizeof address) == 0) {
+        if (report) warn(0xFF00, "si", link, SE_ERR_ACCESSDENIED);
+        return 0;
+    }
     return run_program(owner, address, nullptr, nullptr, report);
 }
 

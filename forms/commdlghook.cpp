@@ -13,6 +13,7 @@
 #include "forms/groupbox.h"
 #include "forms/look3d.h"
 #include "forms/selector.h"
+#include "forms/static.h"
 #include "platform/msgbox.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -36,7 +37,7 @@ WRAPPERCONSTRUCTOR wrappers[] = {
     wrap_group_box,         // GROUP_BOX
     wrap_owner_draw_button, // OWNER_DRAW_BUTTON
     wrap_check_button,      // CHECK_BUTTON: check boxes and radio buttons
-    plain_wrapper,          // STATIC
+    wrap_static,            // STATIC
 };
 
 const char* wrapper_key(const DLGCONTROL* control) {

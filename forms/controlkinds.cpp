@@ -7,7 +7,9 @@
 #include "forms/form.h"
 #include "forms/formshooks.h"
 #include "forms/groupbox.h"
+#include "forms/ptext.h"
 #include "forms/selector.h"
+#include "forms/static.h"
 
 namespace {
 
@@ -36,13 +38,13 @@ KINDROW kind_rows[] = {
     {0x94, "OWNERDRAWBTN", 0, make_owner_draw_button}, // owner-drawn button
     {0x95, "CHECKBOX", 0, make_check_button},          // check button or a CHECKGROUP
     {0x96, "GROUPBOX", 0, make_group_box},             // GROUPBOX
-    {0x97, "STATIC", 0, make_plain_control},           // static control
+    {0x97, "STATIC", 0, make_static},                  // static control
     {0x98, "SELECTOR", 0, make_selector},              // SELECTOR list
     {0x99, "CHECKSEL", 0, make_selector},              // CHECKSEL list
     {0x9A, "COMBOBOX", 0, make_combo_box},             // COMBOBOX
     {0x9B, "SCROLLBAR", 0, make_plain_control},        // scroll bar
     {0x9C, "BROWSER", 0, nullptr},                     // nothing is built
-    {0x9D, "PTEXT", 0, make_plain_control},            // rich text
+    {0x9D, "PTEXT", 0, make_ptext},                    // rich text
     {0x9E, "SSPINEDIT", 'S', make_plain_control},      // spin edit
     {0x9F, "LSPINEDIT", 'L', make_plain_control},      // spin edit
     {0xA0, "FSPINEDIT", 'F', make_plain_control},      // real spin edit

@@ -368,7 +368,12 @@ TEST(Launching, LinksBecomeAddresses) {
     } links[] = {{"https://example.org/a?b", "https://example.org/a?b"},
                  {"Write to me.you-2@example.org, please", "mailto:me.you-2@example.org"},
                  {"see WWW.example.org/page", "http://WWW.example.org"},
-                 {"/home/me/readme.txt", "/home/me/readme.txt"},
+                 {"HTTP://example.org/", "HTTP://example.org/"},
+                 {"mailto:me@example.org", "mailto:me@example.org"},
+                 // Files, programs and other schemes are not addresses: nothing opens them.
+                 {"/home/me/readme.txt", ""},
+                 {"file:///usr/bin/xterm", ""},
+                 {"javascript:alert(1)", ""},
                  {"help://./quor.hlp#12", ""}};
     for (const auto& l : links) {
         char out[256];
@@ -395,6 +400,13 @@ TEST(Launching, LinksBecomeAddresses) {
     EXPECT_EQ(open_link(nullptr, "help://./quor.hlp#12", 1), 0); // no help engine: said so
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[1].find("quor.hlp (system error 50)"), std::string::npos) << boxes[1];
+    const size_t opened_before = opened.size();
+    EXPECT_EQ(open_link(nullptr, "/usr/bin/xterm", 1), 0);
+    EXPECT_EQ(open_link(nullptr, "file:///usr/bin/xterm", 0), 0);
+    EXPECT_EQ(opened.size(), opened_before) << "a file or program link never reaches the desktop";
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], "Cannot open /usr/bin/xterm (system error 5).");
+    boxes.pop_back();
     EXPECT_EQ(mail_open(), 0);
     EXPECT_EQ(mail_available(), 0);
     EXPECT_EQ(mail_send_documents("/a.lyt", nullptr), 0);
