@@ -35,6 +35,10 @@ HWND active_form_window() {
     return active_form;
 }
 
+bool form_test_driver_installed() {
+    return static_cast<bool>(test_driver);
+}
+
 void set_form_test_driver(std::function<void(FORM& form)> driver) {
     test_driver = std::move(driver);
 }

@@ -175,3 +175,4 @@ HWND active_form_window();
 // can queue the keys and clicks the loop is to take. With a driver installed the loop runs
 // without a display too. An empty function removes it.
 void set_form_test_driver(std::function<void(FORM& form)> driver);
+bool form_test_driver_installed();

@@ -101,7 +101,8 @@ void layout(HWND h, RBDATA* d) {
     d->laying = true;
     RECT rc = client_rect(h);
     int barLen = vertical(h) ? rc.bottom : rc.right;
-    // Rows: a break, or a band that does not fit, starts the next one.
+    // Rows: a break, or a band whose least length does not fit, starts the next one (bands longer
+    // than the row give way down to their least lengths, as below).
     std::vector<std::vector<int>> rows;
     int pos = 0;
     for (size_t i = 0; i < d->bands.size(); ++i) {
@@ -115,7 +116,7 @@ void layout(HWND h, RBDATA* d) {
             pos = 0;
         }
         rows.back().push_back(int(i));
-        pos += std::max(minLen, b.len) + (borders(h) ? border : 0);
+        pos += minLen + (borders(h) ? border : 0);
     }
     d->rowThick.clear();
     int maxThick = 0;

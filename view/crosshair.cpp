@@ -1,5 +1,8 @@
 #include "view/crosshair.h"
 
+#include "core/strtable.h"
+#include "forms/alert.h"
+#include "forms/toolkit.h"
 #include "view/mousetrack.h"
 
 namespace {
@@ -11,6 +14,11 @@ struct CROSSHAIR {
 };
 
 CROSSHAIR crosshair;
+HCURSOR null_shape = nullptr, arrow_shape = nullptr, wait_shape = nullptr;
+
+bool waiting() {
+    return busy_cursor_depth() > 0;
+}
 
 void erase() {
     if (crosshair.drawn_by != nullptr) crosshair.drawn_by->draw_cursor(crosshair.at);
@@ -19,7 +27,7 @@ void erase() {
 
 void draw() {
     MOUSETRACK* t = MOUSETRACK::current();
-    if (t == nullptr || crosshair.drawn_by != nullptr) return;
+    if (t == nullptr || crosshair.drawn_by != nullptr || waiting()) return;
     t->draw_cursor(crosshair.at);
     crosshair.drawn_by = t;
 }
@@ -48,7 +56,48 @@ void cursor_move_to(POINT screen) {
 }
 
 HCURSOR set_mouse_cursor(HCURSOR cursor) {
-    return SetCursor(cursor != nullptr ? cursor : LoadCursor(nullptr, IDC_ARROW));
+    if (waiting()) return wait_cursor();
+    return SetCursor(cursor != nullptr ? cursor : arrow_cursor());
+}
+
+void cursor_reset() {
+    erase();
+    set_mouse_cursor(nullptr);
+    if (crosshair.count > 0) draw();
+}
+
+int load_null_cursor() {
+    null_shape = LoadCursor(strtable_module(), "NULLCURSOR");
+    if (null_shape == nullptr) {
+        alert_warning("Unable To Load NULLCURSOR resource!");
+        return 0;
+    }
+    return 1;
+}
+
+HCURSOR null_cursor() {
+    return null_shape;
+}
+
+void load_standard_cursors() {
+    arrow_shape = LoadCursor(nullptr, IDC_ARROW);
+    wait_shape = LoadCursor(nullptr, IDC_WAIT);
+}
+
+HCURSOR arrow_cursor() {
+    if (arrow_shape == nullptr) load_standard_cursors();
+    return arrow_shape;
+}
+
+HCURSOR wait_cursor() {
+    if (wait_shape == nullptr) load_standard_cursors();
+    return wait_shape;
+}
+
+void cursor_redraw_after_paint(const MOUSETRACK* tracker) {
+    if (tracker == nullptr || crosshair.drawn_by != tracker) return;
+    crosshair.drawn_by = nullptr;
+    if (crosshair.count > 0) draw();
 }
 
 void cursor_tracker_gone(const MOUSETRACK* tracker) {

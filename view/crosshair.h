@@ -10,12 +10,26 @@ class MOUSETRACK;
 void cursor_show();
 void cursor_hide();
 // Erases the cross-hair where it is (erase_old) and draws it at the screen point (draw_new)
-// while it is shown.
+// while it is shown; nothing is drawn while the wait cursor is in force.
 void cursor_draw_at(int x, int y, int erase_old, int draw_new);
 // The cross-hair to the screen point; the mouse pointer follows when it is elsewhere.
 void cursor_move_to(POINT screen);
-// Shows the cursor (the arrow for null); answers the previous one.
+// Shows the cursor (the arrow for null); answers the previous one. While the wait cursor is in
+// force (forms/toolkit.h busy_cursor) nothing changes and the wait cursor is answered.
 HCURSOR set_mouse_cursor(HCURSOR cursor);
+// Erases the cross-hair, gives the pointer the arrow again and draws the cross-hair anew.
+void cursor_reset();
+// The blank cursor "NULLCURSOR" of the resources library, shown while the cross-hair stands for
+// the pointer: 1 when loaded; a missing one is reported ("Unable To Load NULLCURSOR resource!").
+int load_null_cursor();
+HCURSOR null_cursor();
+// The system's arrow and wait cursors.
+void load_standard_cursors();
+HCURSOR arrow_cursor();
+HCURSOR wait_cursor();
+// The tracker's view was painted over: the cross-hair it had drawn is gone from the picture and
+// is drawn again.
+void cursor_redraw_after_paint(const MOUSETRACK* tracker);
 // A tracker going away stops drawing the cross-hair.
 void cursor_tracker_gone(const MOUSETRACK* tracker);
 // How often cursor_show has been called more than cursor_hide.

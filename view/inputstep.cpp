@@ -5,6 +5,8 @@
 #include "view/mousetrack.h"
 
 INPUTSTATE input_state;
+HWND input_main_window = nullptr;
+int32_t input_tooltip_shown = 0;
 
 namespace {
 
@@ -54,6 +56,19 @@ bool is_navigation_key(WPARAM vk) {
     default:
         return false;
     }
+}
+
+// Alt with a letter, for a window that is not the main window or one of its children: the
+// main window's menu takes it.
+bool alt_letter_for_another_window(const MSG& msg, int32_t modifiers) {
+    if (input_main_window == nullptr || !(modifiers & INPUT_ALT)) return false;
+    if (msg.wParam < 'A' || msg.wParam > 'Z') return false;
+    return msg.hwnd != input_main_window && !IsChild(input_main_window, msg.hwnd);
+}
+
+void give_to_main_window(MSG& msg) {
+    SetActiveWindow(input_main_window);
+    msg.hwnd = input_main_window;
 }
 
 } // namespace
@@ -107,6 +122,10 @@ UINT input_next_event(int flags, DWORD timeout) {
             st.middle = (keys & MK_MBUTTON) != 0;
         }
         if (flags & INPUT_NO_MOUSE) dispatch = false;
+        if (input_tooltip_shown && input_main_window != nullptr)
+            SendMessage(input_main_window, INPUT_TOOLTIP_MOUSE, msg.message,
+                        static_cast<LPARAM>((static_cast<uint32_t>(msg.pt.y & 0xFFFF) << 16) |
+                                            static_cast<uint32_t>(msg.pt.x & 0xFFFF)));
     } else if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
         key_message = true;
         if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam != VK_SHIFT &&
@@ -118,7 +137,13 @@ UINT input_next_event(int flags, DWORD timeout) {
                 st.key = 0;
             } else {
                 st.key = code;
-                if (claim == 2 || claim == 3) dispatch = false;
+                if (claim == 2) {
+                    dispatch = false;
+                } else if (alt_letter_for_another_window(msg, st.modifiers)) {
+                    give_to_main_window(msg); // claims 0 and 3: the menu sees it
+                } else if (claim == 3) {
+                    dispatch = false;
+                }
             }
         }
     }
@@ -132,4 +157,41 @@ UINT input_next_event(int flags, DWORD timeout) {
         DispatchMessage(&msg);
     }
     return msg.message;
+}
+
+// ---- The wrappers ----
+
+UINT input_wait_event() {
+    return input_next_event(INPUT_GETMESSAGE | INPUT_WAIT | INPUT_TRACKERS | INPUT_WRAPPER_BIT3, 0);
+}
+
+void input_wait_buttons_up() {
+    INPUTSTATE& st = input_state;
+    // The flags are cleared by mouse messages only; one let go where no window of the program
+    // saw it would leave a flag set for ever, so the button state itself is read too.
+    auto drop_released = [&st] {
+        if (GetAsyncKeyState(VK_LBUTTON) >= 0) st.left = 0;
+        if (GetAsyncKeyState(VK_RBUTTON) >= 0) st.right = 0;
+        if (GetAsyncKeyState(VK_MBUTTON) >= 0) st.middle = 0;
+    };
+    drop_released();
+    while (st.left || st.right || st.middle) {
+        input_next_event(INPUT_GETMESSAGE | INPUT_WAIT | INPUT_WRAPPER_BIT3, 50);
+        drop_released();
+    }
+}
+
+void input_flush() {
+    while (input_next_event(INPUT_WRAPPER_BIT3 | INPUT_WRAPPER_BIT4 | INPUT_NO_MOUSE, 0) != 0) {
+    }
+}
+
+int user_abort() {
+    input_next_event(INPUT_WRAPPER_BIT3, 0);
+    return input_state.key == VK_ESCAPE ? 1 : 0;
+}
+
+int user_abort_poll() {
+    input_next_event(INPUT_GETMESSAGE | INPUT_WRAPPER_BIT3, 0);
+    return input_state.key == VK_ESCAPE ? 1 : 0;
 }

@@ -22,11 +22,18 @@ enum : int {
     INPUT_WAIT = 0x02,       // wait for a message (else take at most one)
     INPUT_TRACKERS = 0x04,   // every pointer tracker follows each key and mouse message
     INPUT_NO_MOUSE = 0x20,   // mouse messages are taken but not dispatched
+    // Bits 3 and 4 are set by the wrappers below as they always were; the step gives them no
+    // meaning of its own.
+    INPUT_WRAPPER_BIT3 = 0x08,
+    INPUT_WRAPPER_BIT4 = 0x10,
 };
 
 // Sent to the active window with a key code: 0 nobody claims the key, 1 the focused control
 // wants it, 2 the key map binds it, 3 as 2 but an Alt key for another window still goes there.
 constexpr UINT INPUT_KEY_QUERY = 0x509;
+// Sent to the main window for every mouse message while a tooltip is shown: wParam the
+// message, lParam the screen point (x in the low, y in the high 16 bits).
+constexpr UINT INPUT_TOOLTIP_MOUSE = 0x52A;
 
 struct INPUTSTATE {
     POINT pointer{0, 0};   // screen position of the last message
@@ -44,8 +51,27 @@ struct INPUTSTATE {
 
 extern INPUTSTATE input_state;
 
+// The main window, which gets the Alt keys meant for other windows and, while tooltip_shown
+// is set, the tooltip's mouse reports; null when there is none. The frame sets both.
+extern HWND input_main_window;
+extern int32_t input_tooltip_shown;
+
 // Takes one message as the flags say (waiting at most timeout ms when one is given) and
 // answers its identifier, or 0 when none was taken.
 UINT input_next_event(int flags, DWORD timeout);
 // The key code of a key message: the virtual key with INPUT_EXTENDED_KEY and the modifiers.
 int32_t input_key_code(const MSG& message, int32_t modifiers);
+
+// ---- The wrappers ----
+// Waits for the next message and takes it, feeding the trackers.
+UINT input_wait_event();
+// Takes input until no mouse button is held. A button let go where no window of the program
+// saw it (outside the windows, without capture) is read back from the button state, so the
+// wait always ends.
+void input_wait_buttons_up();
+// Takes every message queued now without waiting: mouse messages are dropped, everything else
+// (keys, paint, timers, posted messages) is delivered.
+void input_flush();
+// Takes at most one message; 1 when the key it brought is Escape.
+int user_abort();
+int user_abort_poll();

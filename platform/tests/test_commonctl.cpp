@@ -726,6 +726,36 @@ TEST_F(RbTest, APressOnAGripperOffersTheDragAndTheOwnerCanDriveIt) {
     EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
 }
 
+TEST_F(RbTest, ABandLongerThanTheRowGivesWayToTheNextInsteadOfPushingItDown) {
+    HWND rb = rebar(CCS_TOP);
+    RECT rc;
+    GetClientRect(rb, &rc);
+    auto band = [&](HWND child, int len, int least, UINT id) {
+        REBARBANDINFO bi{};
+        bi.cbSize = sizeof bi;
+        bi.fMask = RBBIM_STYLE | RBBIM_SIZE | RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_CHILD;
+        bi.fStyle = RBBS_GRIPPERALWAYS | RBBS_CHILDEDGE;
+        bi.hwndChild = child;
+        bi.cx = UINT(len);
+        bi.cxMinChild = UINT(least);
+        bi.cyMinChild = 20;
+        bi.wID = id;
+        SendMessage(rb, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&bi));
+    };
+    band(pane(100, 20), 4 * rc.right, 100, 1); // asks for far more than the row
+    band(pane(60, 20), 60, 60, 2);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1) << "both least lengths fit one row";
+    RECT ar, br;
+    SendMessage(rb, RB_GETRECT, 0, reinterpret_cast<LPARAM>(&ar));
+    SendMessage(rb, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&br));
+    EXPECT_EQ(ar.top, br.top);
+    EXPECT_LE(br.right, rc.right) << "the second band stays in view";
+    EXPECT_GE(br.right - br.left, 60);
+    // A band whose least length does not fit beside them still goes to a row of its own.
+    band(pane(100, 20), 100, rc.right - 20, 3);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+}
+
 TEST_F(RbTest, AVerticalRebarStacksItsBandsDownwards) {
     HWND rb = rebar(CCS_VERT | CCS_TOP);
     HWND a = pane(26, 120);

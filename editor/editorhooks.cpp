@@ -1,0 +1,206 @@
+#include "editor/editorhooks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "cam/camhooks.h"
+#include "core/uihooks.h"
+#include "editor/autosave.h"
+#include "editor/framewindow.h"
+#include "editor/menubar.h"
+#include "editor/pcbeditor.h"
+#include "editor/preferences.h"
+#include "editor/statusbar.h"
+#include "editor/views.h"
+#include "forms/alert.h"
+#include "forms/fileslct.h"
+#include "forms/formshooks.h"
+#include "layout/designdoc.h"
+#include "layout/layouthooks.h"
+#include "output/outputhooks.h"
+#include "platform/msgbox.h"
+#include "routing/routinghooks.h"
+#include "view/inputstep.h"
+#include "view/viewstate.h"
+
+namespace {
+
+constexpr int MSG_SAVE_CHANGES = 3591;
+
+class EDITORUI : public UIHOOKS {
+public:
+    bool has_main_window() override { return main_frame != nullptr && main_frame->status_bar != nullptr; }
+    int show_status(char kind, const char* text, int bold, int align, COLORREF text_colour,
+                    COLORREF background, int delay) override {
+        if (!has_main_window()) return 0;
+        const int attributes = (bold ? STATUSBAR::BOLD : 0) | (align & 3) << STATUSBAR::ALIGN_SHIFT;
+        return main_frame->status_bar->show_message(kind, text, text_colour, attributes, background, delay);
+    }
+    char status_kind() override { return has_main_window() ? main_frame->status_bar->kind() : 0; }
+    const char* status_text() override { return has_main_window() ? main_frame->status_bar->message() : ""; }
+    int set_caption(const char* text) override {
+        if (main_frame == nullptr || main_frame->hwnd == nullptr) return 0;
+        SetWindowText(main_frame->hwnd, text != nullptr ? text : "");
+        return 1;
+    }
+    void activity_tick(int n) override {
+        if (main_frame != nullptr && main_frame->info_pane != nullptr) main_frame->info_pane->activity(n);
+    }
+    void set_status_fields(const char* layout, const int* widths, int count) override {
+        if (has_main_window()) main_frame->status_bar->set_layout(layout, widths, count);
+    }
+    void alert_warning(const char* text) override { alert_show(ALERT_WARNING, "+OK", "%s", text); }
+    void splash_status(const char* text) override { splash_status_text(text); }
+    void fatal_error(int code, const char* message) override {
+        char text[512];
+        std::snprintf(text, sizeof text, "Fatal Error %d:\n%s", code, message != nullptr ? message : "");
+        MessageBox(main_window(), text, "QUOR", MB_OK | MB_ICONERROR);
+    }
+};
+
+class EDITOROUTPUT : public OUTPUTHOOKS {
+public:
+    COLORREF screen_background() override { return static_cast<COLORREF>(view_state.screen_background); }
+    void output_file_error(const char* text) override { alert_show(ALERT_WARNING, "+OK", "%s", text); }
+    int user_abort() override { return ::user_abort(); }
+};
+
+class EDITORLAYOUT : public LAYOUTHOOKS {
+public:
+    explicit EDITORLAYOUT(PCBEDITOR& editor) : editor_(editor) {}
+    int ask_save_changes() override {
+        switch (
+            alert_show_id(ALERT_QUESTION, "+&Save\\&Discard\\-Cancel", MSG_SAVE_CHANGES, editor_.file_name)) {
+        case 0:
+            return ANSWER_SAVE;
+        case 1:
+            return ANSWER_DISCARD;
+        default:
+            return ANSWER_CANCEL;
+        }
+    }
+    bool ask_question(int, const std::string& text) override {
+        return alert_show(ALERT_QUESTION, "+&Yes\\-&No", "%s", text.c_str()) == 0;
+    }
+    void show_info(const std::string& text) override {
+        alert_show(ALERT_INFORMATION, "+OK", "%s", text.c_str());
+    }
+    bool choose_file(int save, const char* title, const char* filter, char* path, int size,
+                     int* read_only) override {
+        FILESLCT selector(title, 0, filter, 1);
+        FILESLCT* chosen = save ? selector.save(path[0] != '\0' ? path : nullptr)
+                                : selector.open(path[0] != '\0' ? path : nullptr, read_only);
+        if (chosen == nullptr) return false;
+        // A name that does not fit the caller's buffer is refused rather than cut.
+        if (std::strlen(chosen->file) >= static_cast<size_t>(size)) return false;
+        std::strcpy(path, chosen->file);
+        return true;
+    }
+    const char* recent_file(int n) override { return main_menu != nullptr ? main_menu->recent(n) : nullptr; }
+    void restart_mode() override { editor_.start_mode(); }
+    void set_zoom(int32_t x, int32_t y, int32_t factor) override { editor_.set_zoom(x, y, factor, 1); }
+    void zoom_to_box(const BOX& box) override { editor_.zoom_to_box(box, 0, 1); }
+    void redraw_all() override {
+        if (::edit_view != nullptr) editor_.redraw_view(*::edit_view);
+        if (overview != nullptr) editor_.redraw_view(*overview);
+    }
+    void repaint_area(const BOX& box) override {
+        if (::edit_view != nullptr) editor_.paint_area(box, 1, *::edit_view);
+        if (overview != nullptr) editor_.paint_area(box, 1, *overview);
+    }
+    void autosave_reset() override { ::autosave_reset(); }
+    // A file too old to hold text styles: until the text style form exists the design takes
+    // the styles it has, so that every object draws in its styles.
+    void run_text_style_setup() override { apply_text_styles(); }
+    void apply_text_styles() override {
+        init_default_styles();
+        LAYOUTHOOKS::apply_text_styles();
+    }
+    void forget_pending_objects() override {
+        editor_.current_object = nullptr;
+        editor_.edited_object = nullptr;
+    }
+    int user_abort() override { return ::user_abort(); }
+    int32_t grid(int& metric) override {
+        metric = view_state.metric_units;
+        return editor_.snap_grid > 0 ? editor_.snap_grid : LAYOUTHOOKS::grid(metric);
+    }
+    BOX board_area() override { return editor_.work_area; }
+    POINT view_centre() override { return editor_.view_centre; }
+    DVC* edit_view() override { return ::edit_view; }
+
+private:
+    PCBEDITOR& editor_;
+};
+
+class EDITORCAM : public CAMHOOKS {
+public:
+    explicit EDITORCAM(PCBEDITOR& editor) : editor_(editor) {}
+    void warn(const std::string& text) override { alert_show(ALERT_WARNING, "+OK", "%s", text.c_str()); }
+    void untag_all() override { editor_.untag_all(); }
+    void update_snap_grid(DESIGNDOC& document, POINT origin) override {
+        CAMHOOKS::update_snap_grid(document, origin);
+        if (&document == &editor_) editor_.update_snap_grid(origin, 1);
+    }
+
+private:
+    PCBEDITOR& editor_;
+};
+
+class EDITORFORMS : public FORMSHOOKS {
+public:
+    HWND main_window() override { return ::main_window(); }
+};
+
+class EDITORROUTING : public ROUTINGHOOKS {
+public:
+    HWND main_window() override { return ::main_window(); }
+};
+
+struct INSTALLED {
+    EDITORUI ui;
+    EDITOROUTPUT output;
+    EDITORLAYOUT layout;
+    EDITORCAM cam;
+    EDITORFORMS forms;
+    EDITORROUTING routing;
+    UIHOOKS* old_ui;
+    OUTPUTHOOKS* old_output;
+    LAYOUTHOOKS* old_layout;
+    CAMHOOKS* old_cam;
+    FORMSHOOKS* old_forms;
+    ROUTINGHOOKS* old_routing;
+    explicit INSTALLED(PCBEDITOR& editor) : layout(editor), cam(editor) {
+        old_ui = set_ui_hooks(&ui);
+        old_output = set_output_hooks(&output);
+        old_layout = set_layout_hooks(&layout);
+        old_cam = set_cam_hooks(&cam);
+        old_forms = set_forms_hooks(&forms);
+        old_routing = set_routing_hooks(&routing);
+    }
+    ~INSTALLED() {
+        set_routing_hooks(old_routing);
+        set_forms_hooks(old_forms);
+        set_cam_hooks(old_cam);
+        set_layout_hooks(old_layout);
+        set_output_hooks(old_output);
+        set_ui_hooks(old_ui);
+    }
+};
+
+INSTALLED* installed = nullptr;
+
+} // namespace
+
+void install_editor_hooks(PCBEDITOR& editor) {
+    if (installed == nullptr) installed = new INSTALLED(editor);
+}
+
+void uninstall_editor_hooks() {
+    delete installed;
+    installed = nullptr;
+}
+
+bool editor_hooks_installed() {
+    return installed != nullptr;
+}

@@ -1,0 +1,244 @@
+#include "editor/views.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/units.h"
+#include "editor/cmdinfo.h"
+#include "editor/framewindow.h"
+#include "editor/keymap.h"
+#include "editor/menubar.h"
+#include "editor/pcbeditor.h"
+#include "editor/rebarhost.h"
+#include "editor/sizebar.h"
+#include "editor/statusbar.h"
+#include "editor/toolbars.h"
+#include "layout/copperstore.h"
+#include "layout/designdoc.h"
+#include "view/coordformat.h"
+#include "view/crosshair.h"
+#include "view/inputstep.h"
+#include "view/mousetrack.h"
+#include "view/viewstate.h"
+
+EDITVIEW* edit_view = nullptr;
+EDITVIEW* overview = nullptr;
+MOUSETRACK* edit_track = nullptr;
+MOUSETRACK* overview_track = nullptr;
+SIZEBAR* overview_width_bar = nullptr;
+SIZEBAR* overview_height_bar = nullptr;
+
+namespace {
+
+constexpr int MARGIN = 4, GAP = 5;
+constexpr int32_t OVERVIEW_WIDTH_DEFAULT = 120, OVERVIEW_HEIGHT_DEFAULT = 100;
+constexpr int32_t OVERVIEW_FIT_LIMIT = 12700;
+constexpr int32_t OVERVIEW_SNAP = 254000; // 0.1 inch
+constexpr UINT BLINK_TIMER = 3;
+constexpr UINT BLINK_PERIOD_MS = 1000;
+constexpr COLORREF FALSE_ORIGIN_COLOUR = 0xC000C0;
+
+int32_t blink_phase = 0;
+
+MOUSETRACK* tracker_of(const EDITVIEW& view) {
+    return &view == edit_view ? edit_track : &view == overview ? overview_track : nullptr;
+}
+
+} // namespace
+
+EDITVIEW::EDITVIEW(HWND parent, int id, const BOX& pixels) : WINDVC(parent, id, pixels, 0, LENGTH_INCH) {}
+
+LRESULT EDITVIEW::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (hwnd == window) return view_message(*this, message, wparam, lparam);
+    return WINDVC::handle_message(window, message, wparam, lparam);
+}
+
+PANEGEOMETRY compute_pane_geometry(const BOX& a, int32_t w, int32_t h) {
+    PANEGEOMETRY g;
+    if (w <= 0) {
+        g.overview = BOX::raw(a.x2 + w - MARGIN, a.y1 + MARGIN, a.x2 - MARGIN, a.y1 + MARGIN + h);
+        g.picker = BOX::raw(a.x2 + w - MARGIN, a.y1 + MARGIN + h + GAP, a.x2 - MARGIN, a.y2 - MARGIN);
+        g.edit_view = BOX::raw(a.x1 + MARGIN, a.y1 + MARGIN, a.x2 + w - MARGIN - GAP, a.y2 - MARGIN);
+    } else {
+        g.overview = BOX::raw(a.x1 + MARGIN, a.y1 + MARGIN, a.x1 + MARGIN + w, a.y1 + MARGIN + h);
+        g.picker = BOX::raw(a.x1 + MARGIN, a.y1 + MARGIN + h + GAP, a.x1 + MARGIN + w, a.y2 - MARGIN);
+        g.edit_view = BOX::raw(a.x1 + MARGIN + w + GAP, a.y1 + MARGIN, a.x2 - MARGIN, a.y2 - MARGIN);
+    }
+    return g;
+}
+
+void layout_panes(PCBEDITOR& editor) {
+    if (main_frame == nullptr || main_frame->minimised || edit_view == nullptr || overview == nullptr) return;
+    BOX visible;
+    edit_view->visible_area(visible);
+    BOX area;
+    main_frame->layout(area);
+    const int32_t w = overview_width_bar != nullptr ? overview_width_bar->value : OVERVIEW_WIDTH_DEFAULT;
+    const int32_t h = overview_height_bar != nullptr ? overview_height_bar->value : OVERVIEW_HEIGHT_DEFAULT;
+    const PANEGEOMETRY g = compute_pane_geometry(area, w, h);
+    // The height splitter in the gap between the overview and the picker area, the width splitter
+    // in the gap between the column and the edit view.
+    if (overview_height_bar != nullptr)
+        overview_height_bar->place(g.overview.x1, g.overview.x2, g.overview.y2 + 3, 0);
+    if (overview_width_bar != nullptr)
+        overview_width_bar->place(area.y1, area.y2, w <= 0 ? g.edit_view.x2 + 3 : g.overview.x2 + 3, 0);
+    edit_view->set_position(g.edit_view, 0);
+    overview->set_position(g.overview, 0);
+    if (edit_track != nullptr) edit_track->refresh_client();
+    if (overview_track != nullptr) overview_track->refresh_client();
+    if (editor.zoom != 0) {
+        editor.zoom_to_box(BOX::empty(), 0, 0);
+        BOX now;
+        edit_view->visible_area(now);
+        if (!visible.is_empty() && now.contains_box(visible)) editor.zoom_to_box(visible, 0, 0);
+    }
+    editor.update_overview();
+    edit_view->invalidate();
+    overview->invalidate();
+}
+
+LRESULT view_message(EDITVIEW& view, UINT message, WPARAM wparam, LPARAM lparam) {
+    PCBEDITOR& editor = pcb_editor;
+    HWND window = view.hwnd;
+    switch (message) {
+    case WM_PAINT: {
+        RECT update{0, 0, 0, 0};
+        const bool any = GetUpdateRect(window, &update, FALSE) != 0;
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        EndPaint(window, &ps);
+        if (any && update.right > update.left && update.bottom > update.top) {
+            BOX board;
+            view.client_box_to_world(board,
+                                     BOX::raw(update.left, update.top, update.right - 1, update.bottom - 1));
+            board.inflate(1);
+            editor.paint_area(board, 1, view);
+        }
+        cursor_redraw_after_paint(tracker_of(view));
+        view.erase_next_paint = 0;
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        view.erase_next_paint = 1;
+        return 1;
+    case WM_SETCURSOR: {
+        HWND frame = main_window();
+        if (frame != nullptr)
+            SendMessage(frame, FRAME_COMMAND_INFO, reinterpret_cast<WPARAM>(window),
+                        MAKELPARAM(static_cast<uint16_t>(GetWindowLong(window, GWL_ID)),
+                                   static_cast<uint16_t>(modes_toolbar_value())));
+        MOUSETRACK* t = tracker_of(view);
+        if (t != nullptr && t->cursor_set)
+            SetCursor(t->cursor);
+        else if (&view == edit_view && null_cursor() != nullptr)
+            SetCursor(null_cursor()); // the cross-hair stands for the pointer
+        else
+            set_mouse_cursor(nullptr);
+        if (frame != nullptr) SendMessage(frame, WM_SETCURSOR, wparam, lparam);
+        return TRUE;
+    }
+    case WM_MOUSEACTIVATE:
+        if (main_window() != nullptr && GetActiveWindow() != main_window()) return MA_ACTIVATEANDEAT;
+        return MA_ACTIVATE;
+    case WM_TIMER:
+        if (wparam == BLINK_TIMER && &view == edit_view) {
+            if (!editor.command_in_progress && !(main_frame != nullptr && main_frame->minimised)) {
+                blink_phase ^= 1;
+                const int saved = SaveDC(view.context);
+                copper_store.draw_flagged(view, blink_phase);
+                RestoreDC(view.context, saved);
+            }
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return 0; // the trackers take the pointer through the input step
+    default:
+        break;
+    }
+    return view.WINDVC::handle_message(window, message, wparam, lparam);
+}
+
+int view_pointer_callback(DRAGRECORD& record, MOUSETRACK& tracker) {
+    PCBEDITOR& editor = pcb_editor;
+    if (main_frame == nullptr || main_frame->info_pane == nullptr) return 0;
+    INFOPANE& pane = *main_frame->info_pane;
+    if (!record.inside || !editor.work_area.contains(tracker.snapped)) {
+        pane.set_readout("", "", "", static_cast<COLORREF>(-1), static_cast<COLORREF>(-1));
+        return 0;
+    }
+    char x[COORD_TEXT_SIZE], y[COORD_TEXT_SIZE];
+    const char* unit = "";
+    format_cursor_point(view_state, tracker.snapped.x, tracker.snapped.y, x, y, &unit);
+    const COLORREF colour =
+        editor.false_origin && &tracker == edit_track ? FALSE_ORIGIN_COLOUR : static_cast<COLORREF>(-1);
+    char unit_text[8];
+    std::snprintf(unit_text, sizeof unit_text, "(%s)", unit);
+    pane.set_readout(x, y, unit_text, colour, colour);
+    return 0;
+}
+
+void build_user_interface(PCBEDITOR& editor) {
+    FRAMEWINDOW& frame = *main_frame;
+    load_null_cursor();
+    load_standard_cursors();
+    cmdinfo_load("CMDINFO", command_info);
+    key_map.load_resource("APPLNKEYS");
+    main_menu = new MENUBAR(frame.hwnd);
+    frame.menu = main_menu;
+    frame.build_command_info(command_info);
+
+    // The unit field: the wider of "(mm)" and "(th)" in the default font, plus 4.
+    if (frame.info_pane != nullptr) {
+        HDC dc = GetDC(frame.info_pane->hwnd);
+        SIZE mm{0, 0}, th{0, 0};
+        GetTextExtentPoint32(dc, "(mm)", 4, &mm);
+        GetTextExtentPoint32(dc, "(th)", 4, &th);
+        ReleaseDC(frame.info_pane->hwnd, dc);
+        frame.info_pane->set_unit_width(std::max(mm.cx, th.cx) + 4);
+    }
+
+    // The views over their first rectangles.
+    BOX area;
+    frame.layout(area);
+    overview_width_bar =
+        new SIZEBAR(frame.hwnd, OVERVIEW_WIDTH_ID, "Overview Width", OVERVIEW_WIDTH_DEFAULT, 1);
+    overview_height_bar =
+        new SIZEBAR(frame.hwnd, OVERVIEW_HEIGHT_ID, "Overview Height", OVERVIEW_HEIGHT_DEFAULT, 0);
+    const PANEGEOMETRY g = compute_pane_geometry(area, overview_width_bar->value, overview_height_bar->value);
+    edit_view = new EDITVIEW(frame.hwnd, EDIT_VIEW_ID, g.edit_view);
+    overview = new EDITVIEW(frame.hwnd, OVERVIEW_ID, g.overview);
+    overview->zoom_limit = OVERVIEW_FIT_LIMIT;
+    SetTimer(edit_view->hwnd, BLINK_TIMER, BLINK_PERIOD_MS, nullptr);
+
+    edit_track = new MOUSETRACK(*edit_view);
+    edit_track->set_callbacks(view_pointer_callback, nullptr, 0);
+    edit_track->set_cursor_kind(MOUSETRACK::CURSOR_CROSS_HAIR);
+    overview_track = new MOUSETRACK(*overview);
+    overview_track->set_callbacks(view_pointer_callback, nullptr, 0);
+    overview_track->set_anchor(POINT{editor.work_area.x1, editor.work_area.y1}, OVERVIEW_SNAP, OVERVIEW_SNAP,
+                               1);
+
+    frame.restore_bands();
+    editor.set_defaults();
+    layout_clear(editor);
+    layout_panes(editor);
+}
+
+void destroy_user_interface() {
+    delete edit_track;
+    delete overview_track;
+    edit_track = overview_track = nullptr;
+    delete edit_view;
+    delete overview;
+    edit_view = overview = nullptr;
+    delete overview_width_bar;
+    delete overview_height_bar;
+    overview_width_bar = overview_height_bar = nullptr;
+    if (main_frame != nullptr) main_frame->menu = nullptr;
+    delete main_menu;
+    main_menu = nullptr;
+}
