@@ -102,6 +102,10 @@ const CMDENTRY global_command_table[] = {
     {0x72, cmd_search_tag, NONE},
     {0x64, cmd_automatic_naming, CMD_REFUSED_READ_ONLY},
     {0x69, cmd_autoroute, UNDO_AND_READ_ONLY},
+    // The design rule check (its markers are never saved) and the gate-swap optimiser: codes of
+    // the program's own choosing.
+    {CMD_DESIGN_RULE_CHECK, cmd_design_rule_check, NONE},
+    {CMD_GATE_SWAP, cmd_gate_swap, UNDO_AND_READ_ONLY},
     {0x80, cmd_library_browser, UNDO_AND_READ_ONLY},
     {0x81, cmd_make_package, UNDO_AND_READ_ONLY},
     {0x82, cmd_make_symbol, UNDO_AND_READ_ONLY},

@@ -47,10 +47,13 @@ enum : uint32_t {
     CMD_ZOOM_IN = 0x3D,
     CMD_ZOOM_OUT = 0x3E,
     CMD_ZOOM_ALL = 0x3F,
+    CMD_DESIGN_RULE_CHECK = 0x6A,
+    CMD_GATE_SWAP = 0x6B,
     CMD_START_MODE = 0x100,
     CMD_APPLY_SELECTION = 0x104,
 };
 
+// The table of the command codes (108 entries: the editor's 106 and the two checks).
 extern const CMDENTRY global_command_table[];
 
 // The entry that runs a command word: the mode table's last match, else the global table's

@@ -74,6 +74,8 @@ int cmd_new_via_style(PCBEDITOR& editor);
 int cmd_automatic_naming(PCBEDITOR& editor);
 
 // Routing, zones and libraries (editor/routingcmds.cpp, editor/librarycmds.cpp).
+int cmd_design_rule_check(PCBEDITOR& editor);
+int cmd_gate_swap(PCBEDITOR& editor);
 int cmd_regenerate_zones(PCBEDITOR& editor);
 int cmd_autoroute(PCBEDITOR& editor);
 int cmd_zone_settings(PCBEDITOR& editor);

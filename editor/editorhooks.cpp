@@ -19,6 +19,7 @@
 #include "layout/layouthooks.h"
 #include "output/outputhooks.h"
 #include "platform/msgbox.h"
+#include "routing/drcerrors.h"
 #include "routing/routinghooks.h"
 #include "view/inputstep.h"
 #include "view/viewstate.h"
@@ -115,6 +116,14 @@ public:
     void apply_text_styles() override {
         init_default_styles();
         LAYOUTHOOKS::apply_text_styles();
+    }
+    // The design goes: the reports of the checks with it (their markers are the design's).
+    void close_check_windows() override {
+        for (ERRORWINDOW* w :
+             {static_cast<ERRORWINDOW*>(&drc_errors()), static_cast<ERRORWINDOW*>(&conn_errors())})
+            if (w->hwnd != nullptr) ShowWindow(w->hwnd, SW_HIDE);
+        drc_errors().clear();
+        conn_errors().clear();
     }
     void forget_pending_objects() override {
         editor_.current_object = nullptr;

@@ -35,6 +35,7 @@
 #include "platform/msgbox.h"
 #include "platform/windlg.h"
 #include "platform/winshell.h"
+#include "routing/drcmarker.h"
 #include "routing/zonedone.h"
 #include "view/inputstep.h"
 
@@ -45,6 +46,7 @@ namespace {
 constexpr int MIN_TRACK_W = 512, MIN_TRACK_H = 384;
 constexpr int TOOLTIP_MARGIN = 8, TOOLTIP_ABOVE = 12;
 constexpr int32_t ZOOM_POINTS_MARGIN = 1270000;
+constexpr int32_t DEFAULT_GO_TO_ZOOM = 400;
 // The smallest and largest overview column and overview heights the splitters may set.
 constexpr int32_t OVERVIEW_W_MIN = 120, OVERVIEW_W_MAX = 360;
 constexpr int32_t OVERVIEW_H_MIN = 100, OVERVIEW_H_MAX = 300;
@@ -65,13 +67,6 @@ bool answers_own_text(int id) {
 bool extension_is_layout(const char* path) {
     const char* ext = path_ext(path);
     return strcasecmp(ext, ".LYT") == 0 || strcasecmp(ext, ".LBK") == 0;
-}
-
-// The object is still one of the design's live objects.
-bool is_live_object(const LAYOUTOBJECT* object) {
-    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = LAYOUTOBJECT::from_link(o->link.next))
-        if (o == object) return true;
-    return false;
 }
 
 void tray_icon(FRAMEWINDOW& frame, bool add) {
@@ -473,12 +468,13 @@ LRESULT frame_message(FRAMEWINDOW& frame, HWND window, UINT message, WPARAM wpar
         return 0;
     }
     case FRAME_GO_TO_OBJECT: {
-        auto* object = reinterpret_cast<LAYOUTOBJECT*>(lparam);
-        // A posted object may have gone (deleted or undone) before the message is read.
-        if (object == nullptr || !is_live_object(object)) return 0;
-        object->tag();
-        const POINT c = object->extent.centre();
-        editor.set_zoom(c.x, c.y, wparam != 0 ? static_cast<int32_t>(wparam) : 400, 1);
+        // The marker is named by its serial number: one gone (deleted, undone) since the post is
+        // not found.
+        DRCMARKER* marker = find_drc_marker(static_cast<uint32_t>(lparam));
+        if (marker == nullptr) return 0;
+        marker->tag();
+        const POINT c = marker->extent.centre();
+        editor.set_zoom(c.x, c.y, wparam != 0 ? static_cast<int32_t>(wparam) : DEFAULT_GO_TO_ZOOM, 1);
         return 0;
     }
     default:

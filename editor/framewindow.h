@@ -14,7 +14,7 @@
 //         focused control?              0x530 help request
 //   0x533 a graphic style was chosen    0x534 repaint the views, lay out the panes
 //   0x535 a splitter moved              0x536 key names on the menu again
-//   0x570 a status message that stays   0x5A0 zoom to two points; 0x5A1 go to an object
+//   0x570 a status message that stays   0x5A0 zoom to two points; 0x5A1 go to a marker
 //   and the registered "MaldrinLibraryUpdateMessage" (libraries changed elsewhere).
 #include <cstdint>
 #include <string>
@@ -51,7 +51,8 @@ constexpr UINT SC_SAVE_POSITION = 0xF800;
 // The frame's timers: the macro start, showing and hiding a tooltip.
 constexpr UINT MACRO_TIMER = 2, TOOLTIP_SHOW_TIMER = 4, TOOLTIP_HIDE_TIMER = 5;
 
-// 0x5A0's record (posted with PostMessageWithData): the two points.
+// 0x5A0's record (posted with PostMessageWithData): the two points. 0x5A1: wParam a zoom factor
+// (0 the default), lParam the serial number of a design-rule marker.
 struct ZOOMPOINTS {
     POINT a, b;
 };

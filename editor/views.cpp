@@ -15,6 +15,7 @@
 #include "editor/toolbars.h"
 #include "layout/copperstore.h"
 #include "layout/designdoc.h"
+#include "routing/drcerrors.h"
 #include "view/coordformat.h"
 #include "view/crosshair.h"
 #include "view/inputstep.h"
@@ -190,6 +191,9 @@ void build_user_interface(PCBEDITOR& editor) {
     main_menu = new MENUBAR(frame.hwnd);
     frame.menu = main_menu;
     frame.build_command_info(command_info);
+    // The report windows of the checks, hidden until a report comes.
+    drc_errors().create_window(frame.hwnd);
+    conn_errors().create_window(frame.hwnd);
 
     // The unit field: the wider of "(mm)" and "(th)" in the default font, plus 4.
     if (frame.info_pane != nullptr) {
@@ -229,6 +233,8 @@ void build_user_interface(PCBEDITOR& editor) {
 }
 
 void destroy_user_interface() {
+    drc_errors().destroy_window();
+    conn_errors().destroy_window();
     delete edit_track;
     delete overview_track;
     edit_track = overview_track = nullptr;
