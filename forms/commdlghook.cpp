@@ -14,6 +14,7 @@
 #include "forms/look3d.h"
 #include "forms/selector.h"
 #include "forms/static.h"
+#include "forms/textedit.h"
 #include "platform/msgbox.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -32,7 +33,7 @@ DLGCONTROL* plain_wrapper(HWND window) {
 WRAPPERCONSTRUCTOR wrappers[] = {
     plain_wrapper,          // LIST: a list box
     wrap_combo_box,         // COMBO: a combo box
-    plain_wrapper,          // EDIT: an edit
+    wrap_edit,              // EDIT: an edit
     wrap_push_button,       // PUSH_BUTTON
     wrap_group_box,         // GROUP_BOX
     wrap_owner_draw_button, // OWNER_DRAW_BUTTON

@@ -7,9 +7,11 @@
 #include "forms/form.h"
 #include "forms/formshooks.h"
 #include "forms/groupbox.h"
+#include "forms/numedit.h"
 #include "forms/ptext.h"
 #include "forms/selector.h"
 #include "forms/static.h"
+#include "forms/textedit.h"
 
 namespace {
 
@@ -25,14 +27,14 @@ KINDROW kind_rows[] = {
     {0x80, "UNKNOWN", 0, make_plain_control},          // DLGCONTROL itself
     {0x81, "ACTIVITYBAR", 0, make_plain_control},      // activity bar
     {0x82, "EDITCOLOUR", 0, make_plain_control},       // colour edit
-    {0x83, "EDITSHORT", 'S', make_plain_control},      // integer edit
-    {0x84, "EDITLONG", 'L', make_plain_control},       // integer edit
-    {0x85, "EDITFLOAT", 'F', make_plain_control},      // real edit
-    {0x86, "EDITDOUBLE", 'D', make_plain_control},     // real edit
-    {0x87, "EDITTEXT", 0, make_plain_control},         // text edit
-    {0x88, "EDITNAME", 0, make_plain_control},         // text edit of the name character set
-    {0x90, "EDITPROP", 0, make_plain_control},         // property text edit
-    {0x91, "EDITANGLE", 'A', make_plain_control},      // real edit
+    {0x83, "EDITSHORT", 'S', make_int_edit},           // integer edit
+    {0x84, "EDITLONG", 'L', make_int_edit},            // integer edit
+    {0x85, "EDITFLOAT", 'F', make_real_edit},          // real edit
+    {0x86, "EDITDOUBLE", 'D', make_real_edit},         // real edit
+    {0x87, "EDITTEXT", 0, make_text_edit},             // text edit
+    {0x88, "EDITNAME", 0, make_name_edit},             // text edit of the name character set
+    {0x90, "EDITPROP", 0, make_property_edit},         // property text edit
+    {0x91, "EDITANGLE", 'A', make_real_edit},          // real edit
     {0x92, "UNKNOWN", 0, make_plain_control},          // key edit
     {0x93, "GRAPHICBTN", 0, make_graphic_button},      // graphic button or a group of them
     {0x94, "OWNERDRAWBTN", 0, make_owner_draw_button}, // owner-drawn button

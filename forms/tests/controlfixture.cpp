@@ -7,7 +7,8 @@ void ControlTest::SetUp() {
     FormTest::SetUp();
     // The real text edit, not the fixture's stand-in.
     set_control_constructor(0x87, old_edit_, nullptr);
-    for (const char* name : {"TC_BUTTONS", "TC_TWENTY", "TC_GROUPERRORS", "TC_HOVER"})
+    for (const char* name :
+         {"TC_BUTTONS", "TC_TWENTY", "TC_GROUPERRORS", "TC_HOVER", "TC_EDITS", "TC_NUMBERS"})
         register_form_callback(name, RECORDINGCALLBACK::callback);
 }
 
