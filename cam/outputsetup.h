@@ -173,6 +173,12 @@ private:
     POINT preview_point_{0, 0};
 };
 
+// The set-up an open set-up form works on (null for another form): the editor's render callback
+// reads and writes the settings it edits through it. The callback hears DM_INITIALISE (to fill
+// MODE and LAYERS), DM_BUTTON with the id of every other control changed (2 keeps SCALE as it
+// is) and DM_UPDATEARGS when the form is accepted (to store MODE and LAYERS into settings()).
+OUTPUTSETUP* output_setup_of(const FORM* form);
+
 // The editor's option bits that the output forms read: with OPTION_PLAIN_DIALOGUES the system's
 // print set-up dialogue runs without the program's common-dialogue hook. The editor's
 // preferences set it (0 until then).

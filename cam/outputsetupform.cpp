@@ -290,6 +290,8 @@ int output_setup_form_proc(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
         }
         return 0;
     case DM_UPDATEARGS:
+        // The editor stores its own controls into the settings first; the job takes them all.
+        if (setup.args().render != nullptr) setup.args().render(form, DM_UPDATEARGS, 0, 0);
         store(form, setup);
         return 0;
     case DM_TERMINATE:
@@ -324,6 +326,11 @@ int cancel_box_proc(FORM*, UINT message, WPARAM wparam, LPARAM) {
 }
 
 } // namespace
+
+OUTPUTSETUP* output_setup_of(const FORM* form) {
+    const auto found = setups().find(form);
+    return found != setups().end() ? found->second : nullptr;
+}
 
 int output_setup_run(const OUTPUTSETUPARGS& args) {
     if (args.template_name == nullptr || !form_template_exists(args.template_name)) return 0;

@@ -47,6 +47,12 @@ int render(FORM* form, UINT message, WPARAM wparam, LPARAM) {
             SendMessage(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Drill plot"));
             SendMessage(mode, CB_SETCURSEL, 0, 0);
         }
+    // It stores its mode on OK.
+    if (message == DM_UPDATEARGS)
+        if (OUTPUTSETUP* setup = output_setup_of(form))
+            setup->settings().mode = SendMessage(GetDlgItem(form->hwnd, ID_MODE), CB_GETCURSEL, 0, 0) == 1
+                                         ? OUTPUT_DRILL_PLOT
+                                         : OUTPUT_ARTWORK;
     return message == DM_BUTTON ? render_answer : 0;
 }
 
@@ -158,6 +164,7 @@ TEST_F(OUTPUTFORMS, ThePrintFormShowsThePrinterAndPrintsWhatTheUserChose) {
     EXPECT_EQ(s.to_file, 1);
     EXPECT_EQ(s.output_file, pdf);
     EXPECT_EQ(s.has_preview_centre, 1);
+    EXPECT_EQ(s.mode, OUTPUT_ARTWORK) << "stored by the editor's callback";
     DEVMODE m{};
     ASSERT_TRUE(mode_of_block(printer_mode_block, m));
     EXPECT_EQ(m.dmOrientation, DMORIENT_LANDSCAPE);
@@ -194,7 +201,9 @@ TEST_F(OUTPUTFORMS, TheExportFormTakesItsTitleAndItsFile) {
         char text[64] = "";
         GetWindowText(form.hwnd, text, sizeof text);
         title = text;
-        after_painting(form, "form_export.png", [](HWND h) {
+        FORM* f = &form;
+        after_painting(form, "form_export.png", [f](HWND h) {
+            choose(*f, ID_MODE, 1); // a drill plot
             PostMessage(h, WM_COMMAND, MAKEWPARAM(BUTTON_FILE, BN_CLICKED), 0);
             PostMessage(h, WM_COMMAND, IDOK, 0);
         });
@@ -202,6 +211,8 @@ TEST_F(OUTPUTFORMS, TheExportFormTakesItsTitleAndItsFile) {
     output_eps(editor, editor.file_name, prologue_folder().c_str(), render);
     EXPECT_EQ(title, "Export Postscript");
     EXPECT_TRUE(std::filesystem::exists(eps));
+    EXPECT_EQ(output_job(OUTPUTKIND::EPS).settings.mode, OUTPUT_DRILL_PLOT)
+        << "the editor's choice, stored on OK";
 }
 
 TEST_F(OUTPUTFORMS, TheContextMenuAsksBeforeColourIsAlwaysOffered) {
