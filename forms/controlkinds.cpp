@@ -11,6 +11,7 @@
 #include "forms/ptext.h"
 #include "forms/selector.h"
 #include "forms/static.h"
+#include "forms/tabcontrol.h"
 #include "forms/textedit.h"
 
 namespace {
@@ -55,7 +56,7 @@ KINDROW kind_rows[] = {
     {0xA3, "CHECKFLAG", 0, make_check_flag},           // check button bound to a flag bit
     {0xA4, "BRUSHCOMBO", 0, make_style_combo},         // BRUSHCOMBO
     {0xA5, "PENCOMBO", 0, make_style_combo},           // PENCOMBO
-    {0xA6, "TABCONTROL", 0, make_plain_control},       // TABCONTROL
+    {0xA6, "TABCONTROL", 0, make_tab_control},         // TABCONTROL
     {0xA7, "COLOURBTN", 0, make_plain_control},        // colour button
     {0xAA, "PALETTEBOX", 0, make_plain_control},       // palette box
     {0xAB, "EDITKEY", 0, nullptr},                     // nothing is built

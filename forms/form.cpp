@@ -212,8 +212,11 @@ int32_t FORM::run_modal(uint32_t timeout_ms, uint32_t flash_ms) {
                 DispatchMessage(&m);
                 continue;
             }
+            // The navigation window (a tabbed form's page) takes the keys of its own controls;
+            // the form those of the rest of it (its own buttons).
             HWND navigation = navigation_window != nullptr ? navigation_window : hwnd;
-            if (!IsWindow(navigation) || !IsDialogMessage(navigation, &m)) {
+            if ((!IsWindow(navigation) || !IsDialogMessage(navigation, &m)) &&
+                (navigation == hwnd || !IsDialogMessage(hwnd, &m))) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);
             }

@@ -33,7 +33,8 @@ void register_system_classes() {
     register_class(WC_EDIT, CS_DBLCLKS, edit_proc, 0, IDC_IBEAM, edit_widget, true);
     register_class(WC_LISTBOX, CS_DBLCLKS, listbox_proc, 0, IDC_ARROW);
     register_class("ComboLBox", CS_DBLCLKS | CS_SAVEBITS, listbox_proc, 0, IDC_ARROW);
-    register_class(WC_COMBOBOX, CS_DBLCLKS | CS_PARENTDC, combo_proc, 0, IDC_ARROW);
+    // A combo's WS_VSCROLL and WS_HSCROLL are its list's bars, not its own.
+    register_class(WC_COMBOBOX, CS_DBLCLKS | CS_PARENTDC, combo_proc, 0, IDC_ARROW, {}, true);
     register_class(WC_SCROLLBAR, CS_DBLCLKS, scrollbar_proc, 0, IDC_ARROW);
     register_class("#32770", CS_DBLCLKS, DefDlgProc, DLGWINDOWEXTRA, IDC_ARROW);
     register_class(WC_LISTVIEW, CS_DBLCLKS, listview_proc, 0, IDC_ARROW);

@@ -307,6 +307,13 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
     if (!msg) return FALSE;
     if (CallMsgFilter(msg, MSGF_DIALOGBOX)) return TRUE;
     if (!IsWindow(dlg) || !msg->hwnd || (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd))) return FALSE;
+    // A dialogue inside another (DS_CONTROL, a page of a tabbed form) is part of the outer one:
+    // its keys move through, and press the buttons of, the outermost dialogue.
+    while ((GetWindowLong(dlg, GWL_STYLE) & (WS_CHILD | DS_CONTROL)) == (WS_CHILD | DS_CONTROL)) {
+        HWND outer = GetParent(dlg);
+        if (!outer || !existing<DLGDATA>(outer)) break;
+        dlg = outer;
+    }
     switch (msg->message) {
     case WM_KEYDOWN: {
         LRESULT code = dlg_code(msg->hwnd, msg);

@@ -35,8 +35,8 @@ struct WNDCLASSOBJ {
     // Makes the Qt widget of a window of this class inside parentWidget (null for a top-level
     // window); null answer: the default backing-image widget.
     std::function<QWidget*(HWND, QWidget* parentWidget)> widgetFactory;
-    // The window's Qt widget draws its own scroll bars: WS_HSCROLL and WS_VSCROLL take no room of
-    // the non-client area.
+    // The window's Qt widget (a combo box: its list) draws its own scroll bars: WS_HSCROLL and
+    // WS_VSCROLL take no room of the non-client area.
     bool widgetScrollBars = false;
 };
 

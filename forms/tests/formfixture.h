@@ -106,6 +106,13 @@ protected:
     CONTROLCONSTRUCTOR old_edit_ = nullptr;
 };
 
+// A window's text (at most 255 characters).
+inline std::string text_of(HWND window) {
+    char t[256] = {};
+    GetWindowText(window, t, sizeof t);
+    return t;
+}
+
 // Where the forms tests leave their pictures.
 inline std::string forms_artifact(const std::string& name) {
     std::string dir = std::string(QUOR_ARTIFACTS_DIR) + "/forms";

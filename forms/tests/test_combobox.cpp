@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string text_of(HWND w) {
-    char t[256] = {};
-    GetWindowText(w, t, sizeof t);
-    return t;
-}
-
 COMBOBOX* combo_of(FORM& f, const char* name) {
     return dynamic_cast<COMBOBOX*>(f.control_by_name(name));
 }

@@ -18,12 +18,6 @@ HWND item(FORM& f, int id) {
     return GetDlgItem(f.hwnd, id);
 }
 
-std::string text_of(HWND w) {
-    char t[256] = {};
-    GetWindowText(w, t, sizeof t);
-    return t;
-}
-
 class FormRun : public FormTest {
 protected:
     int32_t width = 5, height = 7;

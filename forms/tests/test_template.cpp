@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string text_of(HWND w) {
-    char t[256] = {};
-    GetWindowText(w, t, sizeof t);
-    return t;
-}
-
 // The bytes of one dialogue compiled from source by the resource compiler.
 std::string template_bytes(const std::string& source, const char* name) {
     static int n = 0;

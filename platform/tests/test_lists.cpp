@@ -294,6 +294,12 @@ TEST_F(ComboTest, ASizeGivenToADropDownComboIsItsFieldAndList) {
     RECT r;
     GetWindowRect(simple, &r);
     EXPECT_EQ(r.bottom - r.top, 90) << "a simple combo shows its list within its height";
+    // WS_VSCROLL, as templates give combos, is the dropped list's bar: the field keeps its width.
+    HWND scrolled = make(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL, 21, 10, 40, 150, 120);
+    RECT client;
+    GetWindowRect(scrolled, &r);
+    GetClientRect(scrolled, &client);
+    EXPECT_EQ(client.right, r.right - r.left);
 }
 
 TEST_F(ComboTest, KeysStepTheSelectionOrWorkTheDroppedList) {
