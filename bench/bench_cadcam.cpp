@@ -7,7 +7,6 @@
 // files and that one deflate.
 #include <unistd.h>
 
-#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchrun.h"
 #include "bench/synthboard.h"
 #include "cam/cadcam.h"
 #include "cam/camhooks.h"
@@ -44,7 +44,6 @@ private:
 };
 
 void BM_CadcamSet(benchmark::State& state) {
-    std::setlocale(LC_ALL, "C");
     build_synthetic_board(synthboard_scaled(static_cast<double>(state.range(1)) / 100.0));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor-bench-cadcam-" + std::to_string(getpid()));
@@ -62,7 +61,6 @@ void BM_CadcamSet(benchmark::State& state) {
     clear_synthetic_board();
 }
 void BM_DeflateLargestFile(benchmark::State& state) {
-    std::setlocale(LC_ALL, "C");
     build_synthetic_board(synthboard_scaled(static_cast<double>(state.range(0)) / 100.0));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor-bench-deflate-" + std::to_string(getpid()));
@@ -97,11 +95,6 @@ void BM_DeflateLargestFile(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
     clear_synthetic_board();
 }
-void growth_args(benchmark::internal::Benchmark* b) {
-    b->ArgName("percent");
-    for (int percent : SYNTHBOARD_GROWTH)
-        b->Arg(percent);
-}
 BENCHMARK(BM_DeflateLargestFile)->Apply(growth_args)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void set_args(benchmark::internal::Benchmark* b) {
@@ -114,4 +107,7 @@ BENCHMARK(BM_CadcamSet)->Apply(set_args)->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    run_benchmarks(argc, argv);
+    return 0;
+}
