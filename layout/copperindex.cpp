@@ -244,11 +244,26 @@ void COPPERINDEX::unfile(uint32_t slot) {
 void COPPERINDEX::track_cells(const TRACK& track, int store, std::vector<uint64_t>& out) {
     out.clear();
     const POINT* v = track.vertices();
+    // Neighbouring segments share cells: a look at the last few drops most repeats at once.
+    auto add = [&](uint64_t key) {
+        const auto from = out.size() > 4 ? out.end() - 4 : out.begin();
+        if (std::find(from, out.end(), key) == out.end()) out.push_back(key);
+    };
     for (int32_t i = 0; i < track.segments; ++i) {
         const POINT a = v[i], b = v[i + 1];
         const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
         const int32_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-        for (int32_t cx = cell_of(x0, CELL_SHIFT); cx <= cell_of(x1, CELL_SHIFT); ++cx) {
+        const int32_t cx0 = cell_of(x0, CELL_SHIFT), cx1 = cell_of(x1, CELL_SHIFT);
+        const int32_t cy0 = cell_of(y0, CELL_SHIFT), cy1 = cell_of(y1, CELL_SHIFT);
+        if (cx0 == cx1 || cy0 == cy1 || (cx1 - cx0 == 1 && cy1 - cy0 == 1)) {
+            // One row or column of cells, or a square of four: its box is the segment's cells
+            // (or one more, which the query's exact test drops).
+            for (int32_t cx = cx0; cx <= cx1; ++cx)
+                for (int32_t cy = cy0; cy <= cy1; ++cy)
+                    add(cell_key(store, cx, cy));
+            continue;
+        }
+        for (int32_t cx = cx0; cx <= cx1; ++cx) {
             // The segment's y extent over this column of cells, a little wider than exact: a
             // cell too many only gives a candidate that the query drops.
             int32_t lo = y0, hi = y1;
@@ -264,11 +279,14 @@ void COPPERINDEX::track_cells(const TRACK& track, int store, std::vector<uint64_
                     static_cast<int32_t>(std::clamp(std::ceil(std::max(ya, yb)) + 2, double(y0), double(y1)));
             }
             for (int32_t cy = cell_of(lo, CELL_SHIFT); cy <= cell_of(hi, CELL_SHIFT); ++cy)
-                out.push_back(cell_key(store, cx, cy));
+                add(cell_key(store, cx, cy));
         }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Each cell once.
+    if (out.size() > 4) {
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
 }
 
 // ---- Box queries ----
