@@ -70,6 +70,8 @@ HFONT window_font(HWND window) {
     return f != nullptr ? f : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+} // namespace
+
 void draw_mark_bitmap(HDC device, const char* name, const RECT& box, COLORREF ink, COLORREF fill) {
     HMODULE resources = strtable_module();
     HBITMAP bitmap = resources != nullptr ? LoadBitmap(resources, name) : nullptr;
@@ -87,8 +89,6 @@ void draw_mark_bitmap(HDC device, const char* name, const RECT& box, COLORREF in
     DeleteDC(memory);
     DeleteObject(bitmap);
 }
-
-} // namespace
 
 // ---- draw_check_box ----
 

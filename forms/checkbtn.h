@@ -106,6 +106,10 @@ protected:
 void draw_check_box(HWND window, int value, int64_t colour, int radio, uint32_t button_style, int enabled,
                     HDC device = nullptr);
 
+// A mark bitmap of the resources ("SOLIDCHECK", "LIGHTCHECK", "THIRDCHECK") centred in the box,
+// its ink on the fill colour (check boxes, check-box lists).
+void draw_mark_bitmap(HDC device, const char* name, const RECT& box, COLORREF ink, COLORREF fill);
+
 // The constructors of the kind table and the common-dialogue wrapper.
 DLGCONTROL* make_check_button(const CONTROLSPEC& spec);
 DLGCONTROL* make_check_flag(const CONTROLSPEC& spec);

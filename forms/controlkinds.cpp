@@ -7,6 +7,7 @@
 #include "forms/form.h"
 #include "forms/formshooks.h"
 #include "forms/groupbox.h"
+#include "forms/listview.h"
 #include "forms/numedit.h"
 #include "forms/ptext.h"
 #include "forms/selector.h"
@@ -63,7 +64,7 @@ KINDROW kind_rows[] = {
     {0xAC, "PROPTBL", 0, make_plain_control},          // property table
     {0xAD, "EDITFNAME", 0, make_plain_control},        // file-name edit
     {0xAF, "UNKNOWN", 0, make_plain_control},          // PATHEDIT path list
-    {0xB0, "UNKNOWN", 0, make_plain_control},          // LISTVIEW list view
+    {0xB0, "UNKNOWN", 0, make_list_view},              // LISTVIEW list view
     {0xB1, "UNKNOWN", 0, make_plain_control},          // MENUBTN menu button
     {0xB2, "UNKNOWN", 0, make_plain_control},          // PAGEPREVIEW page preview
 };

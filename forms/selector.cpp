@@ -7,9 +7,11 @@
 #include "core/scanner.h"
 #include "core/strtable.h"
 #include "core/usermsg.h"
+#include "forms/checkbtn.h"
 #include "forms/controlkinds.h"
 #include "forms/ctlnotify.h"
 #include "forms/form.h"
+#include "forms/look3d.h"
 #include "forms/toolkit.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -17,8 +19,6 @@
 namespace {
 
 constexpr const char* CONTROL_COLOUR_PROPERTY = "XJ3DCTL";
-// The hover message of controls with the flag h: wParam the control window, lParam its id.
-constexpr UINT HOVER_MESSAGE = 0x503;
 // How near an item's edge a press moves the selected items there.
 constexpr int EDGE_PIXELS = 2;
 
@@ -657,7 +657,7 @@ LRESULT SELECTOR::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
         return fill_tip(reinterpret_cast<LISTITEMTIP*>(lparam));
     case WM_SETCURSOR: {
         if (flags & CTL_h)
-            notify_form(*this, HOVER_MESSAGE, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(cid));
+            notify_form(*this, DM_HOVER, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(cid));
         int index = -1;
         const int edge = (flags & CTL_2) ? hit_edge(index) : EDGE_NO_ITEM;
         if ((edge == EDGE_TOP || edge == EDGE_BOTTOM) && drop_cursor() != nullptr) {
@@ -707,30 +707,19 @@ LRESULT CHECKSEL::on_draw(DRAWITEMSTRUCT* item) {
     const RECT& r = item->rcItem;
     const bool face = GetProp(hwnd, CONTROL_COLOUR_PROPERTY) != nullptr;
     FillRect(item->hDC, &r, face ? ui_look().face_brush : GetSysColorBrush(COLOR_WINDOW));
+    // The box of a check box, the mark when the item is selected.
     const int side = 10;
     RECT box{r.left + 2, (r.top + r.bottom - side) / 2, r.left + 2 + side,
              (r.top + r.bottom - side) / 2 + side};
-    FillRect(item->hDC, &box, GetSysColorBrush(COLOR_WINDOW));
-    HPEN ink = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ old_pen = SelectObject(item->hDC, ink);
-    HGDIOBJ old_brush = SelectObject(item->hDC, GetStockObject(NULL_BRUSH));
-    Rectangle(item->hDC, box.left, box.top, box.right, box.bottom);
-    SelectObject(item->hDC, old_brush);
-    SelectObject(item->hDC, old_pen);
-    DeleteObject(ink);
+    const COLORREF fill = GetSysColor(COLOR_WINDOW), ink = GetSysColor(COLOR_WINDOWTEXT);
+    HBRUSH fill_brush = CreateSolidBrush(fill);
+    draw_3d_frame(item->hDC, &box, 'b', fill_brush);
+    DeleteObject(fill_brush);
     if (item->itemState & ODS_SELECTED) {
-        HBITMAP mark = strtable_module() != nullptr ? LoadBitmap(strtable_module(), "SOLIDCHECK") : nullptr;
-        if (mark != nullptr) {
-            HDC source = CreateCompatibleDC(item->hDC);
-            HGDIOBJ old_bitmap = SelectObject(source, mark);
-            BITMAP bm{};
-            GetObject(mark, sizeof bm, &bm);
-            BitBlt(item->hDC, box.left + 1, box.top + 1, std::min(side - 2, static_cast<int>(bm.bmWidth)),
-                   std::min(side - 2, static_cast<int>(bm.bmHeight)), source, 0, 0, SRCAND);
-            SelectObject(source, old_bitmap);
-            DeleteDC(source);
-            DeleteObject(mark);
-        }
+        RECT inside = box;
+        InflateRect(&inside, -1, -1);
+        const bool enabled = !(item->itemState & ODS_DISABLED);
+        draw_mark_bitmap(item->hDC, enabled ? "SOLIDCHECK" : "LIGHTCHECK", inside, ink, fill);
     }
     const char* t = item_text(static_cast<int>(item->itemID));
     RECT label{box.right + 4, r.top, r.right, r.bottom};

@@ -438,7 +438,9 @@ TEST_F(ListTest, ACheckListChecksWhatIsSelected) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(GetProp(checks->hwnd, "XJ3DCTL")), 1u) << "on the face background";
     EXPECT_EQ(GetProp(plain->hwnd, "XJ3DCTL"), nullptr) << "flag 1: on its own background";
     EXPECT_EQ(selected(checks->hwnd), (std::vector<int>{0, 2}));
-    drive([&](FORM&) {
+    drive([&](FORM& f) {
+        platform_test::pump_messages();
+        EXPECT_TRUE(platform_test::save_window_image(f.hwnd, forms_artifact("check_list.png")));
         click_list_item(checks->hwnd, 1);
         click_list_item(checks->hwnd, 2);
         key(VK_RETURN);
