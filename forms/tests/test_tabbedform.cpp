@@ -13,27 +13,8 @@
 
 namespace {
 
-// A static standing in for the static class: its parameters are its text.
-class TESTSTATIC : public DLGCONTROL {
-public:
-    explicit TESTSTATIC(const CONTROLSPEC& spec) : DLGCONTROL(spec.window, nullptr) {
-        const char* rest = parse_caption(spec.params, 1);
-        if (rest != nullptr && spec.window != nullptr) SetWindowText(spec.window, rest);
-        if (spec.window != nullptr) subclass(spec.window);
-    }
-    static DLGCONTROL* make(const CONTROLSPEC& spec) { return new TESTSTATIC(spec); }
-};
-
 class TabbedTest : public FormTest {
 protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        set_control_constructor(0x97, TESTSTATIC::make, &old_static_);
-    }
-    void TearDown() override {
-        set_control_constructor(0x97, old_static_, nullptr);
-        FormTest::TearDown();
-    }
     static TABBEDFORM& tabbed(FORMOPENED& o) { return *dynamic_cast<TABBEDFORM*>(o.form.get()); }
     static HWND page_item(TABBEDFORM& f, int page, int id) { return GetDlgItem(f.page(page)->hwnd, id); }
     // A press on a tab of the strip (screen coordinates of a point inside it).
@@ -50,7 +31,6 @@ protected:
         ADD_FAILURE() << "no tab " << index;
     }
     int32_t width = 1, height = 2, depth = 3;
-    CONTROLCONSTRUCTOR old_static_ = nullptr;
 };
 
 } // namespace
