@@ -221,3 +221,23 @@ int key_name_text(uint32_t key, char* out) {
     std::snprintf(out, 32, "(0x%02X)", code);
     return 0;
 }
+
+uint32_t key_extended_bit(unsigned vk, bool extended) {
+    switch (vk & 0xFF) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+        return 0x100;
+    case VK_RETURN:
+        return 0;
+    default:
+        return extended ? 0x100 : 0;
+    }
+}

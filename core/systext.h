@@ -20,3 +20,7 @@ char* modifier_names_text(uint32_t mask, char* out, size_t size, const char* sep
 int key_name_text(uint32_t key, char* out);
 // The name the table gives a virtual key, or null.
 const char* key_table_name(unsigned code);
+// The extended-key bit (0x100) of a key code for a virtual key and the extended flag of its
+// key message: the keypad's navigation keys (Page Up/Down, End, Home, the arrows, Insert,
+// Delete) always have it, as the separate keys do, and Enter never has it.
+uint32_t key_extended_bit(unsigned vk, bool extended);

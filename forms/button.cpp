@@ -317,10 +317,9 @@ LRESULT BUTTON::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM 
         return r;
     }
     case WM_KILLFOCUS:
-        if (pressing != 0 && state_window == window) {
-            end_press(window);
-            if (GetCapture() == window) ReleaseCapture();
-        }
+        // A key press ends with the focus; a mouse press goes on while the button is held (a
+        // spin's arrow gives the focus to its edit and keeps repeating).
+        if (pressing == 4 && state_window == window) end_press(window);
         repaint(window);
         return pass(window, message, wparam, lparam);
     case WM_ENABLE:

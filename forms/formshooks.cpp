@@ -15,6 +15,14 @@ DLGCONTROL* FORMSHOOKS::create_app_control(FORM&, uint8_t, int, const char*, HWN
     return nullptr;
 }
 
+bool FORMSHOOKS::measure_menu_item(MEASUREITEMSTRUCT&) {
+    return false;
+}
+
+bool FORMSHOOKS::draw_menu_item(const DRAWITEMSTRUCT&) {
+    return false;
+}
+
 FORMSHOOKS* forms_hooks() {
     return current;
 }

@@ -276,3 +276,13 @@ void draw_3d_bevel(HDC device, const RECT* rect, int start, int depth, int press
     ring(device, r, pressed ? look.shadow_pen : look.highlight_pen,
          pressed ? look.highlight_pen : look.shadow_pen);
 }
+
+void draw_3d_window_frame(HWND window) {
+    HDC dc = GetWindowDC(window);
+    if (dc == nullptr) return;
+    RECT w;
+    GetWindowRect(window, &w);
+    RECT frame{0, 0, w.right - w.left, w.bottom - w.top};
+    draw_3d_frame(dc, &frame, 'b', nullptr);
+    ReleaseDC(window, dc);
+}

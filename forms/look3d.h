@@ -19,6 +19,8 @@ void draw_3d_border(HDC device, const RECT* rect, HBRUSH fill, DWORD window_styl
 // B sunken (filled black), b sunken, W raised (filled white), w raised, G etched (filled with the
 // face), g etched; a given brush replaces the fill; other letters draw nothing.
 void draw_3d_frame(HDC device, const RECT* rect, char style, HBRUSH brush);
+// The sunken frame (b) in a window's own border (its non-client area).
+void draw_3d_window_frame(HWND window);
 // A diamond (the radio-button mark): highlight on its lower-right edges, shadow and dark shadow
 // on its upper-left edges, the inside filled with the brush when given.
 void draw_3d_diamond(HDC device, const RECT* rect, HBRUSH fill);

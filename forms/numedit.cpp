@@ -368,9 +368,10 @@ int INTEDIT::step(int64_t delta, int mode) {
         }
     }
     v = std::clamp<int64_t>(v, type_min(), type_max());
+    if (v == now) return 0; // nothing shown anew, nothing reported
     set_int(static_cast<int32_t>(v), nullptr);
     if (hwnd != nullptr) SendMessage(hwnd, EM_SETMODIFY, TRUE, 0);
-    return v != now ? 1 : 0;
+    return 1;
 }
 
 // ---- FPTEDIT ----
@@ -631,8 +632,9 @@ int FPTEDIT::step(double delta, int mode) {
             v = std::clamp(v, minimum, maximum);
         }
     }
+    if (v == now) return 0;
     set_real(v, nullptr);
-    return v != now ? 1 : 0;
+    return 1;
 }
 
 // ---- Made by code, and by the kind table ----

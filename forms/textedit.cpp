@@ -292,15 +292,7 @@ LRESULT EDITBASE::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_NCPAINT: {
         const LRESULT r = default_proc(message, wparam, lparam);
         // The 3-D frame in the border of the window.
-        if (!(flags & CTL_3D) && !no_frame) {
-            if (HDC dc = GetWindowDC(window)) {
-                RECT w;
-                GetWindowRect(window, &w);
-                RECT frame{0, 0, w.right - w.left, w.bottom - w.top};
-                draw_3d_frame(dc, &frame, 'b', nullptr);
-                ReleaseDC(window, dc);
-            }
-        }
+        if (!(flags & CTL_3D) && !no_frame) draw_3d_window_frame(window);
         return r;
     }
     case WM_SHOWWINDOW:

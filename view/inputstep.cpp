@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/systext.h"
 #include "view/mousetrack.h"
 
 INPUTSTATE input_state;
@@ -40,24 +41,6 @@ bool take_message(MSG& msg, int flags, DWORD timeout) {
     }
 }
 
-bool is_navigation_key(WPARAM vk) {
-    switch (vk) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Alt with a letter, for a window that is not the main window or one of its children: the
 // main window's menu takes it.
 bool alt_letter_for_another_window(const MSG& msg, int32_t modifiers) {
@@ -79,7 +62,7 @@ int32_t input_key_code(const MSG& msg, int32_t modifiers) {
     int32_t code = vk | modifiers;
     // The keypad's navigation keys give the codes of the grey keys; the keypad's Enter gives
     // the main Enter's.
-    if ((extended && vk != VK_RETURN) || is_navigation_key(msg.wParam)) code |= INPUT_EXTENDED_KEY;
+    if (key_extended_bit(static_cast<unsigned>(vk), extended) != 0) code |= INPUT_EXTENDED_KEY;
     return code;
 }
 

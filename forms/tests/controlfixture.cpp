@@ -7,8 +7,8 @@ void ControlTest::SetUp() {
     FormTest::SetUp();
     // The real text edit, not the fixture's stand-in.
     set_control_constructor(0x87, old_edit_, nullptr);
-    for (const char* name :
-         {"TC_BUTTONS", "TC_TWENTY", "TC_GROUPERRORS", "TC_HOVER", "TC_EDITS", "TC_NUMBERS"})
+    for (const char* name : {"TC_BUTTONS", "TC_TWENTY", "TC_GROUPERRORS", "TC_HOVER", "TC_EDITS",
+                             "TC_NUMBERS", "TC_KEYS", "TC_SPINS", "TC_FILES", "TC_ALL"})
         register_form_callback(name, RECORDINGCALLBACK::callback);
 }
 
@@ -38,7 +38,11 @@ void ControlTest::pump() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         HWND active = GetActiveWindow();
-        if (active != nullptr && IsDialogMessage(active, &m)) continue;
+        // A window that wants a key gets it before the dialogue manager's navigation.
+        const bool key = m.message >= WM_KEYDOWN && m.message <= WM_SYSDEADCHAR && m.hwnd != nullptr;
+        if (!(key && SendMessage(m.hwnd, DM_WANTKEY, 0, 0) != 0) && active != nullptr &&
+            IsDialogMessage(active, &m))
+            continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
