@@ -69,7 +69,7 @@ bool extension_is_layout(const char* path) {
     return strcasecmp(ext, ".LYT") == 0 || strcasecmp(ext, ".LBK") == 0;
 }
 
-void tray_icon(FRAMEWINDOW& frame, bool add) {
+bool tray_icon(FRAMEWINDOW& frame, bool add) {
     NOTIFYICONDATA data{};
     data.cbSize = sizeof data;
     data.hWnd = frame.hwnd;
@@ -79,11 +79,12 @@ void tray_icon(FRAMEWINDOW& frame, bool add) {
         data.uCallbackMessage = FRAME_TRAY;
         data.hIcon = LoadIcon(strtable_module(), "APPICON");
         GetWindowText(frame.hwnd, data.szTip, sizeof data.szTip);
-        Shell_NotifyIcon(NIM_ADD, &data);
+        if (!Shell_NotifyIcon(NIM_ADD, &data)) return false;
     } else {
         Shell_NotifyIcon(NIM_DELETE, &data);
     }
     frame.in_tray = add ? 1 : 0;
+    return true;
 }
 
 // 0x535: the splitter's new signed size; 1 when accepted.
@@ -500,11 +501,9 @@ LRESULT FRAMEWINDOW::handle_general(HWND window, UINT message, WPARAM wparam, LP
         if (HIWORD(wparam) != 0) {
             const bool to_tray =
                 settings_get_bool(nullptr, "Minimize To Tray", 0) != 0 || GetKeyState(VK_CONTROL) < 0;
-            if (to_tray) {
-                tray_icon(*this, true);
-                ShowWindow(window, SW_HIDE);
-            }
-        } else if (in_tray) {
+            // Hidden only when the icon is there to bring it back.
+            if (to_tray && !in_tray && tray_icon(*this, true)) ShowWindow(window, SW_HIDE);
+        } else if (LOWORD(wparam) != WA_INACTIVE && in_tray) {
             tray_icon(*this, false);
         }
         return 0;

@@ -138,6 +138,10 @@ void EditorRun::click_board(POINT board, UINT down) {
 }
 
 std::string EditorRun::artifact(const std::string& name) {
+    return editor_artifact(name);
+}
+
+std::string editor_artifact(const std::string& name) {
     const std::string dir = std::string(QUOR_ARTIFACTS_DIR) + "/editor";
     std::filesystem::create_directories(dir);
     return dir + "/" + name;

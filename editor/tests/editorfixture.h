@@ -15,6 +15,9 @@
 #include "core/point.h"
 #include "platform/winuser.h"
 
+// Where the editor's tests leave their pictures (build/artifacts/editor/).
+std::string editor_artifact(const std::string& name);
+
 class EditorRun : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -45,7 +48,6 @@ protected:
     // The screen point of a board point in the edit view.
     static POINT screen_of(POINT board);
     static void click_board(POINT board, UINT down = WM_LBUTTONDOWN);
-    // Where the editor's tests leave their pictures.
     static std::string artifact(const std::string& name);
     // A copy of the sample board in a scratch folder; its path.
     static std::string sample_copy(const std::string& folder);
