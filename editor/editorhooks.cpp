@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cam/camhooks.h"
+#include "core/fontlist.h"
 #include "core/uihooks.h"
 #include "editor/autosave.h"
 #include "editor/framewindow.h"
@@ -18,6 +19,8 @@
 #include "layout/designdoc.h"
 #include "layout/layouthooks.h"
 #include "output/outputhooks.h"
+#include "output/printsetup.h"
+#include "platform/wingdi.h"
 #include "platform/msgbox.h"
 #include "routing/drcerrors.h"
 #include "routing/routinghooks.h"
@@ -52,6 +55,31 @@ public:
     }
     void alert_warning(const char* text) override { alert_show(ALERT_WARNING, "+OK", "%s", text); }
     void splash_status(const char* text) override { splash_status_text(text); }
+    // The default printer's faces, else the display's.
+    bool font_device(FONTDEVICE& device) override {
+        HDC printer = printer_dc(1, 0);
+        HDC dc = printer != nullptr ? printer : GetDC(nullptr);
+        if (dc == nullptr) return false;
+        device.technology = GetDeviceCaps(dc, TECHNOLOGY);
+        device.text_caps = GetDeviceCaps(dc, TEXTCAPS);
+        device.faces.clear();
+        EnumFontFamiliesEx(
+            dc, nullptr,
+            [](const LOGFONT* font, const TEXTMETRIC* metrics, DWORD type, LPARAM data) -> int {
+                FONTFACE face;
+                face.name = font->lfFaceName;
+                face.pitch_and_family = metrics->tmPitchAndFamily;
+                face.font_type = type;
+                reinterpret_cast<FONTDEVICE*>(data)->faces.push_back(face);
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&device), 0);
+        if (printer != nullptr)
+            DeleteDC(printer);
+        else
+            ReleaseDC(nullptr, dc);
+        return true;
+    }
     void fatal_error(int code, const char* message) override {
         char text[512];
         std::snprintf(text, sizeof text, "Fatal Error %d:\n%s", code, message != nullptr ? message : "");

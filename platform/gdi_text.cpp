@@ -293,6 +293,34 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size) {
     return TRUE;
 }
 
+int EnumFontFamiliesEx(HDC hdc, const LOGFONT* filter, FONTENUMPROC proc, LPARAM data, DWORD) {
+    if (proc == nullptr || (hdc != nullptr && dc(hdc) == nullptr)) return 0;
+    ensure_fonts();
+    const std::string wanted = filter != nullptr ? std::string(filter->lfFaceName, strnlen(filter->lfFaceName, LF_FACESIZE)) : "";
+    int answer = 1;
+    for (const QString& family : QFontDatabase::families()) {
+        // Only names the program's 8-bit texts can hold, whole.
+        std::string name;
+        bool fits = family.size() < LF_FACESIZE;
+        for (QChar c : family) {
+            if (c.unicode() < 0x20 || c.unicode() > 0xFF) fits = false;
+            name += char(c.unicode());
+        }
+        if (!fits || (!wanted.empty() && lower(name.c_str()) != lower(wanted.c_str()))) continue;
+        LOGFONT lf{};
+        std::memcpy(lf.lfFaceName, name.data(), name.size());
+        lf.lfCharSet = ANSI_CHARSET;
+        TEXTMETRIC tm{};
+        const bool scalable = QFontDatabase::isSmoothlyScalable(family);
+        tm.tmPitchAndFamily = BYTE((scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
+                                   (QFontDatabase::isFixedPitch(family) ? 0 : TMPF_FIXED_PITCH));
+        lf.lfPitchAndFamily = QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
+        answer = proc(&lf, &tm, scalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
+        if (answer == 0) break;
+    }
+    return answer;
+}
+
 int GetTextFace(HDC hdc, int size, LPSTR face) {
     DCOBJ* d = dc(hdc);
     if (!d || !d->s.font) return 0;

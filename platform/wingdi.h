@@ -458,6 +458,13 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int len, int tabs, const 
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int len, int tabs, const INT* tabStops);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
+// The font families a device can use, one call each: the installed families (the scalable
+// ones as TrueType, TMPF_VECTOR | TMPF_TRUETYPE) whose names have a Windows-1252 form; with a
+// face name in the filter only that family. The enumeration stops when the procedure answers
+// 0; the last answer (1 when nothing was enumerated).
+constexpr DWORD RASTER_FONTTYPE = 0x1, DEVICE_FONTTYPE = 0x2, TRUETYPE_FONTTYPE = 0x4;
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD font_type, LPARAM data);
+int EnumFontFamiliesEx(HDC hdc, const LOGFONT* filter, FONTENUMPROC proc, LPARAM data, DWORD flags);
 int GetTextFace(HDC hdc, int size, LPSTR face);
 
 // ---- Enhanced metafiles ----

@@ -23,6 +23,8 @@
 #include "layout/designfile.h"
 #include "platform/platform_test.h"
 #include "platform/tests/scratch.h"
+#include "platform/windlg.h"
+#include "routing/zonedone.h"
 
 namespace {
 
@@ -270,4 +272,87 @@ TEST_F(EditorRun, TheFrameShowsTheSampleBoard) {
         }
     EXPECT_GT(lit, total / 500) << "the board is drawn";
     EXPECT_LT(lit, total / 5) << "on the view's dark background";
+}
+
+namespace {
+int overlay_asked = 0;
+void count_overlay(PCBEDITOR&, BOX&, BOX&) {
+    ++overlay_asked;
+}
+} // namespace
+
+TEST_F(EditorRun, ARepaintAreaAddedWhileWaitingBecomesTheRepaintCommand) {
+    const std::string board = sample_copy("repaint");
+    step([] {
+        overlay_asked = 0;
+        pcb_editor.overlay_extent = count_overlay;
+        // What the zone worker posts: values only.
+        ZONEDONE done;
+        done.zone_id = 7;
+        done.extent = BOX::raw(0, 0, 500000, 500000);
+        PostMessageWithData(main_window(), ZONE_DONE_MESSAGE, &done, sizeof done, 0);
+    });
+    wait_for([] { return overlay_asked > 0; });
+    step([] {
+        EXPECT_EQ(overlay_asked, 1) << "one repaint (command 6) for the area";
+        EXPECT_EQ(pcb_editor.command, 0);
+        pcb_editor.overlay_extent = nullptr;
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+}
+
+TEST_F(EditorRun, EachTurnClearsPassingMessagesButKeepsInformationAndErrors) {
+    const std::string board = sample_copy("messages");
+    struct CASE {
+        char kind;
+        bool kept;
+    };
+    for (const CASE c : {CASE{'S', false}, CASE{'H', false}, CASE{'P', false}, CASE{'I', true}, CASE{'E', true}}) {
+        step([c] {
+            main_frame->status_bar->show_message(c.kind, "a message", 0, 0, static_cast<COLORREF>(-1), 0);
+            post_command(0x30); // one turn
+        });
+        step([c] {
+            EXPECT_EQ(main_frame->status_bar->kind() == c.kind, c.kept) << c.kind;
+            main_frame->status_bar->show_message(0, nullptr, 0, 0, static_cast<COLORREF>(-1), 0);
+        });
+    }
+    step([&] { EXPECT_STREQ(main_menu->recent(0), board.c_str()) << "the design's name heads the recent files"; });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+}
+
+namespace {
+int keys_taken = 0;
+// A control that wants every key, as an edit does.
+LRESULT key_taker(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    if (message == WM_KEYDOWN) ++keys_taken;
+    return DefWindowProc(window, message, wparam, lparam);
+}
+} // namespace
+
+TEST_F(EditorRun, AKeyForAControlThatTakesKeysNeverBecomesACommand) {
+    const std::string board = sample_copy("editkeys");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = key_taker;
+    wc.lpszClassName = "QuorTestKeyTaker";
+    RegisterClass(&wc);
+    HWND taker = nullptr;
+    int32_t zoom = 0;
+    step([&] {
+        taker = CreateWindowEx(0, "QuorTestKeyTaker", "", WS_CHILD | WS_VISIBLE, 200, 200, 100, 20, main_window(),
+                               nullptr, nullptr, nullptr);
+        SetActiveWindow(main_window());
+        SetFocus(taker);
+        keys_taken = 0;
+        zoom = pcb_editor.zoom;
+        platform_test::inject_keystroke(VK_PRIOR, true); // PageUp: the key map's zoom in
+    });
+    step([&] { post_command(0x30); });
+    step([&] {
+        EXPECT_EQ(keys_taken, 1) << "the control has the key";
+        EXPECT_EQ(pcb_editor.zoom, zoom) << "and it did not zoom";
+        DestroyWindow(taker);
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
 }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "core/fontlist.h"
 #include "core/registry.h"
+#include "core/stringlist.h"
 #include "core/uihooks.h"
 #include "editor/appmain.h"
 #include "editor/autosave.h"
@@ -53,6 +55,8 @@ TEST_F(EditorRun, StartUpBuildsTheFrameAndOpensTheLayoutNamedOnTheCommandLine) {
         EXPECT_STREQ(title, "cadcam_sample - QUOR");
         EXPECT_STREQ(main_frame->status_bar->own_text(), board.c_str());
         EXPECT_GT(pcb_editor.zoom, 0) << "the design is shown whole";
+        STRINGLIST fonts;
+        EXPECT_GT(enum_fonts(fonts, 1), 0) << "the text style forms have faces to offer";
         checked = true;
     });
     EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);

@@ -1,6 +1,9 @@
 // Fonts and text: the face-name mapping, metrics that agree with what is drawn, alignment, OEM
 // characters, DrawText's formatting, and the stored form of LOGFONT.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/tests/gdifixture.h"
 #include "platform/tests/winfixture.h"
@@ -237,3 +240,36 @@ TEST(Text, LogfontKeepsItsSixtyByteStoredForm) {
 }
 
 } // namespace
+
+TEST(Text, FontFamiliesAreEnumeratedUntilTheProcedureStops) {
+    CANVAS c(10, 10);
+    struct SEEN {
+        std::vector<std::string> names;
+        std::vector<DWORD> types;
+        size_t stop_after = 0;
+    } seen;
+    auto proc = [](const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data) -> int {
+        auto* s = reinterpret_cast<SEEN*>(data);
+        s->names.emplace_back(lf->lfFaceName);
+        s->types.push_back(type);
+        EXPECT_EQ((type & TRUETYPE_FONTTYPE) != 0, (tm->tmPitchAndFamily & TMPF_TRUETYPE) != 0);
+        return s->stop_after == 0 || s->names.size() < s->stop_after;
+    };
+    EXPECT_EQ(EnumFontFamiliesEx(c.dc, nullptr, proc, reinterpret_cast<LPARAM>(&seen), 0), 1);
+    ASSERT_FALSE(seen.names.empty());
+    EXPECT_NE(std::find(seen.names.begin(), seen.names.end(), "DejaVu Sans"), seen.names.end())
+        << "the families the program's faces map to are there";
+    const size_t all = seen.names.size();
+    // A face name in the filter gives that family alone, whatever its case.
+    LOGFONT filter{};
+    std::strcpy(filter.lfFaceName, "dejavu sans");
+    seen = SEEN{};
+    EnumFontFamiliesEx(c.dc, &filter, proc, reinterpret_cast<LPARAM>(&seen), 0);
+    EXPECT_EQ(seen.names, std::vector<std::string>{"DejaVu Sans"});
+    EXPECT_EQ(seen.types, std::vector<DWORD>{TRUETYPE_FONTTYPE});
+    // An answer of 0 stops it.
+    seen = SEEN{};
+    seen.stop_after = 1;
+    if (all > 1) EXPECT_EQ(EnumFontFamiliesEx(c.dc, nullptr, proc, reinterpret_cast<LPARAM>(&seen), 0), 0);
+    EXPECT_EQ(seen.names.size(), 1u);
+}
