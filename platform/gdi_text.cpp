@@ -296,7 +296,8 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size) {
 int EnumFontFamiliesEx(HDC hdc, const LOGFONT* filter, FONTENUMPROC proc, LPARAM data, DWORD) {
     if (proc == nullptr || (hdc != nullptr && dc(hdc) == nullptr)) return 0;
     ensure_fonts();
-    const std::string wanted = filter != nullptr ? std::string(filter->lfFaceName, strnlen(filter->lfFaceName, LF_FACESIZE)) : "";
+    const std::string wanted =
+        filter != nullptr ? std::string(filter->lfFaceName, strnlen(filter->lfFaceName, LF_FACESIZE)) : "";
     int answer = 1;
     for (const QString& family : QFontDatabase::families()) {
         // Only names the program's 8-bit texts can hold, whole.

@@ -307,7 +307,8 @@ TEST_F(EditorRun, EachTurnClearsPassingMessagesButKeepsInformationAndErrors) {
         char kind;
         bool kept;
     };
-    for (const CASE c : {CASE{'S', false}, CASE{'H', false}, CASE{'P', false}, CASE{'I', true}, CASE{'E', true}}) {
+    for (const CASE c :
+         {CASE{'S', false}, CASE{'H', false}, CASE{'P', false}, CASE{'I', true}, CASE{'E', true}}) {
         step([c] {
             main_frame->status_bar->show_message(c.kind, "a message", 0, 0, static_cast<COLORREF>(-1), 0);
             post_command(0x30); // one turn
@@ -317,7 +318,9 @@ TEST_F(EditorRun, EachTurnClearsPassingMessagesButKeepsInformationAndErrors) {
             main_frame->status_bar->show_message(0, nullptr, 0, 0, static_cast<COLORREF>(-1), 0);
         });
     }
-    step([&] { EXPECT_STREQ(main_menu->recent(0), board.c_str()) << "the design's name heads the recent files"; });
+    step([&] {
+        EXPECT_STREQ(main_menu->recent(0), board.c_str()) << "the design's name heads the recent files";
+    });
     EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
 }
 
@@ -340,8 +343,8 @@ TEST_F(EditorRun, AKeyForAControlThatTakesKeysNeverBecomesACommand) {
     HWND taker = nullptr;
     int32_t zoom = 0;
     step([&] {
-        taker = CreateWindowEx(0, "QuorTestKeyTaker", "", WS_CHILD | WS_VISIBLE, 200, 200, 100, 20, main_window(),
-                               nullptr, nullptr, nullptr);
+        taker = CreateWindowEx(0, "QuorTestKeyTaker", "", WS_CHILD | WS_VISIBLE, 200, 200, 100, 20,
+                               main_window(), nullptr, nullptr, nullptr);
         SetActiveWindow(main_window());
         SetFocus(taker);
         keys_taken = 0;
