@@ -136,12 +136,13 @@ public:
     int32_t changed = 0;
     int32_t refused = 0;
 
+    // The vertex's position copied into the ends of its segments (after the vertex moved).
+    static void sync_segments(ROUTEVERTEX* v);
+
 private:
     // Unlinks and frees a vertex with its outgoing (or incoming) segment; the other segment then
     // joins the two neighbours.
     void remove_vertex(ROUTEVERTEX* v, int with_incoming);
-    // The vertex's position copied into the ends of its segments.
-    static void sync_segments(ROUTEVERTEX* v);
 };
 
 // Messages of route commits.

@@ -216,7 +216,6 @@ void AUTOROUTER::collect() {
         if (kind != CONNECTION_OPEN && kind != CONNECTION_TAGGED) continue;
         if (options_.connections == 1 && kind != CONNECTION_TAGGED) continue;
         if (options_.connections == 2 && kind != CONNECTION_OPEN) continue;
-        // Without a strategy nothing could route it and the passes would never end.
         // Without a strategy nothing routes it, and a priority beyond the last level is never
         // selected: either would keep the passes going for ever.
         if (c->strategy() == nullptr || priority_of(c->strategy()) > LEVELS) continue;
@@ -799,20 +798,12 @@ void attach_route_end(ROUTE& route, PADREC* pad, GRIDCELL cell, const CELLQUEUE&
         if (piece.clip(p->extent_of(0))) {
             const POINT entry = at_first ? piece.b : piece.a;
             ROUTECURSOR cursor{at_first ? end : end->prev, s};
-            ROUTEVERTEX* split = route.split_segment(cursor, entry.x, entry.y);
-            (void)split;
+            route.split_segment(cursor, entry.x, entry.y);
             moved = at_first ? route.first : route.last;
         }
         moved->x = p->x;
         moved->y = p->y;
-        if (moved->in != nullptr) {
-            moved->in->x2 = p->x;
-            moved->in->y2 = p->y;
-        }
-        if (moved->out != nullptr) {
-            moved->out->x1 = p->x;
-            moved->out->y1 = p->y;
-        }
+        ROUTE::sync_segments(moved);
         return;
     }
 }
