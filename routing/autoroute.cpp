@@ -38,7 +38,8 @@ int32_t routing_pitch = LENGTH_INCH / 100;
 ROUTECOUNTERS route_counters;
 std::vector<POWERPLANE> power_planes;
 
-const char* const route_pass_names[PASS_COUNT] = {"NOVIA", "PPGVIA", "MAZE", "NECK", "RIP-UP", "RETRY", "CLEANUP"};
+const char* const route_pass_names[PASS_COUNT] = {"NOVIA",  "PPGVIA", "MAZE",   "NECK",
+                                                  "RIP-UP", "RETRY",  "CLEANUP"};
 
 namespace {
 
@@ -132,7 +133,8 @@ template <class LESS> void merge_sort(std::vector<CONNECTION*>& v, LESS less) {
                 tmp[k++] = v[i++];
             while (j < hi)
                 tmp[k++] = v[j++];
-            std::copy(tmp.begin() + static_cast<std::ptrdiff_t>(lo), tmp.begin() + static_cast<std::ptrdiff_t>(hi),
+            std::copy(tmp.begin() + static_cast<std::ptrdiff_t>(lo),
+                      tmp.begin() + static_cast<std::ptrdiff_t>(hi),
                       v.begin() + static_cast<std::ptrdiff_t>(lo));
         }
 }
@@ -265,7 +267,8 @@ void AUTOROUTER::count_crossings() {
         all.extend(c->end_b->centre());
     }
     const int64_t span = std::max<int64_t>({int64_t{all.x2} - all.x1, int64_t{all.y2} - all.y1, 1});
-    const int64_t side = std::max<int64_t>(span / std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(lines.size()))), 1);
+    const int64_t side =
+        std::max<int64_t>(span / std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(lines.size()))), 1);
     const int64_t n = span / side + 1;
     auto cell_of = [&](int32_t x, int32_t y) {
         return std::pair<int64_t, int64_t>{(int64_t{x} - all.x1) / side, (int64_t{y} - all.y1) / side};
@@ -373,7 +376,8 @@ bool AUTOROUTER::cycle() {
     }
     free_fanout_groups();
     if (k.total - k.routed > best_total_ - best_routed_ && have_snapshot_ &&
-        (again || layout_hooks()->ask_question(MSG_AUTOROUTE_RESTORE, message_text(MSG_AUTOROUTE_RESTORE, ""))))
+        (again ||
+         layout_hooks()->ask_question(MSG_AUTOROUTE_RESTORE, message_text(MSG_AUTOROUTE_RESTORE, ""))))
         restore();
     if (again) {
         status_message("%s", message_text(MSG_AUTOROUTE_RETRY, "").c_str());
@@ -426,7 +430,8 @@ void AUTOROUTER::pass_loop() {
                     continue;
                 }
                 left.push_back(c);
-                if (route_last_result(c) == 0 || route_estimate(c) == 0 || (c->state & ROUTE_WAITING)) continue;
+                if (route_last_result(c) == 0 || route_estimate(c) == 0 || (c->state & ROUTE_WAITING))
+                    continue;
                 if (pass == PASS_RETRY && (c->state & ROUTE_RETRY)) continue;
                 const int32_t v = route_completion_ratio(c) + CARRY_MARGIN;
                 if (smallest == 0 || v < smallest) smallest = v;
@@ -502,8 +507,8 @@ int AUTOROUTER::plane_via_pad(CONNECTION* c, PADREC* pad, const POWERPLANE& plan
     GRIDCELL out, finish;
     const int32_t layer = grid_first_layer_of(pad->layers);
     int result = 0;
-    if (layer >= 0 && maze_route(grid_cell_from_point(pad->centre(), layer), out, route, cells, MAZE_PLANE_VIA,
-                                 &finish)) {
+    if (layer >= 0 &&
+        maze_route(grid_cell_from_point(pad->centre(), layer), out, route, cells, MAZE_PLANE_VIA, &finish)) {
         attach_route_end(route, pad, finish, cells);
         route.simplify();
         result = route.commit(0, 1) ? 1 : 0;
@@ -600,7 +605,8 @@ int32_t autoroute_grid_index(int32_t pitch) {
 
 int64_t route_clock_ms() {
     static const auto started = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+        .count();
 }
 
 void autoroute_before_restore() {
@@ -659,7 +665,8 @@ int32_t select_for_pass(std::vector<CONNECTION*>& work, int level, int pass, int
         if (pass == PASS_NECK && !has_neck(s)) continue;
         const uint32_t kind = kind_of(c);
         if (kind == ROUTE_ROUTED || kind == ROUTE_DONE) continue;
-        if (c->end_a == nullptr || c->end_b == nullptr || c->end_a->is_deleted() || c->end_b->is_deleted()) continue;
+        if (c->end_a == nullptr || c->end_b == nullptr || c->end_a->is_deleted() || c->end_b->is_deleted())
+            continue;
         auto maze_test = [&] {
             if (c->state & ROUTE_WAITING) return false;
             return !(route_last_result(c) != 0 && route_completion_ratio(c) > limit);
@@ -701,7 +708,8 @@ ROUTECONTEXT* select_routing_context(const STRATEGY* s, int pass, LAYERSET plane
         values[count++] = p.b;
     }
     const int32_t trace = std::max(trace_index(s->trace_style, 0), 0);
-    const int32_t second = pass == PASS_NECK && has_neck(s) ? std::max(trace_index(s->neck_style, trace), 0) : trace;
+    const int32_t second =
+        pass == PASS_NECK && has_neck(s) ? std::max(trace_index(s->neck_style, trace), 0) : trace;
     int32_t track[6], pad[6];
     s->clearances(ITEM_TRACK, track);
     s->clearances(ITEM_PAD, pad);
@@ -864,7 +872,9 @@ int route_connection(CONNECTION* c, int pass, int32_t limit) {
             accepted = limit == 0 || route_completion_ratio(c) <= limit;
         if (accepted) {
             c->state &= ~(ROUTE_RETRY | ROUTE_WAITING);
-            const STYLE* second = router.second_style < trace_styles.count() ? trace_styles.style(router.second_style) : nullptr;
+            const STYLE* second = router.second_style < trace_styles.count()
+                                      ? trace_styles.style(router.second_style)
+                                      : nullptr;
             route.neck_style = second != nullptr ? second->name() : nullptr;
             route.work_bits = static_cast<uint32_t>(c->router_b) << 16;
             if (!straight) {
@@ -944,12 +954,14 @@ std::string route_time_text(int64_t elapsed_ms, int percent) {
         if (minutes >= 60) {
             const int64_t hours = minutes / 60;
             minutes %= 60;
-            std::snprintf(text, sizeof text, "%d%% of selected routes completed in %ld hour%s and %ld minute%s",
-                          percent, static_cast<long>(hours), plural(hours), static_cast<long>(minutes),
+            std::snprintf(text, sizeof text,
+                          "%d%% of selected routes completed in %ld hour%s and %ld minute%s", percent,
+                          static_cast<long>(hours), plural(hours), static_cast<long>(minutes),
                           plural(minutes));
         } else {
-            std::snprintf(text, sizeof text, "%d%% of selected routes completed in %ld minute%s and %ld second%s",
-                          percent, static_cast<long>(minutes), plural(minutes), static_cast<long>(seconds),
+            std::snprintf(text, sizeof text,
+                          "%d%% of selected routes completed in %ld minute%s and %ld second%s", percent,
+                          static_cast<long>(minutes), plural(minutes), static_cast<long>(seconds),
                           plural(seconds));
         }
     } else {

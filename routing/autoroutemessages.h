@@ -3,14 +3,14 @@
 // it raises its errors with.
 
 enum : int {
-    MSG_AUTOROUTE_BUSY = 769,      // long operation: routing has begun
-    MSG_AUTOROUTE_STOPPED = 770,   // warning: the run ended (%s why)
-    MSG_AUTOROUTE_FAILED = 771,    // warning: the run failed (%s why, %d the attempt)
-    MSG_AUTOROUTE_RESTORE = 772,   // question: go back to the best routing found?
-    MSG_AUTOROUTE_RETRY = 773,     // status: another cycle begins
-    MSG_AUTOROUTE_TIDY = 774,      // status: tidying
-    MSG_AUTOROUTE_NOTHING = 775,   // error: no connections were routed
-    MSG_AUTOROUTE_PROGRESS = 777,  // status: pass, strategy, total, routed, failed, best, percent
+    MSG_AUTOROUTE_BUSY = 769,     // long operation: routing has begun
+    MSG_AUTOROUTE_STOPPED = 770,  // warning: the run ended (%s why)
+    MSG_AUTOROUTE_FAILED = 771,   // warning: the run failed (%s why, %d the attempt)
+    MSG_AUTOROUTE_RESTORE = 772,  // question: go back to the best routing found?
+    MSG_AUTOROUTE_RETRY = 773,    // status: another cycle begins
+    MSG_AUTOROUTE_TIDY = 774,     // status: tidying
+    MSG_AUTOROUTE_NOTHING = 775,  // error: no connections were routed
+    MSG_AUTOROUTE_PROGRESS = 777, // status: pass, strategy, total, routed, failed, best, percent
 };
 
 // Error codes of a run: a stalemate (another cycle may follow), an ending the user is warned of.

@@ -87,8 +87,9 @@ void escape_cells(FANOUTGROUP& g, POINT centre) {
     g.offset = offset;
     const int32_t line = snap(int64_t{g.common} + offset, across_origin);
 
-    int64_t pos = g.fits ? int64_t{snap(first, along_origin)} - int64_t{need[0] / 2} * pitch
-                         : int64_t{snap((int64_t{first} + last) / 2, along_origin)} - int64_t{sum / 2} * pitch;
+    int64_t pos = g.fits
+                      ? int64_t{snap(first, along_origin)} - int64_t{need[0] / 2} * pitch
+                      : int64_t{snap((int64_t{first} + last) / 2, along_origin)} - int64_t{sum / 2} * pitch;
     g.escape.clear();
     g.straight.clear();
     for (size_t i = 0; i < g.pins.size(); ++i) {
@@ -123,7 +124,8 @@ void congestion_add(int32_t x, int32_t y) {
         if (map == nullptr) continue;
         for (int64_t cx = int64_t{x} - CONGESTION_REACH; cx <= int64_t{x} + CONGESTION_REACH; cx += a.pitch) {
             if (cx <= a.x1 || cx >= a.x2) continue;
-            for (int64_t cy = int64_t{y} - CONGESTION_REACH; cy <= int64_t{y} + CONGESTION_REACH; cy += a.pitch) {
+            for (int64_t cy = int64_t{y} - CONGESTION_REACH; cy <= int64_t{y} + CONGESTION_REACH;
+                 cy += a.pitch) {
                 // Rows outside the area have no cells either.
                 if (cy <= a.y1 || cy >= a.y2) continue;
                 const GRIDCELL c =
@@ -192,7 +194,8 @@ int32_t fanout_build_object(LAYOUTOBJECT* object) {
                 if (grouped[static_cast<size_t>(k)] || !smt_pin(pins[k])) continue;
                 if (across(g, &pins[k]) != g.common) continue;
                 const int64_t at = along(g, &pins[k]);
-                if (at < int64_t{along(g, g.pins.front())} - limit || at > int64_t{along(g, g.pins.back())} + limit)
+                if (at < int64_t{along(g, g.pins.front())} - limit ||
+                    at > int64_t{along(g, g.pins.back())} + limit)
                     continue;
                 g.pins.push_back(&pins[k]);
                 std::stable_sort(g.pins.begin(), g.pins.end(), by_along);

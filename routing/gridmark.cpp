@@ -120,8 +120,8 @@ void grid_mark_shape(const CLEARSHAPE& shape, uint32_t owner, int type, const BO
     const int32_t kind = std::clamp(shape.kind, 0, SHAPE_KINDS - 1);
     const int32_t d = std::max(shape.clearances[SHAPE_TRACE], router.track_clearances[kind]) +
                       (router.second_width + 1) / 2;
-    const int32_t via_d = std::max(shape.clearances[SHAPE_PAD], router.pad_clearances[kind]) +
-                          (router.via_diameter + 1) / 2;
+    const int32_t via_d =
+        std::max(shape.clearances[SHAPE_PAD], router.pad_clearances[kind]) + (router.via_diameter + 1) / 2;
     // A thin shape reaches at least half a pitch, so that its centre line blocks every cell it
     // passes through.
     int32_t extra = 0;
@@ -251,7 +251,9 @@ void grid_collect_island(PADREC* pad, PTRARRAY& pads, PTRARRAY& tracks) {
 
 void grid_mark_pin(PADREC* pad, int type, CELLQUEUE* list) {
     if (pad == nullptr) return;
-    const uint32_t owner = type == MARK_START ? OWNER_START : type == MARK_END ? OWNER_END : grid_owner_of(pad->net);
+    const uint32_t owner = type == MARK_START ? OWNER_START
+                           : type == MARK_END ? OWNER_END
+                                              : grid_owner_of(pad->net);
     PTRARRAY pads, tracks;
     grid_collect_island(pad, pads, tracks);
     for (int32_t i = 0; i < pads.count(); ++i) {
@@ -276,7 +278,8 @@ void grid_mark_pin(PADREC* pad, int type, CELLQUEUE* list) {
 void grid_mark_obstacles(const BOX& box, const BOX& clip) {
     const BOX area = box.is_empty() ? whole_area() : box;
     // What lies this far outside the box can still cover cells in it.
-    const int32_t reach = largest_clearance() + router.second_width + router.via_diameter + routing_area.pitch;
+    const int32_t reach =
+        largest_clearance() + router.second_width + router.via_diameter + routing_area.pitch;
     for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
         fanout_mark_grid(o, area);
     for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {

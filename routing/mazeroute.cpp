@@ -137,8 +137,8 @@ int32_t maze_expand(CELLQUEUE& seeds, GRIDCELL& out, int mode) {
                 auto reach = [&](GRIDCELL y) {
                     const uint32_t t = level + static_cast<uint32_t>(maze_move_extra(x, y, d, mode));
                     const uint32_t v = grid_at(y);
-                    const bool improved = is_free(v) ? (wave_of(v) == 0 || wave_of(v) > t)
-                                                     : cell_owner(v) >= OWNER_START;
+                    const bool improved =
+                        is_free(v) ? (wave_of(v) == 0 || wave_of(v) > t) : cell_owner(v) >= OWNER_START;
                     if (!improved) return;
                     const bool goal = (!is_free(v) && cell_owner(v) == OWNER_START && (v & CELL_PIN)) ||
                                       (mode == MAZE_PLANE_VIA && d == DIRECTION_VIA);
@@ -227,7 +227,8 @@ void maze_chamfer(std::vector<MAZESEGMENT>& path) {
         else
             cut = (dv & corner_bit(sx, sy)) == 0;
         if (!cut) continue;
-        const int diagonal = direction_of(direction_dx[dp] + direction_dx[dn], direction_dy[dp] + direction_dy[dn]);
+        const int diagonal =
+            direction_of(direction_dx[dp] + direction_dx[dn], direction_dy[dp] + direction_dy[dn]);
         prev.end = {layer, b};
         --prev.length;
         const MAZESEGMENT cut_segment{{layer, b}, {layer, f}, diagonal, 1};
@@ -266,7 +267,8 @@ int maze_backtrace(GRIDCELL start, GRIDCELL goal, ROUTE& route, GRIDCELL* finish
     return 1;
 }
 
-int32_t maze_route(GRIDCELL start, GRIDCELL& out, ROUTE& route, CELLQUEUE& seeds, int mode, GRIDCELL* finish) {
+int32_t maze_route(GRIDCELL start, GRIDCELL& out, ROUTE& route, CELLQUEUE& seeds, int mode,
+                   GRIDCELL* finish) {
     const int32_t cost = maze_expand(seeds, out, mode);
     if (cost == 0) return 0;
     if (!maze_backtrace(start, out, route, finish)) {

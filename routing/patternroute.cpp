@@ -92,7 +92,8 @@ private:
     bool clear_ahead(const PATTERNNODE& n, int c) const {
         int32_t count = 0;
         int copper = 0;
-        return grid_walk(n.current, direction(c), s_.limits.look, count, copper) != 0 || count == s_.limits.look;
+        return grid_walk(n.current, direction(c), s_.limits.look, count, copper) != 0 ||
+               count == s_.limits.look;
     }
 
     int32_t balance_ahead(const PATTERNNODE& n, int c) const {

@@ -11,8 +11,8 @@
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
-#include "routing/drccheck.h"
 #include "routing/autoroutemessages.h"
+#include "routing/drccheck.h"
 
 ROUTINGAREA routing_area;
 ROUTERSTATE router;
@@ -273,8 +273,10 @@ void grid_setup(const BOX& bounds, int32_t steps, int cache) {
     a.half_pitch = a.pitch / 2;
     const int64_t x1 = area_low(bounds.x1), y1 = area_low(bounds.y1);
     const int64_t x2 = int64_t{bounds.x2} + AREA_STEP, y2 = int64_t{bounds.y2} + AREA_STEP;
-    const double w = std::round(static_cast<double>(a.steps) * static_cast<double>(x2 - x1) / LENGTH_INCH + 1);
-    const double h = std::round(static_cast<double>(a.steps) * static_cast<double>(y2 - y1) / LENGTH_INCH + 1);
+    const double w =
+        std::round(static_cast<double>(a.steps) * static_cast<double>(x2 - x1) / LENGTH_INCH + 1);
+    const double h =
+        std::round(static_cast<double>(a.steps) * static_cast<double>(y2 - y1) / LENGTH_INCH + 1);
     if (x1 < INT32_MIN || y1 < INT32_MIN || x2 > INT32_MAX || y2 > INT32_MAX || w * h > GRID_CELL_LIMIT ||
         w < 3 || h < 3)
         out_of_grid_memory();
@@ -341,8 +343,10 @@ void strategy_prepare_grids(const STRATEGY& strategy) {
             const uint32_t bits = v.mask() & 0xFFFFu;
             for (int layer = 0; layer < 16; ++layer) {
                 if (!(bits & layer_bit(layer)) || congestion_maps[layer]) continue;
-                if (grid_bytes_in_use() + int64_t{routing_area.cells} * 2 > GRID_MEMORY_LIMIT) out_of_grid_memory();
-                congestion_maps[layer].reset(new (std::nothrow) uint16_t[static_cast<size_t>(routing_area.cells)]());
+                if (grid_bytes_in_use() + int64_t{routing_area.cells} * 2 > GRID_MEMORY_LIMIT)
+                    out_of_grid_memory();
+                congestion_maps[layer].reset(new (std::nothrow)
+                                                 uint16_t[static_cast<size_t>(routing_area.cells)]());
                 if (!congestion_maps[layer]) out_of_grid_memory();
                 router.congestion[layer] = congestion_maps[layer].get();
             }
@@ -350,7 +354,8 @@ void strategy_prepare_grids(const STRATEGY& strategy) {
 }
 
 std::string routing_context_key(uint32_t layer_mask, uint32_t via_mask, const char* second_style,
-                                const char* via_style, int32_t track_pad, int32_t track_track, int32_t pad_pad) {
+                                const char* via_style, int32_t track_pad, int32_t track_track,
+                                int32_t pad_pad) {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%04X#%04X#", layer_mask, via_mask);
     std::string key = numbers;
@@ -378,8 +383,8 @@ int32_t trace_width_of(int32_t index) {
 } // namespace
 
 ROUTECONTEXT* routing_context_select(const LAYERSET* layer_values, int32_t count, int32_t trace_style,
-                                     int32_t second_style, const int32_t track_clearances[6], LAYERSET via_span,
-                                     int32_t via_style, const int32_t pad_clearances[6]) {
+                                     int32_t second_style, const int32_t track_clearances[6],
+                                     LAYERSET via_span, int32_t via_style, const int32_t pad_clearances[6]) {
     ROUTECONTEXT probe;
     uint32_t mask = 0;
     collect_layers(probe, layer_values, count, mask);
@@ -408,7 +413,8 @@ ROUTECONTEXT* routing_context_select(const LAYERSET* layer_values, int32_t count
             while (!build_context(c)) {
                 ROUTECONTEXT* least = nullptr;
                 for (auto& [k, other] : routing_contexts)
-                    if (other.get() != &c && other->built && (least == nullptr || other->use_count < least->use_count))
+                    if (other.get() != &c && other->built &&
+                        (least == nullptr || other->use_count < least->use_count))
                         least = other.get();
                 if (least == nullptr) {
                     c.free_grids();

@@ -232,14 +232,15 @@ void strategy_prepare_grids(const STRATEGY& strategy);
 // the via style's name and the track-pad, track-track and pad-pad clearances, each field
 // separated, so that no two different contexts share a key.
 std::string routing_context_key(uint32_t layer_mask, uint32_t via_mask, const char* second_style,
-                                const char* via_style, int32_t track_pad, int32_t track_track, int32_t pad_pad);
+                                const char* via_style, int32_t track_pad, int32_t track_track,
+                                int32_t pad_pad);
 
 // Finds or creates the context of the layer values (8 values, LAYERSET_NONE for none), styles,
 // clearances, via span and via style, builds it when needed (freeing others' grids when
 // memory is short), activates it, brings its marks up to date and counts the use.
 ROUTECONTEXT* routing_context_select(const LAYERSET* layer_values, int32_t count, int32_t trace_style,
-                                     int32_t second_style, const int32_t track_clearances[6], LAYERSET via_span,
-                                     int32_t via_style, const int32_t pad_clearances[6]);
+                                     int32_t second_style, const int32_t track_clearances[6],
+                                     LAYERSET via_span, int32_t via_style, const int32_t pad_clearances[6]);
 
 // Every context clears and marks the box again at its next update; the empty box asks for a
 // full rebuild.

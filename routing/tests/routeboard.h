@@ -33,7 +33,9 @@ constexpr int32_t TH = LENGTH_MIL;
 // What a run shows and asks, answered as a test wants.
 class RUNLOG : public UIHOOKS, public LAYOUTHOOKS, public ROUTINGHOOKS {
 public:
-    RUNLOG() : old_ui_(set_ui_hooks(this)), old_layout_(set_layout_hooks(this)), old_routing_(set_routing_hooks(this)) {
+    RUNLOG()
+        : old_ui_(set_ui_hooks(this)), old_layout_(set_layout_hooks(this)),
+          old_routing_(set_routing_hooks(this)) {
         strtable_set_module(program_library());
     }
     ~RUNLOG() override {
@@ -106,7 +108,8 @@ protected:
         for (size_t i = 0; i < at.size(); ++i)
             pins.push_back({at[i], style, names[i].c_str()});
         PACKAGE* p = cached(collect(reference, {0, 0, 0, 0}, pins, false, false));
-        auto* c = new COMPONENT(reference, "", p, LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), {0, 0, 0, 0});
+        auto* c =
+            new COMPONENT(reference, "", p, LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), {0, 0, 0, 0});
         object_list.add(c);
         return c;
     }

@@ -115,7 +115,8 @@ TEST(GridArea, CellsAreTheClosestAndNeighboursAreIndexSteps) {
 }
 
 TEST(GridArea, AnAreaTooLargeIsOutOfMemoryNotAnAbort) {
-    const int code = trap_run([] { grid_setup(BOX(-2000000000, -2000000000, 2000000000, 2000000000), 100, 1); });
+    const int code =
+        trap_run([] { grid_setup(BOX(-2000000000, -2000000000, 2000000000, 2000000000), 100, 1); });
     EXPECT_EQ(code, ERRORTRAP::OUT_OF_MEMORY);
     EXPECT_STREQ(ERRORTRAP::message(), "Insufficient memory for autorouting!");
     grid_free_all();
@@ -149,8 +150,8 @@ TEST(ContextKey, SeparatedFieldsNeverShareAKey) {
     EXPECT_NE(routing_context_key(0x8001, 0xFFFF, "AB", "C", 1, 1, 1),
               routing_context_key(0x8001, 0xFFFF, "A", "BC", 1, 1, 1));
     // Style names of any length.
-    const std::string key = routing_context_key(0x8001, 0xFFFF, "ABCDEFGHIJK", "LMNOPQRSTUV", 254000000,
-                                                254000000, 254000000);
+    const std::string key =
+        routing_context_key(0x8001, 0xFFFF, "ABCDEFGHIJK", "LMNOPQRSTUV", 254000000, 254000000, 254000000);
     EXPECT_EQ(key, "8001#FFFF#ABCDEFGHIJK#LMNOPQRSTUV#254000000#254000000#254000000");
 }
 
@@ -203,8 +204,8 @@ TEST_F(GRIDS, APadCoversTheCellsWithinItsClearance) {
         bool no_via;
     };
     const CASE cases[] = {
-        {0, 0, true, true},  {4, 0, true, true},  {0, -4, true, true}, {4, 2, true, true},   // 113592
-        {3, 3, true, true},  {4, 3, false, true}, {5, 0, false, true}, {6, 0, false, false}, // 152400
+        {0, 0, true, true},  {4, 0, true, true},    {0, -4, true, true},    {4, 2, true, true},   // 113592
+        {3, 3, true, true},  {4, 3, false, true},   {5, 0, false, true},    {6, 0, false, false}, // 152400
         {5, 2, false, true}, {-5, -3, false, true}, {-5, -4, false, false}, // 148108, 162634
     };
     for (const CASE& c : cases) {
@@ -235,8 +236,8 @@ TEST_F(GRIDS, ATrackIsCopperOnItsLayerAndForbidsViasBeside) {
         bool no_via;
     };
     // Covered within 12700 + 25400 + 12700 = 50800, vias forbidden within 12700 + 25400 + 50800.
-    const CASE cases[] = {{0, true, true}, {1, true, true}, {-1, true, true}, {2, false, true},
-                          {3, false, true}, {4, false, false}};
+    const CASE cases[] = {{0, true, true},  {1, true, true},  {-1, true, true},
+                          {2, false, true}, {3, false, true}, {4, false, false}};
     for (const CASE& c : cases) {
         const uint32_t top = cell({500000, 508000 + c.dy * PITCH}, 0);
         const uint32_t bottom = cell({500000, 508000 + c.dy * PITCH}, 15);
@@ -274,15 +275,18 @@ TEST_F(GRIDS, MovesTheGridsAllow) {
         {"no via on the other layer", [&] { set(x.index, 15, CELL_NO_VIA); }, DIRECTION_VIA, 0},
         {"no via on its own layer", [&] { set(x.index, 0, CELL_NO_VIA); }, DIRECTION_VIA, 0},
         {"other layer blocked", [&] { set(x.index, 15, blocked); }, DIRECTION_VIA, 0},
-        {"other layer the start pin", [&] { set(x.index, 15, CELL_OCCUPIED | OWNER_START); }, DIRECTION_VIA, 1},
+        {"other layer the start pin", [&] { set(x.index, 15, CELL_OCCUPIED | OWNER_START); }, DIRECTION_VIA,
+         1},
         {"into an obstacle", [&] { set(x.index + 1, 0, blocked); }, 3, 0},
         {"into the start pin", [&] { set(x.index + 1, 0, CELL_OCCUPIED | OWNER_START | CELL_PIN); }, 3, 1},
         {"into an end escape", [&] { set(x.index - w, 0, CELL_OCCUPIED | OWNER_END); }, 0, 1},
         {"into two owners", [&] { set(x.index - w, 0, CELL_OCCUPIED | OWNER_MIXED); }, 0, 0},
         {"diagonal past an obstacle whose corner is clear", [&] { set(x.index + 1, 0, blocked); }, 7, 1},
         // Moving +x+y cuts the corner (-half, +half) of the cell at +x.
-        {"diagonal cutting the corner of the cell beside", [&] { set(x.index + 1, 0, blocked | (1u << 20)); }, 7, 0},
-        {"diagonal cutting the corner of the cell above", [&] { set(x.index + w, 0, blocked | (1u << 19)); }, 7, 0},
+        {"diagonal cutting the corner of the cell beside", [&] { set(x.index + 1, 0, blocked | (1u << 20)); },
+         7, 0},
+        {"diagonal cutting the corner of the cell above", [&] { set(x.index + w, 0, blocked | (1u << 19)); },
+         7, 0},
         {"diagonal past a corner that faces away", [&] { set(x.index + w, 0, blocked | (1u << 21)); }, 7, 1},
         {"diagonal past a free cell's corner bits", [&] { set(x.index + 1, 0, 1u << 20); }, 7, 1},
     };
