@@ -31,7 +31,6 @@
 #include "routing/mazeroute.h"
 #include "routing/patternroute.h"
 #include "routing/routegrid.h"
-#include "routing/routinghooks.h"
 
 AUTOROUTEOPTIONS autoroute_options;
 int32_t routing_pitch = LENGTH_INCH / 100;
@@ -112,7 +111,7 @@ void flash_line(CONNECTION* c) {
 }
 
 void poll_break() {
-    if (routing_hooks()->user_abort()) raise_ended(AUTOROUTE_USER_BREAK);
+    if (layout_hooks()->user_abort()) raise_ended(AUTOROUTE_USER_BREAK);
 }
 
 int32_t trace_index(const char* name, int32_t fallback) {

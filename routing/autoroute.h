@@ -10,7 +10,7 @@
 // The command (code 0x69 of the global command table: undo snapshot, refused while the design
 // is read-only) is autoroute; the routing work is autoroute_run with the options the form
 // "tl_arf" binds (AUTOROUTEOPTIONS, kept while the program runs). Progress goes to the status
-// bar (status message 777), the Esc poll through ROUTINGHOOKS::user_abort, views and questions
+// bar (status message 777), the Esc poll through LAYOUTHOOKS::user_abort, views and questions
 // through the layout database's hooks; headless a run is never broken off and no copy is
 // restored unless another cycle asks for it.
 #include <cstdint>

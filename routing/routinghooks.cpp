@@ -11,10 +11,6 @@ HWND ROUTINGHOOKS::main_window() {
     return nullptr;
 }
 
-int ROUTINGHOOKS::user_abort() {
-    return 0;
-}
-
 ROUTINGHOOKS* routing_hooks() {
     return current;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What routing asks of the editor above it: the main window that its report windows post to
-// (the zoom requests 0x5A0 and 0x5A1 and the redraw command), and the Esc poll of the
-// autorouter. The editor installs its own ROUTINGHOOKS at start-up; until then (batch runs and
-// tests) there is no main window, nothing is posted and a run is never broken off.
+// (the zoom requests 0x5A0 and 0x5A1 and the redraw command). The editor installs its own
+// ROUTINGHOOKS at start-up; until then (batch runs and tests) there is no main window and
+// nothing is posted.
 #include "platform/wintypes.h"
 
 class ROUTINGHOOKS {
@@ -11,9 +11,6 @@ public:
 
     // The main window, or null (the default): nothing is posted.
     virtual HWND main_window();
-    // 1 when the user pressed Esc since the last poll: the autorouter then ends its run with
-    // "User break", keeping what it routed. The default answers 0.
-    virtual int user_abort();
 };
 
 // The hooks in use (never null). set_routing_hooks(null) returns to the default; the caller

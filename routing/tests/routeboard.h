@@ -26,20 +26,16 @@
 #include "routing/drccheck.h"
 #include "routing/drcerrors.h"
 #include "routing/drcmarker.h"
-#include "routing/routinghooks.h"
 
 constexpr int32_t TH = LENGTH_MIL;
 
 // What a run shows and asks, answered as a test wants.
-class RUNLOG : public UIHOOKS, public LAYOUTHOOKS, public ROUTINGHOOKS {
+class RUNLOG : public UIHOOKS, public LAYOUTHOOKS {
 public:
-    RUNLOG()
-        : old_ui_(set_ui_hooks(this)), old_layout_(set_layout_hooks(this)),
-          old_routing_(set_routing_hooks(this)) {
+    RUNLOG() : old_ui_(set_ui_hooks(this)), old_layout_(set_layout_hooks(this)) {
         strtable_set_module(program_library());
     }
     ~RUNLOG() override {
-        set_routing_hooks(old_routing_);
         set_layout_hooks(old_layout_);
         set_ui_hooks(old_ui_);
         strtable_set_module(nullptr);
@@ -79,7 +75,6 @@ public:
 private:
     UIHOOKS* old_ui_;
     LAYOUTHOOKS* old_layout_;
-    ROUTINGHOOKS* old_routing_;
 };
 
 class ROUTEBOARD : public BOARD {

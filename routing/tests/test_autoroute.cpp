@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "layout/route.h"
+#include "layout/strategy.h"
+#include "layout/track.h"
 #include "routing/routegrid.h"
 #include "routing/tests/routeboard.h"
 
@@ -34,6 +36,189 @@ TEST_F(AUTOROUTE, ConnectsKnownPairsOnASmallBoard) {
     EXPECT_EQ(info.back(), "'100% of selected routes completed in 0 seconds'");
     screenshot("small_board", 1000);
     EXPECT_EQ(check_markers(), 0);
+}
+
+TEST_F(AUTOROUTE, AnEmptyDesignReturnsAtOnceWithoutAMessage) {
+    RUNLOG log;
+    EXPECT_EQ(route(), 1);
+    EXPECT_TRUE(log.shown.empty()) << testing::PrintToString(log.shown);
+    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_EQ(track_count(), 0);
+}
+
+TEST_F(AUTOROUTE, RouteOffShowsTheTidyStatusOrThatNothingWasRouted) {
+    struct CASE {
+        int tidy;
+        char kind;            // the kind of the closing message
+        const char* expected; // its text
+    };
+    const CASE cases[] = {
+        {1, 'S', "Tidying routes..."},
+        {0, 'E', "No connections were routed."},
+    };
+    COMPONENT* a = part("U1", {{0, 0}, {500000, 0}});
+    join("N1", {&a->pins[0], &a->pins[1]});
+    ratsnest();
+    for (const CASE& c : cases) {
+        RUNLOG log;
+        options_.route = 0;
+        options_.tidy = c.tidy;
+        EXPECT_EQ(route(), 1);
+        const std::vector<std::string> closing = log.of_kind(c.kind);
+        ASSERT_FALSE(closing.empty()) << c.expected << testing::PrintToString(log.shown);
+        EXPECT_EQ(closing.back(), c.expected);
+        EXPECT_TRUE(log.of_kind('I').empty()) << "no elapsed time without routing";
+        EXPECT_EQ(open_connections(), 1) << "nothing routed";
+    }
+}
+
+TEST_F(AUTOROUTE, PadsOnOneCellAreJoinedStraightWithoutARouter) {
+    RUNLOG log;
+    // Two surface-mount pads 4 th apart: one cell of the 10 th grid.
+    COMPONENT* a = part("U1", {{0, 0}}, 1);
+    COMPONENT* b = part("U2", {{10160, 0}}, 1);
+    join("N1", {&a->pins[0], &b->pins[0]});
+    ratsnest();
+    ASSERT_EQ(open_connections(), 1);
+    EXPECT_EQ(route(), 1);
+    EXPECT_EQ(open_connections(), 0);
+    EXPECT_EQ(route_counters.attempts, 1);
+    int32_t segments = 0;
+    copper_store.for_each_track(LAYER_TOP_COPPER, [&](TRACK* t) { segments += t->segments; });
+    EXPECT_EQ(segments, 1) << "one straight run between the centres";
+    EXPECT_EQ(via_count(), 0);
+}
+
+TEST_F(AUTOROUTE, EscEndsTheRunWithAUserBreakAndKeepsWhatWasRouted) {
+    // Four independent vertical pairs; Esc is seen at the third poll.
+    std::vector<POINT> lower, upper;
+    for (int32_t i = 0; i < 4; ++i) {
+        lower.push_back({i * 300000, 0});
+        upper.push_back({i * 300000, 600000});
+    }
+    COMPONENT* a = part("U1", lower);
+    COMPONENT* b = part("U2", upper);
+    for (int32_t i = 0; i < 4; ++i)
+        join(("N" + std::to_string(i)).c_str(), {&a->pins[i], &b->pins[i]});
+    ratsnest();
+    RUNLOG log;
+    log.abort_after = 2;
+    EXPECT_EQ(route(), 1);
+    ASSERT_EQ(log.warnings.size(), 1u) << testing::PrintToString(log.warnings);
+    EXPECT_EQ(log.warnings[0], "Autorouting stopped: User break");
+    EXPECT_EQ(open_connections(), 2) << "the two routed before Esc stay";
+    EXPECT_TRUE(log.questions.empty()) << "no copy was kept, so none is offered";
+    const std::vector<std::string> info = log.of_kind('I');
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back(), "'50% of selected routes completed in 0 seconds'");
+}
+
+TEST_F(AUTOROUTE, ReachingTheRipUpPassEndsTheRun) {
+    // One connection routes; the other's top-side pad lies on no layer of its strategy, so it
+    // waits for rip-up, and the rip-up step finds nothing to move.
+    STRATEGY* bottom = strategy_table.make("BOTTOM");
+    std::snprintf(bottom->trace_style, sizeof bottom->trace_style, "T10");
+    std::snprintf(bottom->via_style, sizeof bottom->via_style, "V40");
+    bottom->layer_pairs[0] = {LAYERSET(LAYER_BOTTOM_COPPER), LAYERSET()};
+    COMPONENT* a = part("U1", {{0, 0}, {600000, 0}});
+    COMPONENT* b = part("U2", {{0, 600000}}, 1);
+    COMPONENT* c = part("U3", {{600000, 600000}}, 1);
+    join("N1", {&a->pins[0], &b->pins[0]});
+    join("N2=BOTTOM", {&a->pins[1], &c->pins[0]});
+    ratsnest();
+    struct CASE {
+        int ripup;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {1, "Autorouting stopped: Non-moveable obstacles encountered!"},
+        {0, "Autorouting stopped: Rip-up mode disabled!"},
+    };
+    for (const CASE& k : cases) {
+        RUNLOG log;
+        options_.ripup = k.ripup;
+        EXPECT_EQ(route(), 1);
+        ASSERT_EQ(log.warnings.size(), 1u) << testing::PrintToString(log.warnings);
+        EXPECT_EQ(log.warnings[0], k.expected);
+        EXPECT_EQ(open_connections(), 1);
+        EXPECT_TRUE(log.questions.empty()) << "the kept copy is no better than the end";
+        EXPECT_TRUE(log.internal.empty()) << testing::PrintToString(log.internal);
+    }
+}
+
+TEST_F(AUTOROUTE, DiagonalsAndCornerCutsOnlyWhereTheStrategyAllowsThem) {
+    struct CASE {
+        int16_t diagonal, corner;
+        bool any_diagonal;
+    };
+    const CASE cases[] = {{0, 0, false}, {1, 1, true}};
+    for (const CASE& c : cases) {
+        copper_store.clear();
+        object_list.free_live();
+        RUNLOG log;
+        // A slope of 1 in 2 (the maze router's, not the no-via pass's), both pins on the grid.
+        COMPONENT* a = part("U1", {{0, 0}});
+        COMPONENT* b = part("U2", {{762000, 381000}});
+        join("N1", {&a->pins[0], &b->pins[0]});
+        ratsnest();
+        signal_->option2 = c.corner;
+        signal_->option3 = c.diagonal;
+        EXPECT_EQ(route(), 1);
+        EXPECT_EQ(open_connections(), 0);
+        bool diagonal = false;
+        for (int layer = 0; layer < 16; ++layer)
+            copper_store.for_each_track(layer, [&](TRACK* t) {
+                const POINT* v = t->vertices();
+                for (int32_t i = 0; i < t->segments; ++i)
+                    diagonal = diagonal || (v[i].x != v[i + 1].x && v[i].y != v[i + 1].y);
+            });
+        EXPECT_EQ(diagonal, c.any_diagonal) << c.diagonal;
+    }
+}
+
+TEST(AutorouteSelection, TheNoViaPassTakesBusesFlatLinesAndDiagonalsOnly) {
+    STRATEGY signal("SIGNAL"), bus("BUS"), single("SINGLE");
+    single.layer_pairs[0] = {LAYERSET(LAYER_TOP_COPPER), LAYERSET()};
+    struct CASE {
+        const char* what;
+        STRATEGY* strategy;
+        int32_t dx, dy;
+        int expected;
+    };
+    const CASE cases[] = {
+        {"horizontal", &signal, 1000000, 0, 1},        {"vertical", &signal, 0, 1000000, 1},
+        {"45 degrees", &signal, 500000, 500000, 1},    {"-45 degrees", &signal, -500000, 500000, 1},
+        {"ratio 0.41", &signal, 1000000, 410000, 1},   {"ratio 0.42", &signal, 1000000, 420000, 0},
+        {"ratio 0.5", &signal, 500000, 1000000, 0},    {"a bus at any slope", &bus, 1000000, 500000, 1},
+        {"one routing layer", &single, 1000000, 0, 0},
+    };
+    for (const CASE& c : cases) {
+        PADREC a{}, b{};
+        a.init(LAYER_TOP_COPPER, 0, 0, 0, 0);
+        b.init(LAYER_TOP_COPPER, c.dx, c.dy, 0, 0);
+        CONNECTION line(&a, &b);
+        line.cached_strategy = c.strategy;
+        EXPECT_EQ(novia_selectable(&line), c.expected) << c.what;
+    }
+}
+
+TEST(AutorouteTime, ElapsedTimeTexts) {
+    struct CASE {
+        int64_t ms;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {0, "100% of selected routes completed in 0 seconds"},
+        {1999, "100% of selected routes completed in 1 second"},
+        {59999, "100% of selected routes completed in 59 seconds"},
+        {61000, "100% of selected routes completed in 1 minute and 1 second"},
+        {125000, "100% of selected routes completed in 2 minutes and 5 seconds"},
+        {3600000, "100% of selected routes completed in 1 hour and 0 minutes"},
+        {7380000, "100% of selected routes completed in 2 hours and 3 minutes"},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(route_time_text(c.ms, 100), c.expected) << c.ms;
+    EXPECT_EQ(route_time_text(61000, 42), "42% of selected routes completed in 1 minute and 1 second");
 }
 
 } // namespace

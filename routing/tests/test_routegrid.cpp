@@ -9,6 +9,9 @@
 
 #include "core/errortrap.h"
 #include "layout/route.h"
+#include "routing/fanout.h"
+#include "routing/mazeroute.h"
+#include "routing/patternroute.h"
 #include "routing/routegrid.h"
 #include "routing/tests/routeboard.h"
 
@@ -371,6 +374,261 @@ TEST_F(GRIDS, MarksAfterAChangeEqualAFullRebuild) {
     grid_invalidate_all(r.compute_extent());
     select_routing_context(signal_, PASS_MAZE, LAYERSET());
     EXPECT_EQ(cell({250000, 0}) & CELL_OCCUPIED, 0u);
+}
+
+TEST_F(GRIDS, MoveCostsFollowTheGridStepsAndTheStrategy) {
+    part("U1", {{0, 0}, {1000000, 1000000}});
+    prepare();
+    struct VIA {
+        int32_t steps;
+        int kind;
+        int mode;
+        int32_t expected;
+    };
+    const VIA vias[] = {
+        {100, STRATEGY_SIGNAL, MAZE_NORMAL, 25},  {100, STRATEGY_POWER, MAZE_NORMAL, 10},
+        {100, STRATEGY_BUS, MAZE_NORMAL, 25},     {20, STRATEGY_SIGNAL, MAZE_NORMAL, 125},
+        {20, STRATEGY_POWER, MAZE_NORMAL, 50},    {100, STRATEGY_POWER, MAZE_CLEANUP, 5},
+        {100, STRATEGY_SIGNAL, MAZE_CLEANUP, 25}, {20, STRATEGY_POWER, MAZE_CLEANUP, 25},
+    };
+    const int32_t steps = routing_area.steps;
+    for (const VIA& v : vias) {
+        routing_area.steps = v.steps;
+        router.kind = v.kind;
+        EXPECT_EQ(maze_via_extra(v.mode), v.expected)
+            << v.steps << " steps, kind " << v.kind << ", mode " << v.mode;
+    }
+    routing_area.steps = steps;
+    router.kind = STRATEGY_SIGNAL;
+
+    // Two layers: top prefers horizontal runs, bottom vertical ones; a step against the
+    // preferred direction costs 2 more, a diagonal 4 more (1 in the clean-up pass, which also
+    // ignores direction and congestion).
+    const GRIDCELL x = at({500000, 500000});
+    const int32_t w = routing_area.width;
+    auto extra = [&](int32_t layer, int d, int mode) {
+        const GRIDCELL from{layer, x.index};
+        const GRIDCELL to{layer, grid_neighbour(x.index, d)};
+        return maze_move_extra(from, to, d, mode);
+    };
+    struct STEP {
+        int32_t layer;
+        int direction;
+        int mode;
+        int32_t expected;
+    };
+    const STEP moves[] = {
+        {0, 3, MAZE_NORMAL, 0}, {0, 1, MAZE_NORMAL, 2},  {15, 1, MAZE_NORMAL, 0}, {15, 3, MAZE_NORMAL, 2},
+        {0, 7, MAZE_NORMAL, 4}, {0, 7, MAZE_CLEANUP, 1}, {0, 1, MAZE_CLEANUP, 0}, {15, 3, MAZE_CLEANUP, 0},
+    };
+    for (const STEP& m : moves)
+        EXPECT_EQ(extra(m.layer, m.direction, m.mode), m.expected)
+            << "layer " << m.layer << ", direction " << m.direction << ", mode " << m.mode;
+    ASSERT_NE(router.congestion[0], nullptr);
+    router.congestion[0][x.index + w] = 7;
+    EXPECT_EQ(extra(0, 1, MAZE_NORMAL), 2 + 7) << "congestion at the target";
+    EXPECT_EQ(extra(0, 1, MAZE_CLEANUP), 0);
+    EXPECT_EQ(maze_move_extra(x, {15, x.index}, DIRECTION_VIA, MAZE_NORMAL), 25);
+}
+
+TEST_F(GRIDS, PlaneViaModeEndsAtTheFirstVia) {
+    COMPONENT* u = part("U1", {{0, 0}, {1000000, 1000000}}, 1);
+    join("A", {&u->pins[0], &u->pins[1]});
+    prepare();
+    CELLQUEUE end(MAZE_FLOOD_QUEUE);
+    grid_mark_pin(&u->pins[0], MARK_END, &end);
+    GRIDCELL out;
+    const int32_t cost = maze_expand(end, out, MAZE_PLANE_VIA);
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(out.layer, LAYER_BOTTOM_COPPER) << "the via's far side";
+    EXPECT_LT(cost, 2 + maze_via_extra(MAZE_PLANE_VIA) + 10) << "found within a few cells of the pin";
+    // A normal search from the same pin goes on to the start pin.
+    grid_invalidate_all(BOX());
+    select_routing_context(signal_, PASS_MAZE, LAYERSET());
+    CELLQUEUE start(MAZE_FLOOD_QUEUE), end2(MAZE_FLOOD_QUEUE);
+    grid_mark_pin(&u->pins[1], MARK_START, &start);
+    grid_mark_pin(&u->pins[0], MARK_END, &end2);
+    EXPECT_GT(maze_expand(end2, out, MAZE_NORMAL), cost);
+    EXPECT_EQ(grid_cell_to_point(out), grid_cell_to_point(at(u->pins[1].centre())));
+}
+
+TEST_F(GRIDS, TheBackTraceOnlyDescendsAndStopsWhereNothingIsSmaller) {
+    part("U1", {{0, 0}, {1000000, 1000000}});
+    prepare();
+    const GRIDCELL x = at({500000, 500000});
+    const int32_t w = routing_area.width;
+    auto clear = [&] {
+        for (int32_t layer : {0, 15})
+            for (int32_t r = -3; r <= 3; ++r)
+                for (int32_t c = -6; c <= 6; ++c)
+                    router.grids[layer][x.index + r * w + c] = 0;
+    };
+    std::vector<MAZESEGMENT> path;
+    // A wave 4, 3, 2, 1 to the left: one run of three cells back to the seed.
+    clear();
+    for (int32_t i = 0; i < 4; ++i)
+        router.grids[0][x.index - i] = static_cast<uint32_t>(4 - i);
+    EXPECT_EQ(maze_collect_path(x, path), 1);
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].direction, 2);
+    EXPECT_EQ(path[0].length, 3);
+    struct CASE {
+        const char* what;
+        std::function<void()> setup;
+    };
+    const CASE stuck[] = {
+        {"a plateau",
+         [&] {
+             for (int32_t layer : {0, 15})
+                 for (int d = 0; d < 8; ++d)
+                     router.grids[layer][grid_neighbour(x.index, d)] = 5;
+             router.grids[0][x.index] = router.grids[15][x.index] = 5;
+         }},
+        {"only the other layer, at the same value",
+         [&] { router.grids[0][x.index] = router.grids[15][x.index] = 5; }},
+        {"only larger values around",
+         [&] {
+             router.grids[0][x.index] = 3;
+             for (int d = 0; d < 8; ++d)
+                 router.grids[0][grid_neighbour(x.index, d)] = 4;
+         }},
+    };
+    for (const CASE& c : stuck) {
+        clear();
+        c.setup();
+        EXPECT_EQ(maze_collect_path(x, path), 0) << c.what;
+    }
+    // A layer change down the wave counts with no run on the other layer.
+    clear();
+    router.grids[0][x.index] = 30;
+    router.grids[15][x.index] = 2;
+    router.grids[15][x.index - 1] = 1;
+    EXPECT_EQ(maze_collect_path(x, path), 1);
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_EQ(path[0].start.layer, 15);
+    EXPECT_EQ(path[0].length, 1);
+}
+
+TEST_F(GRIDS, CornersAreCutWhereTheCellsAllow) {
+    part("U1", {{0, 0}, {1000000, 1000000}});
+    prepare();
+    const GRIDCELL k = at({500000, 500000});
+    const int32_t w = routing_area.width;
+    // A run of three cells in +x to the corner K, then one or two cells in +y.
+    const int32_t b = k.index - 1, d = b + w, c = k.index + 1;
+    const uint32_t copper = CELL_OCCUPIED | 3 | CELL_COPPER;
+    struct CASE {
+        const char* what;
+        uint32_t d_value, c_value;
+        int32_t next_length;
+        int corners;
+        bool cut;
+    };
+    const CASE cases[] = {
+        {"all free", 0, 0, 1, 1, true},
+        {"past the corner lies copper, the new run is one cell", 0, copper, 1, 1, false},
+        {"past the corner lies copper, the new run is longer", 0, copper, 2, 1, true},
+        {"past the corner lies a pin's clearance", 0, CELL_OCCUPIED | 3, 1, 1, true},
+        {"the diagonal cell is occupied, its corner clear", CELL_OCCUPIED | 3, 0, 1, 1, true},
+        {"the diagonal cell's corner facing the cut is blocked", CELL_OCCUPIED | 3 | (1u << 19), 0, 1, 1,
+         false},
+        {"another corner of the diagonal cell is blocked", CELL_OCCUPIED | 3 | (1u << 20), 0, 1, 1, true},
+        {"no corner cutting for the strategy", 0, 0, 1, 0, false},
+    };
+    for (const CASE& t : cases) {
+        router.grids[0][d] = t.d_value;
+        router.grids[0][c] = t.c_value;
+        router.corners = t.corners;
+        const GRIDCELL end{0, k.index + t.next_length * w};
+        std::vector<MAZESEGMENT> path = {{{0, k.index - 3}, k, 3, 3}, {k, end, 1, t.next_length}};
+        maze_chamfer(path);
+        if (!t.cut) {
+            EXPECT_EQ(path.size(), 2u) << t.what;
+            continue;
+        }
+        ASSERT_GE(path.size(), 2u) << t.what;
+        EXPECT_EQ(path[0].end.index, b) << t.what;
+        EXPECT_EQ(path[1].direction, 7) << t.what;
+        EXPECT_EQ(path[1].end.index, k.index + w) << t.what;
+        EXPECT_EQ(path.size(), t.next_length > 1 ? 3u : 2u) << t.what;
+    }
+    router.corners = 1;
+}
+
+TEST_F(GRIDS, FanOutGroupsOfCloseOffGridSurfaceMountPins) {
+    struct CASE {
+        const char* what;
+        std::vector<POINT> at;
+        uint16_t style;
+        int32_t groups;
+        int32_t pins; // in the first group
+    };
+    const int32_t off = 5080; // 2 th off the grid
+    const CASE cases[] = {
+        {"every pin on the grid", {{0, 0}, {25400, 0}, {50800, 0}}, 1, 0, 0},
+        {"a row 15 th apart", {{off, 0}, {off + 38100, 0}, {off + 76200, 0}}, 1, 1, 3},
+        {"a column 15 th apart", {{off, 0}, {off, 38100}}, 1, 1, 2},
+        {"further apart than 20 th", {{off, 0}, {off + 55880, 0}}, 1, 0, 0},
+        {"pins with a drill hole", {{off, 0}, {off + 38100, 0}}, 0, 0, 0},
+    };
+    for (const CASE& c : cases) {
+        object_list.free_live();
+        COMPONENT* u = part("U1", c.at, c.style);
+        part("U2", {{0, 1000000}});
+        prepare();
+        EXPECT_EQ(fanout_build_object(u), c.groups) << c.what;
+        if (c.groups > 0) {
+            const FANOUTGROUP* g = fanout_group_of(u, &u->pins[0]);
+            ASSERT_NE(g, nullptr) << c.what;
+            EXPECT_EQ(g->count(), c.pins) << c.what;
+            EXPECT_TRUE(u->pins[0].flags & PAD_FANOUT) << c.what;
+            if (c.pins > 1) {
+                EXPECT_EQ(fanout_pads_adjacent(&u->pins[0], &u->pins[1]), 1) << c.what;
+            }
+            CELLQUEUE escapes(4);
+            EXPECT_EQ(fanout_push_escape_cells(u, &u->pins[0], escapes), 1) << c.what;
+            EXPECT_EQ(escapes.count(), 2) << c.what;
+        } else {
+            EXPECT_EQ(fanout_group_of(u, &u->pins[0]), nullptr) << c.what;
+        }
+        free_fanout_groups();
+        EXPECT_FALSE(u->pins[0].flags & PAD_FANOUT) << c.what;
+        grid_free_all();
+    }
+}
+
+TEST_F(GRIDS, CongestionRisesAroundAPinAndSaturates) {
+    part("U1", {{0, 0}, {1000000, 1000000}});
+    prepare();
+    const POINT p{500000, 500000};
+    for (int i = 0; i < 1100; ++i)
+        congestion_add(p.x, p.y);
+    for (int32_t layer : {0, 15}) {
+        const uint16_t* map = router.congestion[layer];
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map[at(p, layer).index], CONGESTION_LIMIT);
+        EXPECT_EQ(map[at({p.x + 127000, p.y - 127000}, layer).index], CONGESTION_LIMIT) << "50 th away";
+        EXPECT_EQ(map[at({p.x + 152400, p.y}, layer).index], 0) << "60 th away";
+    }
+}
+
+TEST_F(GRIDS, ThePatternRouterLaysAStraightRunAlongOneAxis) {
+    COMPONENT* u = part("U1", {{0, 0}, {762000, 0}});
+    join("A", {&u->pins[0], &u->pins[1]});
+    prepare();
+    CELLQUEUE start(MAZE_FLOOD_QUEUE), end(MAZE_FLOOD_QUEUE);
+    grid_mark_pin(&u->pins[0], MARK_START, &start);
+    grid_mark_pin(&u->pins[1], MARK_END, &end);
+    ROUTE route(1, 0);
+    ASSERT_EQ(pattern_route(at(u->pins[0].centre()), at(u->pins[1].centre()), route, &end), 1);
+    ASSERT_NE(route.first, nullptr);
+    EXPECT_EQ(route.first->next, route.last) << "two vertices";
+    EXPECT_EQ(POINT(route.first->x, route.first->y), u->pins[0].centre());
+    EXPECT_EQ(POINT(route.last->x, route.last->y), u->pins[1].centre());
+    // A slanted search keeps within its pool.
+    PATTERNSEARCH search;
+    pattern_search(at(u->pins[0].centre()), 0, pattern_octant(30, 12), search);
+    EXPECT_LE(static_cast<int32_t>(search.pool.size()), PATTERN_POOL);
 }
 
 } // namespace
