@@ -19,16 +19,22 @@
 #include "editor/sizebar.h"
 #include "editor/statusbar.h"
 #include "editor/views.h"
+#include "forms/alert.h"
 #include "forms/toolkit.h"
 #include "forms/windowclasses.h"
 #include "layout/connectionlist.h"
 #include "layout/designfile.h"
 #include "layout/layoutobject.h"
+#include "layout/libcache.h"
+#include "layout/libentry.h"
+#include "layout/libitem.h"
+#include "layout/library.h"
 #include "layout/libset.h"
 #include "layout/net.h"
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
 #include "layout/package.h"
+#include "layout/partupdate.h"
 #include "layout/symbol.h"
 #include "output/gstyle.h"
 #include "platform/commctrl.h"
@@ -47,6 +53,7 @@ constexpr int MIN_TRACK_W = 512, MIN_TRACK_H = 384;
 constexpr int TOOLTIP_MARGIN = 8, TOOLTIP_ABOVE = 12;
 constexpr int32_t ZOOM_POINTS_MARGIN = 1270000;
 constexpr int32_t DEFAULT_GO_TO_ZOOM = 400;
+constexpr int MSG_LIBRARY_PACKAGE_DIFFERS = 7940, MSG_LIBRARY_SYMBOL_DIFFERS = 7941;
 // The smallest and largest overview column and overview heights the splitters may set.
 constexpr int32_t OVERVIEW_W_MIN = 120, OVERVIEW_W_MAX = 360;
 constexpr int32_t OVERVIEW_H_MIN = 100, OVERVIEW_H_MAX = 300;
@@ -86,6 +93,30 @@ bool tray_icon(FRAMEWINDOW& frame, bool add) {
     frame.in_tray = add ? 1 : 0;
     return true;
 }
+
+} // namespace
+
+int picker_part_changed(PCBEDITOR& editor, const PICKERPART& part) {
+    char name[sizeof part.name];
+    std::memcpy(name, part.name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    LIBCACHE& cache = part.symbol ? symbol_cache : package_cache;
+    const int32_t cached = cache.index_of(name);
+    if (name[0] == '\0' || cached < 0) return 0;
+    LIBENTRY* entry = nullptr;
+    LIBRARY* from = part.library;
+    if (part.library != nullptr)
+        entry = part.library->find(name);
+    else if (cache.set() != nullptr)
+        cache.set()->find_entry(name, &entry, &from);
+    if (entry == nullptr || entry->time_stamp == cache.at(cached)->time_stamp()) return 0;
+    const int question = part.symbol ? MSG_LIBRARY_SYMBOL_DIFFERS : MSG_LIBRARY_PACKAGE_DIFFERS;
+    if (alert_show_id(ALERT_QUESTION, "+&Yes\\-&No", question, name) != 0) return 0;
+    return part.symbol ? update_symbol_in_design(editor, name, from, 1)
+                       : update_package_in_design(editor, name, from, 1);
+}
+
+namespace {
 
 // 0x535: the splitter's new signed size; 1 when accepted.
 int splitter_moved(PCBEDITOR& editor, FRAMEWINDOW& frame, int id, int32_t size) {
@@ -431,9 +462,10 @@ LRESULT frame_message(FRAMEWINDOW& frame, HWND window, UINT message, WPARAM wpar
         return 0;
     case FRAME_EDIT_VIEW:
         return reinterpret_cast<LRESULT>(edit_view != nullptr ? edit_view->hwnd : nullptr);
-    case FRAME_PICKER_LIBRARY:
-        // The library pickers come with the library management; without them nothing has changed.
-        return 0;
+    case FRAME_PICKER_LIBRARY: {
+        const auto* part = reinterpret_cast<const PICKERPART*>(lparam);
+        return part != nullptr ? picker_part_changed(editor, *part) : 0;
+    }
     case HELP_REQUEST: {
         const auto* info = reinterpret_cast<const HELPINFO*>(lparam);
         BOOL shown;

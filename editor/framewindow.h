@@ -25,6 +25,7 @@
 #include "forms/window.h"
 
 class INFOPANE;
+class PCBEDITOR;
 class MENUBAR;
 class REBARHOST;
 class STATUSBAR;
@@ -56,6 +57,21 @@ constexpr UINT MACRO_TIMER = 2, TOOLTIP_SHOW_TIMER = 4, TOOLTIP_HIDE_TIMER = 5;
 struct ZOOMPOINTS {
     POINT a, b;
 };
+
+// 0x52E's record (sent by a library picker whose library changed; lParam its address): the
+// part chosen, the library it shows (null: the newest over the library set) and whether it is a
+// symbol. The answer is 1 when the design's copy was replaced by the library's, so the picker
+// shows it again before it selects the part.
+class LIBRARY;
+struct PICKERPART {
+    int symbol = 0;
+    char name[20] = "";
+    LIBRARY* library = nullptr;
+};
+// The design's copy of the part compared with the library's (by their time stamps): when they
+// differ, question 7940 (packages) or 7941 (symbols), and on Yes the library's copy throughout
+// the design. 1 when replaced.
+int picker_part_changed(PCBEDITOR& editor, const PICKERPART& part);
 
 // One entry of the frame's lookup of the command information.
 struct CMDLOOKUP {

@@ -3,9 +3,12 @@
 // between hosts, and the splitters of the overview column.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/memstream.h"
 #include "core/registry.h"
 #include "core/strtable.h"
 #include "core/uihooks.h"
@@ -21,6 +24,14 @@
 #include "editorfixture.h"
 #include "forms/toolkit.h"
 #include "forms/windowclasses.h"
+#include "layout/component.h"
+#include "layout/libcache.h"
+#include "layout/libentry.h"
+#include "layout/libitem.h"
+#include "layout/library.h"
+#include "layout/objectlist.h"
+#include "layout/package.h"
+#include "layout/tests/libfixture.h"
 #include "platform/commctrl.h"
 #include "platform/platform_test.h"
 #include "platform/tests/scratch.h"
@@ -417,4 +428,44 @@ TEST_F(EditorRun, TheFrameTakesSplitterSizesWithinTheirLimitsAndMovesTheColumnAc
     EXPECT_EQ(settings_get_int("SizeBars", "Overview Height", 0), 300);
     settings_delete_key("SizeBars");
     registry_close();
+}
+
+TEST_F(EditorRun, APickersPartThatDiffersFromTheDesignsIsReplacedWhenTheUserAgrees) {
+    const std::string board = sample_copy("pickerpart");
+    const std::string path = scratch_subdir("pickerpart-lib") + "/parts.lib";
+    auto library = std::make_shared<LIBRARY>();
+    PICKERPART part;
+    LIBITEM* before = nullptr;
+    step([&] {
+        ASSERT_GT(package_cache.count(), 0) << "the sample board brings its packages";
+        before = package_cache.at(0);
+        std::snprintf(part.name, sizeof part.name, "%s", before->name());
+        MEMSTREAM block;
+        before->write(block);
+        write_new_library(path, package_type, 0, 10);
+        ASSERT_EQ(library->open(path.c_str(), package_type, 1, 0), 1);
+        library->add(part.name, block.data());
+        part.library = library.get();
+        // The same version as the library's: nothing to ask.
+        before->set_time_stamp(library->find(part.name)->time_stamp);
+        EXPECT_EQ(SendMessage(main_window(), FRAME_PICKER_LIBRARY, 0, reinterpret_cast<LPARAM>(&part)), 0);
+        EXPECT_TRUE(alerts.empty());
+        // Another version: asked, and No keeps the design's copy.
+        before->set_time_stamp(before->time_stamp() - 1);
+        answer_alerts({1});
+        EXPECT_EQ(SendMessage(main_window(), FRAME_PICKER_LIBRARY, 0, reinterpret_cast<LPARAM>(&part)), 0);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(part.name), std::string::npos) << alerts[0];
+        EXPECT_EQ(package_cache.at(package_cache.index_of(part.name)), before);
+        // Yes takes the library's copy throughout the design.
+        answer_alerts({0});
+        EXPECT_EQ(SendMessage(main_window(), FRAME_PICKER_LIBRARY, 0, reinterpret_cast<LPARAM>(&part)), 1);
+        LIBITEM* now = package_cache.at(package_cache.index_of(part.name));
+        EXPECT_NE(now, before);
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+            if (auto* c = dynamic_cast<COMPONENT*>(o)) EXPECT_NE(c->package, before);
+        EXPECT_EQ(pcb_editor.modified, 1);
+        library->close();
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
 }
