@@ -106,6 +106,17 @@ protected:
                         {{150000, -50000}, 0, "4"}},
                        true, track, "*INDEX\nCAT=IC\n");
     }
+    // A six-pin package: round pins 1-3 down the left at 100000 steps from the origin, 4-6 down
+    // the right at x 300000.
+    static PACKAGE* six_pins(const char* name) {
+        return collect(name, {0, 0, 0, 0},
+                       {{{0, 0}, 0, "1"},
+                        {{0, 100000}, 0, "2"},
+                        {{0, 200000}, 0, "3"},
+                        {{300000, 0}, 0, "4"},
+                        {{300000, 100000}, 0, "5"},
+                        {{300000, 200000}, 0, "6"}});
+    }
     // A package kept in the design's cache.
     static PACKAGE* cached(PACKAGE* p) {
         package_cache.add(p);

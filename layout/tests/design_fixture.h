@@ -20,6 +20,14 @@
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
 
+// The number of links in a list (the undo and redo lists).
+inline int32_t length_of(const DLIST& list) {
+    int32_t n = 0;
+    for (DLISTLINK* node = list.head(); node != nullptr; node = node->next)
+        ++n;
+    return n;
+}
+
 // Empties every collection of the design (what the design clear does).
 inline void reset_design() {
     DESIGNDOC cleared;

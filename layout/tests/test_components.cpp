@@ -433,13 +433,7 @@ TEST_F(COMPONENTS, AttachingAndDetachingMoveThePartInAndOutOfTheUnplacedTable) {
 
 TEST_F(COMPONENTS, AnotherPackageOfOtherPinCountReallocatesThePinsKeepingTheirNets) {
     PACKAGE* four = cached(dil4(false));
-    PACKAGE* six = cached(collect("SIX", {0, 0, 0, 0},
-                                  {{{0, 0}, 0, "1"},
-                                   {{0, 100000}, 0, "2"},
-                                   {{0, 200000}, 0, "3"},
-                                   {{300000, 0}, 0, "4"},
-                                   {{300000, 100000}, 0, "5"},
-                                   {{300000, 200000}, 0, "6"}}));
+    PACKAGE* six = cached(six_pins("SIX"));
     auto* c =
         new COMPONENT("U1", "", four, LAYERSET(static_cast<uint32_t>(LAYER_TOP_SILK)), {100000, 0, 0, 0});
     c->attach();

@@ -516,13 +516,6 @@ TEST_F(DOCUMENTS, TheAutosaveImageKeepsALongName) {
 }
 
 namespace {
-int32_t length_of(const DLIST& list) {
-    int32_t n = 0;
-    for (DLISTLINK* node = list.head(); node != nullptr; node = node->next)
-        ++n;
-    return n;
-}
-
 std::string file_bytes(DESIGNDOC& doc) {
     MEMSTREAM s;
     s.set_flags(STREAM_PORTABLE);

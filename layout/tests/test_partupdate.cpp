@@ -22,13 +22,6 @@
 
 namespace {
 
-int32_t length_of(const DLIST& list) {
-    int32_t n = 0;
-    for (DLISTLINK* node = list.head(); node != nullptr; node = node->next)
-        ++n;
-    return n;
-}
-
 class ANSWERS : public LAYOUTHOOKS {
 public:
     ANSWERS() : old_(set_layout_hooks(this)) {}
@@ -56,13 +49,7 @@ protected:
     void SetUp() override {
         BOARD::SetUp();
         path = scratch_subdir("partupdate") + "/parts.lib";
-        std::unique_ptr<PACKAGE> newer(collect("DIL4", {0, 0, 0, 0},
-                                               {{{0, 0}, 0, "1"},
-                                                {{0, 100000}, 0, "2"},
-                                                {{0, 200000}, 0, "3"},
-                                                {{300000, 0}, 0, "4"},
-                                                {{300000, 100000}, 0, "5"},
-                                                {{300000, 200000}, 0, "6"}}));
+        std::unique_ptr<PACKAGE> newer(six_pins("DIL4"));
         MEMSTREAM block;
         newer->write(block);
         write_new_library(path, package_type, 0, 10);
