@@ -145,6 +145,9 @@ void FNAMEEDIT::set_name_text(const char* text) {
                            typed.c_str(), folder ? 0 : 1, 0);
         // A name that cannot be had shorter than the limit is kept whole as far as it fits.
         name_text = relative[0] != '\0' ? std::string(relative) : typed.substr(0, FNAME_MAX);
+        // A folder reads the same whether typed or chosen: without a closing separator.
+        while (folder && name_text.size() > 1 && (name_text.back() == '/' || name_text.back() == '\\'))
+            name_text.pop_back();
     }
     if (edit != nullptr && edit->hwnd != nullptr) SetWindowText(edit->hwnd, name_text.c_str());
 }

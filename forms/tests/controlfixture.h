@@ -2,6 +2,7 @@
 // Shared by the tests of the control classes: forms built from the templates of
 // forms/tests/controls.rcs with typed arguments, shown without a modal loop so that injected
 // clicks and keys reach them as a user's would, and the messages their callback heard.
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,4 +38,19 @@ protected:
 
 private:
     std::vector<FORMARG> args_;
+};
+
+// A caller's text buffer with a guard after it: intact() tells that no store ran past its end.
+template <size_t N> struct GUARDEDTEXT {
+    char text[N];
+    char after[8];
+    GUARDEDTEXT() {
+        std::memset(text, 0, N);
+        std::memset(after, '#', sizeof after);
+    }
+    bool intact() const {
+        for (char c : after)
+            if (c != '#') return false;
+        return true;
+    }
 };

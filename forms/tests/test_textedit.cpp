@@ -13,20 +13,6 @@
 
 namespace {
 
-template <size_t N> struct GUARDEDTEXT {
-    char text[N];
-    char after[8];
-    GUARDEDTEXT() {
-        std::memset(text, 0, N);
-        std::memset(after, '#', sizeof after);
-    }
-    bool intact() const {
-        for (char c : after)
-            if (c != '#') return false;
-        return true;
-    }
-};
-
 class Edits : public ControlTest {
 protected:
     GUARDEDTEXT<9> name;
