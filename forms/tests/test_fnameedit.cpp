@@ -66,7 +66,8 @@ TEST_F(FileNames, NamesAreKeptRelativeUnlessTypedAndStoredWithinTheBuffer) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(text_of(e->edit->hwnd), "sub/a.LYT") << "shown relative to the current folder";
     EXPECT_EQ(text_of(e->hwnd), "sub/a.LYT") << "the frame answers with the name";
-    EXPECT_NE(recorded().errors.find("Unknown fname edit flag [Z]!\n"), std::string::npos) << recorded().errors;
+    EXPECT_NE(recorded().errors.find("Unknown fname edit flag [Z]!\n"), std::string::npos)
+        << recorded().errors;
     FNAMEEDIT* typed = control(*f, "TYPED");
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(text_of(typed->edit->hwnd), "initial");
@@ -111,7 +112,7 @@ TEST_F(FileNames, ANameThatMustExistIsCheckedWithItsQuestions) {
         {e, "sub/a.LYT", true, 1, nullptr},
         {e, "nofolder/x.LYT", true, 0, "The folder of"}, // a missing folder: invalid whatever the answer
         {e, "nofolder/x.LYT", false, 0, "The folder of"},
-        {e, "sub/none.LYT", true, 0, "The file"}, // the first answer changes the name
+        {e, "sub/none.LYT", true, 0, "The file"},  // the first answer changes the name
         {e, "sub/none.LYT", false, 1, "The file"}, // another takes it as it is
         {d, "sub", true, 1, nullptr},
         {d, "nothere", true, 0, "nothere does not exist"},
@@ -174,9 +175,8 @@ TEST_F(FileNames, BrowsingChoosesAFileOrAFolderAndTellsTheForm) {
     EXPECT_EQ(GetFocus(), e->edit->hwnd);
 
     // A cancelled selector leaves the name.
-    platform_test::set_common_dialog_driver([](HWND dlg, const char*) {
-        PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    });
+    platform_test::set_common_dialog_driver(
+        [](HWND dlg, const char*) { PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
     click(e->button->hwnd);
     EXPECT_EQ(e->name_text, "sub/a.LYT");
 

@@ -24,7 +24,9 @@ protected:
     double real = 0;
     int16_t scroll = 0;
     int32_t wide = 0;
-    std::unique_ptr<FORM> open_menus() { return open("TC_SPINS", {&count, &angle, &percent, &real, &scroll, &wide}); }
+    std::unique_ptr<FORM> open_menus() {
+        return open("TC_SPINS", {&count, &angle, &percent, &real, &scroll, &wide});
+    }
     static std::vector<UINT> menu_reports() {
         std::vector<UINT> r;
         for (const HEARD& h : RECORDINGCALLBACK::heard())
