@@ -45,6 +45,7 @@
 #include "routing/autoroute.h"
 #include "routing/drccheck.h"
 #include "routing/drcerrors.h"
+#include "routing/drcmarker.h"
 
 namespace {
 
@@ -194,6 +195,12 @@ FIGURES measure(const std::vector<std::pair<PADREC*, PADREC*>>& ends) {
     f.inches = static_cast<double>(length) / LENGTH_INCH;
     drc_run(doc());
     f.markers = drc_errors().count();
+    // Each marker on stderr, so that it can be looked at and explained.
+    for (int32_t i = 0; i < f.markers && !ends.empty(); ++i)
+        if (const DRCMARKER* m = drc_errors().marker_at(i))
+            std::fprintf(stderr, "marker %s at (%.1f, %.1f) th: %.2f th of %.2f th\n", m->name,
+                         m->midpoint().x / double(TH), m->midpoint().y / double(TH), m->actual / double(TH),
+                         m->required / double(TH));
     drc_errors().clear();
     return f;
 }

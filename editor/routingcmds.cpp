@@ -1,7 +1,8 @@
-// The commands of routing, checks and zones: the design rule check and the gate-swap optimiser
-// run routing's own commands; the zones and the autorouter answer 0 until they exist.
+// The commands of routing, checks and zones: the design rule check, the gate-swap optimiser and
+// the autorouter run routing's own commands; the zones' commands answer 0 until they exist.
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
+#include "routing/autoroute.h"
 #include "routing/drccheck.h"
 #include "routing/gateswap.h"
 
@@ -16,8 +17,8 @@ int cmd_gate_swap(PCBEDITOR& editor) {
 int cmd_regenerate_zones(PCBEDITOR&) {
     return 0;
 }
-int cmd_autoroute(PCBEDITOR&) {
-    return 0;
+int cmd_autoroute(PCBEDITOR& editor) {
+    return autoroute(editor);
 }
 int cmd_zone_settings(PCBEDITOR&) {
     return 0;

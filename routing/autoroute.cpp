@@ -979,5 +979,9 @@ int autoroute_run(DESIGNDOC& editor, AUTOROUTEOPTIONS& options) {
 }
 
 int autoroute(DESIGNDOC& editor) {
-    return autoroute_run(editor, autoroute_options);
+    AUTOROUTEOPTIONS& options = autoroute_options;
+    options.grid = autoroute_grid_index(routing_pitch);
+    if (autoroute_form(options) != 1) return 0;
+    autoroute_run(editor, options);
+    return 1;
 }

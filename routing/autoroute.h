@@ -19,10 +19,12 @@
 
 #include "core/layerset.h"
 #include "layout/net.h"
+#include "platform/wintypes.h"
 
 class CELLQUEUE;
 class CONNECTION;
 class DESIGNDOC;
+class FORM;
 class ROUTE;
 class ROUTECONTEXT;
 class STRATEGY;
@@ -109,10 +111,15 @@ extern std::vector<POWERPLANE> power_planes;
 // Every object's power plane; entries of one net merged by adding the layers.
 void build_power_plane_list();
 
-// The command: runs the form, then the routing. Until the form exists (the settings issue
-// builds "tl_arf") it routes with the kept options as if the form had been accepted. Answers
-// the form's result (1).
+// The command: the form "tl_arf" on the kept options (its grid starting at the routing pitch of
+// the last run), then the routing when it is accepted. Answers 1 when it was accepted, 0 when it
+// was cancelled or could not be shown.
 int autoroute(DESIGNDOC& editor);
+// The form on the options: 1 accepted, 0 cancelled, -1 when it could not be shown (no template).
+int autoroute_form(AUTOROUTEOPTIONS& options);
+// Its callback: "AUTOTIDY" and "INFINITE" enabled only while "RIPUP" is checked, "CACHE" checked
+// and disabled, button 141 edits the net strategies (ROUTINGHOOKS::edit_strategies).
+int autoroute_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
 // The routing work with the options (the form's variables): 1.
 int autoroute_run(DESIGNDOC& editor, AUTOROUTEOPTIONS& options);
 

@@ -11,6 +11,10 @@ HWND ROUTINGHOOKS::main_window() {
     return nullptr;
 }
 
+int ROUTINGHOOKS::edit_strategies() {
+    return 0;
+}
+
 ROUTINGHOOKS* routing_hooks() {
     return current;
 }

@@ -1,13 +1,20 @@
 // The autorouter's runs on small boards: what it connects, what it cannot, how a run ends and
 // what it shows, and that what it lays keeps the design rules.
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "forms/form.h"
+#include "forms/toolkit.h"
 #include "layout/route.h"
 #include "layout/strategy.h"
 #include "layout/track.h"
+#include "platform/platform_test.h"
+#include "platform/winctl.h"
+#include "platform/winuser.h"
 #include "routing/routegrid.h"
 #include "routing/tests/routeboard.h"
 
@@ -219,6 +226,104 @@ TEST(AutorouteTime, ElapsedTimeTexts) {
     for (const CASE& c : cases)
         EXPECT_EQ(route_time_text(c.ms, 100), c.expected) << c.ms;
     EXPECT_EQ(route_time_text(61000, 42), "42% of selected routes completed in 1 minute and 1 second");
+}
+
+} // namespace
+
+namespace {
+
+// The command with its form, driven as a user would.
+class AUTOROUTEFORM : public ROUTEBOARD {
+protected:
+    void SetUp() override {
+        ROUTEBOARD::SetUp();
+        static const bool started = [] {
+            LOGFONT lf{};
+            lf.lfHeight = -11;
+            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "MS Sans Serif");
+            return ui_startup(&lf) == 1;
+        }();
+        ASSERT_TRUE(started);
+        autoroute_options = AUTOROUTEOPTIONS();
+    }
+    void TearDown() override {
+        set_form_test_driver(nullptr);
+        platform_test::pump_messages();
+        routing_pitch = LENGTH_INCH / 100;
+        ROUTEBOARD::TearDown();
+    }
+    // The steps run once the form has been shown.
+    static void when_shown(std::function<void(FORM&)> steps) {
+        static std::function<void(FORM&)> pending;
+        static FORM* shown = nullptr;
+        pending = std::move(steps);
+        set_form_test_driver([](FORM& form) {
+            shown = &form;
+            SetTimer(form.hwnd, 9, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
+                KillTimer(h, id);
+                pending(*shown);
+            });
+        });
+    }
+    static HWND item(FORM& form, const char* name) {
+        const DLGCONTROL* c = form.control_by_name(name);
+        return c != nullptr ? c->hwnd : nullptr;
+    }
+    static bool checked(FORM& form, const char* name) {
+        return SendMessage(item(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    static bool enabled(FORM& form, const char* name) { return IsWindowEnabled(item(form, name)) != 0; }
+};
+
+TEST_F(AUTOROUTEFORM, TheFormStartsAtTheLastGridKeepsItsRulesAndRoutesWhatItChose) {
+    COMPONENT* a = part("U1", {{0, 0}, {500000, 0}});
+    join("N1", {&a->pins[0], &a->pins[1]});
+    ratsnest();
+    RUNLOG log;
+    routing_pitch = LENGTH_INCH / 50; // 20 th
+    struct SEEN {
+        LRESULT grid = -1;
+        bool cache_checked = false, cache_enabled = true;
+        bool stalemate_options = false, without_ripup = true, with_ripup_again = false;
+    } seen;
+    when_shown([&](FORM& form) {
+        EXPECT_TRUE(platform_test::save_window_image(form.hwnd, artifact("form_autoroute.png")));
+        HWND grid = item(form, "GRID");
+        seen.grid = SendMessage(grid, CB_GETCURSEL, 0, 0);
+        seen.cache_checked = checked(form, "CACHE");
+        seen.cache_enabled = enabled(form, "CACHE");
+        seen.stalemate_options = enabled(form, "AUTOTIDY") && enabled(form, "INFINITE");
+        SendMessage(item(form, "RIPUP"), BM_CLICK, 0, 0);
+        seen.without_ripup = enabled(form, "AUTOTIDY") || enabled(form, "INFINITE");
+        SendMessage(item(form, "RIPUP"), BM_CLICK, 0, 0);
+        seen.with_ripup_again = enabled(form, "AUTOTIDY") && enabled(form, "INFINITE");
+        SendMessage(grid, CB_SETCURSEL, 3, 0);
+        SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(grid), CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(grid));
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(autoroute(doc_), 1);
+    EXPECT_EQ(seen.grid, 2) << "the entry of the last run's pitch";
+    EXPECT_TRUE(seen.cache_checked);
+    EXPECT_FALSE(seen.cache_enabled);
+    EXPECT_TRUE(seen.stalemate_options);
+    EXPECT_FALSE(seen.without_ripup) << "no stalemate options without rip-up";
+    EXPECT_TRUE(seen.with_ripup_again);
+    EXPECT_EQ(autoroute_options.grid, 3);
+    EXPECT_EQ(routing_pitch, LENGTH_INCH / 100);
+    EXPECT_EQ(autoroute_options.ripup, 1);
+    EXPECT_EQ(open_connections(), 0);
+}
+
+TEST_F(AUTOROUTEFORM, ACancelledFormRoutesNothing) {
+    COMPONENT* a = part("U1", {{0, 0}, {500000, 0}});
+    join("N1", {&a->pins[0], &a->pins[1]});
+    ratsnest();
+    RUNLOG log;
+    when_shown([](FORM& form) { PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(autoroute(doc_), 0);
+    EXPECT_EQ(open_connections(), 1);
+    EXPECT_TRUE(log.shown.empty()) << testing::PrintToString(log.shown);
 }
 
 } // namespace
