@@ -145,6 +145,9 @@ LRESULT SPINEDIT::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_NCPAINT:
         if (!(flags & CTL_3D)) draw_3d_window_frame(window);
         return 0;
+    case WM_GETDLGCODE:
+        return default_proc(message, wparam, lparam) |
+               static_cast<LRESULT>(edit != nullptr ? edit->extra_dialog_code : 0);
     case WM_NCHITTEST:
         return HTCLIENT;
     case WM_SIZE:
