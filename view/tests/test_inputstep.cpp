@@ -15,9 +15,13 @@ namespace {
 
 LRESULT claim_answer = 0;
 int keys_dispatched = 0;
+int clicks_dispatched = 0;
+int posted_dispatched = 0;
 LRESULT frame_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == INPUT_KEY_QUERY) return claim_answer;
     if (m == WM_KEYDOWN) ++keys_dispatched;
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) ++clicks_dispatched;
+    if (m == WM_USER + 5) ++posted_dispatched;
     return DefWindowProc(h, m, w, l);
 }
 
@@ -39,6 +43,7 @@ protected:
         SetFocus(window_);
         claim_answer = 0;
         keys_dispatched = 0;
+        clicks_dispatched = posted_dispatched = 0;
     }
     void TearDown() override {
         DestroyWindow(window_);
@@ -140,6 +145,35 @@ TEST_F(InputStep, ATimedWaitTakesWhatArrivesMeanwhile) {
     EXPECT_EQ(input_next_event(INPUT_WAIT | INPUT_TRACKERS, 60000), UINT(WM_TIMER));
     KillTimer(window_, 9);
     EXPECT_EQ(input_next_event(INPUT_WAIT, 30), 0u);
+}
+
+// The wrappers long operations use: a flush drops queued clicks but delivers the rest, Esc is
+// seen by the abort poll, and the wait for the buttons ends when a button was let go unseen.
+TEST_F(InputStep, TheWrappersFlushClicksSeeEscapeAndNeverWaitForAButtonAlreadyUp) {
+    while (input_next_event(0, 0)) { // the new window's first painting
+    }
+    POINT p{20, 20};
+    ClientToScreen(window_, &p);
+    platform_test::inject_mouse(WM_LBUTTONDOWN, p);
+    platform_test::inject_mouse(WM_LBUTTONUP, p);
+    PostMessage(window_, WM_USER + 5, 0, 0);
+    input_flush();
+    EXPECT_EQ(clicks_dispatched, 0) << "the clicks are not acted on";
+    EXPECT_EQ(posted_dispatched, 1) << "the posted message is delivered";
+    EXPECT_EQ(input_next_event(0, 0), 0u) << "nothing is left";
+
+    EXPECT_EQ(user_abort(), 0) << "nothing pressed";
+    platform_test::inject_keystroke(VK_ESCAPE);
+    int seen = 0;
+    for (int i = 0; i < 4 && !seen; ++i)
+        seen = user_abort();
+    EXPECT_EQ(seen, 1);
+    platform_test::pump_messages();
+
+    // The left button's flag is set, but the button is up (released outside every window).
+    input_state.left = 1;
+    input_wait_buttons_up();
+    EXPECT_EQ(input_state.left, 0);
 }
 
 TEST(CoordinateFormat, PointsFromTheReadoutOriginAndLengthsInTheDisplayUnit) {
