@@ -469,3 +469,47 @@ TEST_F(EditorRun, APickersPartThatDiffersFromTheDesignsIsReplacedWhenTheUserAgre
     });
     EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
 }
+
+namespace {
+// A child of the frame with a control identifier and a text, as the panes are.
+class CHILD : public WINDOW {
+public:
+    CHILD(HWND parent, int id, const char* text) {
+        attach(CreateWindowEx(0, window_class_name(WINDOWCLASS::NODC), text, WS_CHILD, 0, 0, 10, 10, parent,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr));
+    }
+    ~CHILD() override {
+        HWND window = hwnd;
+        detach();
+        DestroyWindow(window);
+    }
+};
+} // namespace
+
+TEST_F(EditorRun, TheFrameNamesItsPanesForHelpZoomsToTwoPointsAndKeepsAPostedStatusText) {
+    step([] {
+        struct CASE {
+            int id;
+            const char* text;
+            const char* name; // null: no name
+        } cases[] = {{513, "view", "EDITWIN"}, {514, "view", "OVERVIEW"}, {560, "parts", "CMPT_MAIN"},
+                     {529, "Pads", "Pads"},    {562, "Nets", "Nets"},     {536, "Other", nullptr}};
+        for (const CASE& c : cases) {
+            CHILD child(main_window(), c.id, c.text);
+            HELPNAMEREQUEST request{&child, ""};
+            const LRESULT named =
+                SendMessage(main_window(), HELPNAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+            EXPECT_EQ(named != 0, c.name != nullptr) << c.id;
+            if (c.name != nullptr) EXPECT_STREQ(request.name, c.name) << c.id;
+        }
+        // Two points: their box grown by 1270000 on every side.
+        ZOOMPOINTS points{{0, 0}, {1000000, 500000}};
+        SendMessage(main_window(), FRAME_ZOOM_POINTS, reinterpret_cast<WPARAM>(&points), 0);
+        EXPECT_EQ(pcb_editor.last_zoom_box, BOX::raw(-1270000, -1270000, 2270000, 1770000));
+        // A status text posted by another part stays as a status message.
+        SendMessage(main_window(), FRAME_STATUS_TEXT, 0, reinterpret_cast<LPARAM>("Zones regenerated"));
+        EXPECT_EQ(main_frame->status_bar->kind(), 'S');
+        EXPECT_STREQ(main_frame->status_bar->message(), "Zones regenerated");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("framemessages")), EXIT_NORMAL);
+}
