@@ -28,6 +28,12 @@ bool LIBMANHOOKS::progress(const char*, int, int) {
 
 void LIBMANHOOKS::beep() {}
 
+bool LIBMANHOOKS::choose_file(int, const char*, const char*, char*, int) {
+    return false;
+}
+
+void LIBMANHOOKS::show_text(const char*, const std::string&) {}
+
 LIBMANHOOKS* libman_hooks() {
     return installed;
 }
@@ -36,6 +42,10 @@ LIBMANHOOKS* set_libman_hooks(LIBMANHOOKS* hooks) {
     LIBMANHOOKS* old = installed;
     installed = hooks ? hooks : &default_hooks;
     return old;
+}
+
+bool libman_hooks_default() {
+    return installed == &default_hooks;
 }
 
 int default_button(const char* buttons) {

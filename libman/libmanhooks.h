@@ -5,7 +5,8 @@
 // STATUS line); without one (batch runs and tests) each call answers as a program without
 // windows: a question takes its default button (the one marked "+", which the operations give
 // to the answer that changes nothing), warnings go to the core's warning alert
-// (UIHOOKS::alert_warning), information, progress and beeps go nowhere and Esc is never pressed.
+// (UIHOOKS::alert_warning), information, progress and beeps go nowhere, Esc is never pressed, a
+// file is never chosen and a text to show goes nowhere.
 #include <string>
 
 class LIBMANHOOKS {
@@ -21,12 +22,19 @@ public:
     // pressed Esc since the last call.
     virtual bool progress(const char* label, int done, int total);
     virtual void beep();
+    // The file selector (save: a new file): the chosen path in the buffer and true, false when
+    // cancelled. The buffer holds the initial name.
+    virtual bool choose_file(int save, const char* title, const char* filter, char* path, int size);
+    // A text for the user to read in a window of its own (a dump, the errors of a script).
+    virtual void show_text(const char* title, const std::string& text);
 };
 
 // The hooks in use (never null). set_libman_hooks(null) returns to the default; the caller keeps
 // ownership of what it installs. Returns the hooks replaced.
 LIBMANHOOKS* libman_hooks();
 LIBMANHOOKS* set_libman_hooks(LIBMANHOOKS* hooks);
+// Whether the hooks in use are the headless defaults.
+bool libman_hooks_default();
 
 // The index of a button list's default button: the label marked "+", else 0.
 int default_button(const char* buttons);

@@ -1,7 +1,9 @@
 #pragma once
 // What the library operations asked and showed while a test runs: questions (answered from a
 // queue, else by their default button), warnings, information and progress lines, with the
-// program's own message texts loaded. Esc can be pressed at a chosen progress step.
+// program's own message texts loaded. Esc can be pressed at a chosen progress step; files are
+// chosen from a queue and texts to show are kept.
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -39,10 +41,23 @@ public:
         return ++steps == esc_at_step;
     }
     void beep() override { ++beeps; }
+    // The file chosen is the next of chosen_files (none left: cancelled).
+    bool choose_file(int, const char* title, const char*, char* path, int size) override {
+        file_titles.emplace_back(title ? title : "");
+        if (chosen_files.empty()) return false;
+        std::snprintf(path, static_cast<size_t>(size), "%s", chosen_files.front().c_str());
+        chosen_files.pop_front();
+        return true;
+    }
+    void show_text(const char* title, const std::string& text) override {
+        shown.emplace_back(std::string(title ? title : "") + "|" + text);
+    }
     // The core's warnings land with the operations' own.
     void alert_warning(const char* text) override { warnings.emplace_back(text); }
 
     std::deque<int> answers;
+    std::deque<std::string> chosen_files;
+    std::vector<std::string> file_titles, shown; // shown: "title|text"
     std::vector<std::string> questions, button_lists, warnings, information, lines;
     int esc_at_step = -1; // the progress step (1 the first) at which Esc is pressed
     int steps = 0;

@@ -1,0 +1,310 @@
+// The library manager's form driven as a user would: the two sides, the direction and the
+// buttons as the libraries allow, copying and the settings it keeps, renaming a pinout script,
+// the names of a part, the information, dump and order forms, a new library, and Esc stopping
+// an operation without closing the form. A picture of the form goes under build/artifacts/libman/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/registry.h"
+#include "core/stringlist.h"
+#include "layout/libset.h"
+#include "layout/tests/libfixture.h"
+#include "libman/libmanform.h"
+#include "libman/tests/formtest.h"
+#include "libman/tests/libmantest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using NAMES = std::vector<std::string>;
+
+enum : int {
+    LNAME = 300,
+    LTEXT = 301,
+    LLIST = 302,
+    LSTAT = 303,
+    RNAME = 310,
+    RTEXT = 311,
+    RLIST = 312,
+    RSTAT = 313,
+    STATUS = 321,
+    ID_DELETE = 129,
+    ID_RENAME = 134,
+    ID_NEW = 136,
+    ID_COPY = 137,
+    ID_MOVE = 138,
+    ID_NAMES = 149,
+    ID_INFO = 151,
+    ID_DUMP = 165,
+    ID_ALL = 146,
+    ID_ORDER = 174,
+};
+
+// A set of two package libraries: "left" with four parts (one of them with three names),
+// "right" with one, and a read-only "third" with none; the manager's right side is "right".
+class MANAGERFORM : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(start_forms_toolkit());
+        folder = scratch_subdir("managerform");
+        old_folder = fs::current_path();
+        fs::current_path(folder);
+        registry_open_file((folder + "/QUOR.DAT").c_str());
+        write_new_library(folder + "/left.lib", package_type, 0, 10);
+        write_new_library(folder + "/right.lib", package_type, 0, 4);
+        write_new_library(folder + "/third.lib", package_type, 0, 4);
+        fs::permissions(folder + "/third.lib", fs::perms::owner_write, fs::perm_options::remove);
+        set.scan(folder.c_str(), package_type);
+        ASSERT_EQ(set.all_count(), 3);
+        left = &set.all(set.find_library("left"))->library;
+        right = &set.all(set.find_library("right"))->library;
+        const int32_t at = left->add("DIP14", block("dip").data());
+        STRINGLIST names;
+        for (const char* n : {"DIP14", "DIL14", "SO14W"})
+            names.add(n);
+        left->set_names(at, names);
+        left->add("R0805", block("left resistor").data());
+        left->add("C0603", block("capacitor").data());
+        left->add("[PINOUT]", block("script").data());
+        right->add("R0805", block("right resistor").data());
+        settings_set_string("Library Manager", "Right Library", "right");
+    }
+    void TearDown() override {
+        set.close();
+        registry_close();
+        fs::current_path(old_folder);
+        fs::permissions(folder + "/third.lib", fs::perms::owner_write, fs::perm_options::add);
+    }
+    static LIBRARY::BLOCK block(const std::string& body) {
+        return make_block(body, "*COMPONENT\nVALUE=" + body + "\n");
+    }
+    static NAMES names_of(const LIBRARY& lib) {
+        NAMES n;
+        for (int32_t i = 0; i < lib.directory().count(); ++i)
+            n.emplace_back(lib.directory()[i]->name);
+        return n;
+    }
+    // Opens the manager; the steps run once it is shown, then it is closed.
+    void run(FORMSTEPS::STEPS steps, const std::string& picture = "") {
+        steps_.on(
+            "LM_MEF",
+            [steps](FORM& form) {
+                steps(form);
+                PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+            },
+            picture);
+        steps_.install();
+        library_manager(set, library_manager_title("PACKAGES").c_str());
+    }
+
+    LIBMANLOG log;
+    FORMSTEPS steps_;
+    std::string folder;
+    fs::path old_folder;
+    LIBSET set{10, 0};
+    LIBRARY* left = nullptr;
+    LIBRARY* right = nullptr;
+};
+} // namespace
+
+TEST(MANAGERTITLE, FromThePanesCaption) {
+    EXPECT_EQ(library_manager_title("PACKAGES"), "Package Libraries Manager");
+    EXPECT_EQ(library_manager_title("symbols"), "Symbol Libraries Manager");
+    EXPECT_EQ(library_manager_title("Devices"), "Device Libraries Manager");
+}
+
+TEST_F(MANAGERFORM, SidesDirectionButtonsAndCopying) {
+    bool ran = false;
+    run(
+        [&](FORM& form) {
+            ran = true;
+            EXPECT_EQ(window_text(form.hwnd), "Package Libraries Manager");
+            RECT r{};
+            GetWindowRect(form.hwnd, &r);
+            EXPECT_EQ(r.right - r.left, 640);
+            EXPECT_EQ(r.bottom - r.top, 480);
+            EXPECT_EQ(item_text(form, LNAME), "left");
+            EXPECT_EQ(item_text(form, RNAME), "right");
+            EXPECT_EQ(list_rows(GetDlgItem(form.hwnd, LLIST)),
+                      (NAMES{"C0603", "DIL14", "DIP14", "R0805", "SO14W", "[PINOUT]"}));
+            EXPECT_EQ(item_text(form, LSTAT), "6 Items (4 Free).");
+            EXPECT_EQ(item_text(form, RSTAT), "1 Items (3 Free).");
+            EXPECT_EQ(item_text(form, LTEXT), "Source");
+            EXPECT_EQ(item_text(form, RTEXT), "Destination");
+            EXPECT_FALSE(item_text(form, STATUS).empty()) << "the welcome line";
+            EXPECT_NE(LoadIcon(program_library(), "LEFTTORIGHT"), nullptr);
+            EXPECT_NE(LoadIcon(program_library(), "RIGHTTOLEFT"), nullptr);
+            // Nothing selected: no copy; the library operations are there.
+            EXPECT_FALSE(enabled(form, ID_COPY));
+            EXPECT_FALSE(enabled(form, ID_DELETE));
+            EXPECT_TRUE(enabled(form, ID_INFO));
+            EXPECT_TRUE(enabled(form, ID_ALL));
+            EXPECT_TRUE(enabled(form, ID_NAMES));
+
+            select_rows(form.hwnd, LLIST, {0, 1}); // C0603, DIL14
+            EXPECT_TRUE(enabled(form, ID_COPY));
+            EXPECT_TRUE(enabled(form, ID_MOVE));
+            log.answers = {0};
+            press(form, ID_COPY);
+            EXPECT_EQ(log.questions.back(), "Copy 2 Items From \"left\" To \"right\"?");
+            EXPECT_EQ(names_of(*right), (NAMES{"C0603", "DIL14", "R0805"}));
+            EXPECT_EQ(item_text(form, RSTAT), "3 Items (1 Free).");
+            EXPECT_EQ(list_rows(GetDlgItem(form.hwnd, RLIST)), (NAMES{"C0603", "DIL14", "R0805"}));
+
+            // The right list takes the focus: it is the source now.
+            SetFocus(GetDlgItem(form.hwnd, RLIST));
+            EXPECT_EQ(item_text(form, RTEXT), "Source");
+            EXPECT_EQ(item_text(form, LTEXT), "Destination");
+            EXPECT_FALSE(enabled(form, ID_COPY)) << "nothing selected on the right";
+
+            // A read-only library as the destination: no copy into it.
+            SetFocus(GetDlgItem(form.hwnd, LLIST));
+            HWND rname = GetDlgItem(form.hwnd, RNAME);
+            SendMessage(rname, CB_SETCURSEL, 2, 0); // third
+            SendMessage(form.hwnd, 0x650 /* DM_CBSELCHANGE */, RNAME, 0);
+            EXPECT_EQ(item_text(form, RTEXT), "{0000C0}Destination (read-only)");
+            select_rows(form.hwnd, LLIST, {3});
+            EXPECT_FALSE(enabled(form, ID_COPY));
+            SendMessage(rname, CB_SETCURSEL, 1, 0);
+            SendMessage(form.hwnd, 0x650, RNAME, 0);
+            SetFocus(GetDlgItem(form.hwnd, RLIST));
+        },
+        "lm_mef.png");
+    EXPECT_TRUE(ran);
+    // What the form keeps for the next time.
+    char text[64] = "";
+    settings_get_string("Library Manager", "Left Library", text, sizeof text);
+    EXPECT_STREQ(text, "left");
+    settings_get_string("Library Manager", "Right Library", text, sizeof text);
+    EXPECT_STREQ(text, "right");
+    EXPECT_EQ(settings_get_bool("Library Manager", "Source LIbrary Left", 1), 0);
+}
+
+TEST_F(MANAGERFORM, RenamingAPinoutScriptKeepsItsBrackets) {
+    std::string offered, prompt;
+    steps_.on("df_getname_uc", [&](FORM& form) {
+        offered = item_text(form, 258);
+        prompt = item_text(form, 256);
+        SetWindowText(GetDlgItem(form.hwnd, 258), "NEWPIN");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    run([&](FORM& form) {
+        select_rows(form.hwnd, LLIST, {5}); // [PINOUT]
+        EXPECT_TRUE(enabled(form, ID_RENAME));
+        press(form, ID_RENAME);
+    });
+    EXPECT_EQ(offered, "PINOUT");
+    EXPECT_NE(prompt.find("17"), std::string::npos);
+    EXPECT_EQ(names_of(*left), (NAMES{"C0603", "DIL14", "DIP14", "R0805", "SO14W", "[NEWPIN]"}));
+}
+
+TEST_F(MANAGERFORM, TheNamesFormAddsAndDeletesNamesOfThePart) {
+    NAMES shown;
+    std::string title;
+    steps_.on("LM_ENF", [&](FORM& form) {
+        title = item_text(form, 300);
+        shown = list_rows(GetDlgItem(form.hwnd, 301));
+        SetWindowText(GetDlgItem(form.hwnd, 302), "DIP14W");
+        press(form, 140);                                            // add
+        SendMessage(GetDlgItem(form.hwnd, 301), LB_SETCURSEL, 1, 0); // DIP14
+        press(form, 129);                                            // delete it
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    run([&](FORM& form) {
+        select_rows(form.hwnd, LLIST, {1}); // DIL14
+        press(form, ID_NAMES);
+    });
+    EXPECT_EQ(title, "&Names (maximum 7):");
+    EXPECT_EQ(shown, (NAMES{"DIL14", "DIP14", "SO14W"}));
+    STRINGLIST now;
+    left->names_at(left->offset_of("DIL14"), now);
+    NAMES got;
+    for (int32_t i = 0; i < now.count(); ++i)
+        got.emplace_back(now[i]);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (NAMES{"DIL14", "DIP14W", "SO14W"}));
+    EXPECT_EQ(left->find("DIP14"), nullptr);
+}
+
+TEST_F(MANAGERFORM, InformationWithoutAPartAndTheDump) {
+    std::string part_name;
+    bool part_disabled = false;
+    steps_.on("LM_OIF", [&](FORM& form) {
+        part_name = item_text(form, 272);
+        part_disabled = !enabled(form, 272);
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    run([&](FORM& form) {
+        press(form, ID_INFO);
+        select_rows(form.hwnd, LLIST, {0});
+        press(form, ID_DUMP);
+    });
+    EXPECT_EQ(part_name, "No part chosen.");
+    EXPECT_TRUE(part_disabled);
+    ASSERT_EQ(log.shown.size(), 1u);
+    EXPECT_EQ(log.shown[0].rfind("Library Dump|", 0), 0u);
+    EXPECT_NE(log.shown[0].find("C0603"), std::string::npos);
+    EXPECT_EQ(log.shown[0].find("R0805"), std::string::npos) << "only the part selected";
+}
+
+TEST_F(MANAGERFORM, ANewLibraryGoesToTheDestinationSide) {
+    log.chosen_files = {folder + "/made.lib"};
+    log.answers = {0}; // create it though the folder is not on the library path
+    steps_.on("LM_NLF", [&](FORM& form) {
+        SetWindowText(GetDlgItem(form.hwnd, 257), "20");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    std::string right_name, right_count;
+    run([&](FORM& form) {
+        press(form, ID_NEW);
+        right_name = item_text(form, RNAME);
+        right_count = item_text(form, RSTAT);
+    });
+    EXPECT_EQ(log.file_titles, NAMES{"New Library"});
+    EXPECT_TRUE(fs::exists(folder + "/made.lib"));
+    EXPECT_EQ(right_name, "made");
+    EXPECT_EQ(right_count, "0 Items (20 Free).");
+}
+
+TEST_F(MANAGERFORM, TheOrderFormSetsTheSearchOrder) {
+    steps_.on("df_ordernames", [&](FORM& form) {
+        EXPECT_EQ(window_text(form.hwnd), "Library Search Order");
+        select_rows(form.hwnd, 300, {2});
+        press(form, 162); // to the top
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    NAMES before;
+    for (int32_t i = 0; i < set.search_count(); ++i)
+        before.emplace_back(set.search(i)->name);
+    run([&](FORM& form) { press(form, ID_ORDER); });
+    ASSERT_EQ(set.search_count(), 3);
+    EXPECT_EQ(std::string(set.search(0)->name), before[2]);
+    EXPECT_EQ(std::string(set.search(1)->name), before[0]);
+}
+
+TEST_F(MANAGERFORM, EscStopsAnOperationAndItsCancelDoesNotCloseTheForm) {
+    // The form's own alerts and progress line this time.
+    set_libman_hooks(nullptr);
+    int questions = 0;
+    steps_.on("ALERTFORM", [&](FORM& form) {
+        ++questions;
+        platform_test::set_key_state(VK_ESCAPE, true);                     // held while the parts go
+        PostMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(16, BN_CLICKED), 0); // Yes
+    });
+    bool open_after_cancel = false;
+    run([&](FORM& form) {
+        select_rows(form.hwnd, LLIST, {0, 3}); // C0603, R0805
+        press(form, ID_DELETE);
+        platform_test::set_key_state(VK_ESCAPE, false);
+        // The Cancel the stopping Esc makes is swallowed once.
+        SendMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+        open_after_cancel = form.state == FORM_RUNNING;
+    });
+    set_libman_hooks(&log);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(open_after_cancel);
+    EXPECT_EQ(names_of(*left).size(), 6u) << "stopped before the first part";
+}
