@@ -20,53 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 using NAMES = std::vector<std::string>;
 
-// Two package libraries in a set: "left" with four parts (one of them with three names) and
-// "right" with one part, whose name "R0805" the left one has too.
-class MANAGER : public ::testing::Test {
+class MANAGER : public TWOLIBRARIES {
 protected:
-    void SetUp() override {
-        folder = scratch_subdir("manager");
-        // The set scans the current folder too, and keeps its order in the settings.
-        old_folder = fs::current_path();
-        fs::current_path(folder);
-        registry_open_file((folder + "/QUOR.DAT").c_str());
-        write_new_library(folder + "/left.lib", package_type, 0, 10);
-        write_new_library(folder + "/right.lib", package_type, 0, 4);
-        set.scan(folder.c_str(), package_type);
-        ASSERT_EQ(set.all_count(), 2);
-        left = &set.all(set.find_library("left"))->library;
-        right = &set.all(set.find_library("right"))->library;
-        const int32_t at = left->add("DIP14", block("dip").data());
-        STRINGLIST names;
-        for (const char* n : {"DIP14", "DIL14", "SO14W"})
-            names.add(n);
-        left->set_names(at, names);
-        left->add("R0805", block("left resistor").data());
-        left->add("C0603", block("capacitor").data());
-        left->add("[PINOUT]", block("script").data());
-        right->add("R0805", block("right resistor").data());
-    }
-    void TearDown() override {
-        set.close();
-        registry_close();
-        fs::current_path(old_folder);
-    }
-    static LIBRARY::BLOCK block(const std::string& body) {
-        return make_block(body, "*COMPONENT\nVALUE=" + body + "\n");
-    }
-    NAMES names_of(const LIBRARY& lib) const {
-        NAMES n;
-        for (int32_t i = 0; i < lib.directory().count(); ++i)
-            n.emplace_back(lib.directory()[i]->name);
-        return n;
-    }
-
-    LIBMANLOG log;
-    std::string folder;
-    fs::path old_folder;
-    LIBSET set{10, 0};
-    LIBRARY* left = nullptr;
-    LIBRARY* right = nullptr;
+    MANAGER() : TWOLIBRARIES("manager") {}
 };
 } // namespace
 

@@ -43,49 +43,23 @@ enum : int {
     ID_ORDER = 174,
 };
 
-// A set of two package libraries: "left" with four parts (one of them with three names),
-// "right" with one, and a read-only "third" with none; the manager's right side is "right".
-class MANAGERFORM : public ::testing::Test {
+// The two libraries and a read-only "third" with none; the manager's right side is "right".
+class MANAGERFORM : public TWOLIBRARIES {
 protected:
+    MANAGERFORM() : TWOLIBRARIES("managerform") {}
     void SetUp() override {
         ASSERT_TRUE(start_forms_toolkit());
-        folder = scratch_subdir("managerform");
-        old_folder = fs::current_path();
-        fs::current_path(folder);
-        registry_open_file((folder + "/QUOR.DAT").c_str());
-        write_new_library(folder + "/left.lib", package_type, 0, 10);
-        write_new_library(folder + "/right.lib", package_type, 0, 4);
-        write_new_library(folder + "/third.lib", package_type, 0, 4);
-        fs::permissions(folder + "/third.lib", fs::perms::owner_write, fs::perm_options::remove);
-        set.scan(folder.c_str(), package_type);
+        TWOLIBRARIES::SetUp();
         ASSERT_EQ(set.all_count(), 3);
-        left = &set.all(set.find_library("left"))->library;
-        right = &set.all(set.find_library("right"))->library;
-        const int32_t at = left->add("DIP14", block("dip").data());
-        STRINGLIST names;
-        for (const char* n : {"DIP14", "DIL14", "SO14W"})
-            names.add(n);
-        left->set_names(at, names);
-        left->add("R0805", block("left resistor").data());
-        left->add("C0603", block("capacitor").data());
-        left->add("[PINOUT]", block("script").data());
-        right->add("R0805", block("right resistor").data());
         settings_set_string("Library Manager", "Right Library", "right");
     }
+    void more_libraries() override {
+        write_new_library(folder + "/third.lib", package_type, 0, 4);
+        fs::permissions(folder + "/third.lib", fs::perms::owner_write, fs::perm_options::remove);
+    }
     void TearDown() override {
-        set.close();
-        registry_close();
-        fs::current_path(old_folder);
+        TWOLIBRARIES::TearDown();
         fs::permissions(folder + "/third.lib", fs::perms::owner_write, fs::perm_options::add);
-    }
-    static LIBRARY::BLOCK block(const std::string& body) {
-        return make_block(body, "*COMPONENT\nVALUE=" + body + "\n");
-    }
-    static NAMES names_of(const LIBRARY& lib) {
-        NAMES n;
-        for (int32_t i = 0; i < lib.directory().count(); ++i)
-            n.emplace_back(lib.directory()[i]->name);
-        return n;
     }
     // Opens the manager; the steps run once it is shown, then it is closed.
     void run(FORMSTEPS::STEPS steps, const std::string& picture = "") {
@@ -100,13 +74,7 @@ protected:
         library_manager(set, library_manager_title("PACKAGES").c_str());
     }
 
-    LIBMANLOG log;
     FORMSTEPS steps_;
-    std::string folder;
-    fs::path old_folder;
-    LIBSET set{10, 0};
-    LIBRARY* left = nullptr;
-    LIBRARY* right = nullptr;
 };
 } // namespace
 

@@ -3,14 +3,21 @@
 // queue, else by their default button), warnings, information and progress lines, with the
 // program's own message texts loaded. Esc can be pressed at a chosen progress step; files are
 // chosen from a queue and texts to show are kept.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/registry.h"
+#include "core/stringlist.h"
 #include "core/strtable.h"
 #include "core/tests/reslib.h"
 #include "core/uihooks.h"
+#include "layout/libset.h"
+#include "layout/tests/libfixture.h"
 #include "libman/libmanhooks.h"
 
 class LIBMANLOG : public LIBMANHOOKS, public UIHOOKS {
@@ -66,4 +73,59 @@ public:
 private:
     LIBMANHOOKS* old_;
     UIHOOKS* old_ui_;
+};
+
+// Two package libraries of a set in a scratch folder, which is the current folder meanwhile (a
+// set scans it) and holds the settings file: "left" with four parts (one of them with three
+// names) and "right" with one, whose name "R0805" the left one has too. A subclass may write
+// more libraries before the set is scanned (more_libraries).
+class TWOLIBRARIES : public ::testing::Test {
+protected:
+    explicit TWOLIBRARIES(const char* subdir) : subdir_(subdir) {}
+    void SetUp() override {
+        folder = scratch_subdir(subdir_);
+        old_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        registry_open_file((folder + "/QUOR.DAT").c_str());
+        write_new_library(folder + "/left.lib", package_type, 0, 10);
+        write_new_library(folder + "/right.lib", package_type, 0, 4);
+        more_libraries();
+        set.scan(folder.c_str(), package_type);
+        left = &set.all(set.find_library("left"))->library;
+        right = &set.all(set.find_library("right"))->library;
+        const int32_t at = left->add("DIP14", block("dip").data());
+        STRINGLIST names;
+        for (const char* n : {"DIP14", "DIL14", "SO14W"})
+            names.add(n);
+        left->set_names(at, names);
+        left->add("R0805", block("left resistor").data());
+        left->add("C0603", block("capacitor").data());
+        left->add("[PINOUT]", block("script").data());
+        right->add("R0805", block("right resistor").data());
+    }
+    void TearDown() override {
+        set.close();
+        registry_close();
+        std::filesystem::current_path(old_folder);
+    }
+    virtual void more_libraries() {}
+    static LIBRARY::BLOCK block(const std::string& body) {
+        return make_block(body, "*COMPONENT\nVALUE=" + body + "\n");
+    }
+    static std::vector<std::string> names_of(const LIBRARY& lib) {
+        std::vector<std::string> n;
+        for (int32_t i = 0; i < lib.directory().count(); ++i)
+            n.emplace_back(lib.directory()[i]->name);
+        return n;
+    }
+
+    LIBMANLOG log;
+    std::string folder;
+    std::filesystem::path old_folder;
+    LIBSET set{10, 0};
+    LIBRARY* left = nullptr;
+    LIBRARY* right = nullptr;
+
+private:
+    const char* subdir_;
 };
