@@ -465,22 +465,29 @@ bool adi_over_set(const ADISCRIPT& script, LIBSET& set,
 
 // ---- Library files ----
 
-LIBSET::ELEMENT* create_set_library(LIBSET& set, const char* path, const char* type_text, int objects,
-                                    const char* library_path) {
-    if (!path || !*path) return nullptr;
+bool new_library_allowed(const char* path, const char* library_path) {
+    if (!path || !*path) return false;
     if (access(path, F_OK) == 0) {
         ui()->warn(message_text(MSG_FILE_EXISTS, "s", path));
-        return nullptr;
+        return false;
     }
-    if (!on_library_path(path, library_path) &&
-        ui()->ask(message_text(MSG_OUTSIDE_LIBRARY_PATH, "s", LIBMAN_PROGRAM), YES_NO) != ANSWER_YES)
-        return nullptr;
+    return on_library_path(path, library_path) ||
+           ui()->ask(message_text(MSG_OUTSIDE_LIBRARY_PATH, "s", LIBMAN_PROGRAM), YES_NO) == ANSWER_YES;
+}
+
+LIBSET::ELEMENT* make_set_library(LIBSET& set, const char* path, const char* type_text, int objects) {
     LIBRARY made;
     create_library(made, path, type_text, 0,
                    static_cast<int16_t>(objects < 0       ? -1
                                         : objects > 32767 ? 32767
                                                           : objects));
     return set.add_library(path);
+}
+
+LIBSET::ELEMENT* create_set_library(LIBSET& set, const char* path, const char* type_text, int objects,
+                                    const char* library_path) {
+    if (!new_library_allowed(path, library_path)) return nullptr;
+    return make_set_library(set, path, type_text, objects);
 }
 
 int delete_set_library(LIBSET& set, LIBRARY* library) {

@@ -147,6 +147,10 @@ bool adi_over_set(const ADISCRIPT& script, LIBSET& set,
 // ';'-separated library path asks 61440 first (No cancels). Raises LIBRARY::CREATE_FAILED.
 LIBSET::ELEMENT* create_set_library(LIBSET& set, const char* path, const char* type_text, int objects,
                                     const char* library_path);
+// Its two steps, for a caller that asks for the number of objects between them: the checks of
+// the path (false when refused or cancelled), then the library made and added.
+bool new_library_allowed(const char* path, const char* library_path);
+LIBSET::ELEMENT* make_set_library(LIBSET& set, const char* path, const char* type_text, int objects);
 // After a beep and question 61457, deletes the library's file and takes it out of the set: 1
 // when done; a read-only library is refused (61453), a failure warned (61458).
 int delete_set_library(LIBSET& set, LIBRARY* library);

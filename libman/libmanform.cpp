@@ -432,6 +432,9 @@ void new_library(MANAGER& m) {
     char path[FILESLCT::FILE_SIZE] = "";
     const std::string title = message(MSG_NEW_TITLE), filter = message(MSG_NEW_FILTER);
     if (!libman_hooks()->choose_file(1, title.c_str(), filter.c_str(), path, sizeof path)) return;
+    char library_path[2048] = "";
+    style_search_path(library_path, sizeof library_path);
+    if (!new_library_allowed(path, library_path)) return;
     int32_t objects = 100;
     const FORMOPENED opened = form_open("LM_NLF", &objects);
     if (opened.result == nullptr || opened.result->result != IDOK) return;
@@ -440,9 +443,7 @@ void new_library(MANAGER& m) {
         std::snprintf(type, sizeof type, "%s", m.type_text.c_str());
     else if (m.source().library != nullptr)
         std::memcpy(type, m.source().library->type_text(), LIBRARY::TYPE_SIZE);
-    char library_path[2048] = "";
-    style_search_path(library_path, sizeof library_path);
-    LIBSET::ELEMENT* made = create_set_library(*m.set, path, type, objects, library_path);
+    LIBSET::ELEMENT* made = make_set_library(*m.set, path, type, objects);
     if (made == nullptr) return;
     fill_drop_downs(m);
     select_name(m.destination().name, made->name);

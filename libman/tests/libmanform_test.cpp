@@ -219,19 +219,26 @@ TEST_F(MANAGERFORM, InformationWithoutAPartAndTheDump) {
 }
 
 TEST_F(MANAGERFORM, ANewLibraryGoesToTheDestinationSide) {
-    log.chosen_files = {folder + "/made.lib"};
+    // An existing file is refused before the number of objects is asked.
+    log.chosen_files = {folder + "/left.lib", folder + "/made.lib"};
     log.answers = {0}; // create it though the folder is not on the library path
+    int objects_asked = 0;
     steps_.on("LM_NLF", [&](FORM& form) {
+        ++objects_asked;
         SetWindowText(GetDlgItem(form.hwnd, 257), "20");
         PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
     });
     std::string right_name, right_count;
     run([&](FORM& form) {
         press(form, ID_NEW);
+        press(form, ID_NEW);
         right_name = item_text(form, RNAME);
         right_count = item_text(form, RSTAT);
     });
-    EXPECT_EQ(log.file_titles, NAMES{"New Library"});
+    EXPECT_EQ(log.file_titles, (NAMES{"New Library", "New Library"}));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("left.lib"), std::string::npos);
+    EXPECT_EQ(objects_asked, 1);
     EXPECT_TRUE(fs::exists(folder + "/made.lib"));
     EXPECT_EQ(right_name, "made");
     EXPECT_EQ(right_count, "0 Items (20 Free).");
