@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -786,4 +787,25 @@ long DllGetVersion(LPCSTR library, DLLVERSIONINFO* info) {
     info->dwBuildNumber = 2600;
     info->dwPlatformID = DLLVER_PLATFORM_NT;
     return 0;
+}
+
+DWORD GetCurrentThreadId() {
+    return static_cast<DWORD>(gettid());
+}
+
+BOOL SetThreadPriorityOf(DWORD thread_id, int priority) {
+    errno = 0;
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const int nice_value = priority <= THREAD_PRIORITY_LOWEST ? 19 : process;
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread_id), nice_value) != 0) {
+        set_last_error_from_errno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int thread_nice_value(DWORD thread_id) {
+    errno = 0;
+    const int v = getpriority(PRIO_PROCESS, static_cast<id_t>(thread_id));
+    return v == -1 && errno != 0 ? INT_MIN : v;
 }

@@ -178,3 +178,15 @@ constexpr DWORD DLLVER_PLATFORM_WINDOWS = 1, DLLVER_PLATFORM_NT = 2;
 // A library's DllGetVersion: 0 (S_OK) for "COMCTL32.DLL" and "SHELL32.DLL" (any case, with or
 // without a folder), which answer 6.0; nonzero for any other library.
 long DllGetVersion(LPCSTR library, DLLVERSIONINFO* info);
+
+// ---- Thread priorities ----
+// A thread's priority is its nice value: THREAD_PRIORITY_LOWEST the lowest the system allows
+// (19), THREAD_PRIORITY_NORMAL the process's own. A thread may always lower its priority;
+// raising it needs the right to (otherwise FALSE and the priority stays).
+constexpr int THREAD_PRIORITY_LOWEST = -2, THREAD_PRIORITY_NORMAL = 0, THREAD_PRIORITY_HIGHEST = 2;
+// The calling thread's system-wide number.
+DWORD GetCurrentThreadId();
+// HIGHEST asks for the process's own priority as well: no thread may go above it unprivileged.
+BOOL SetThreadPriorityOf(DWORD thread_id, int priority);
+// The thread's nice value, or INT_MIN when there is no such thread.
+int thread_nice_value(DWORD thread_id);

@@ -249,3 +249,25 @@ TEST(Version, TheSystemAnswersAsWindowsXpWithVersionSixLibraries) {
     DLLVERSIONINFO d{sizeof(DLLVERSIONINFO)};
     EXPECT_NE(DllGetVersion("trapwell.dll", &d), 0);
 }
+
+TEST(WinBase, AThreadLowersItsOwnPriorityAndOnlyThatThreadChanges) {
+    const DWORD self = GetCurrentThreadId();
+    const int before = thread_nice_value(self);
+    DWORD worker = 0;
+    int lowered = 0;
+    BOOL raised = FALSE;
+    int after_raise = 0;
+    std::thread t([&] {
+        worker = GetCurrentThreadId();
+        EXPECT_TRUE(SetThreadPriorityOf(worker, THREAD_PRIORITY_LOWEST));
+        lowered = thread_nice_value(worker);
+        // Raising needs the right to; without it the thread stays where it is.
+        raised = SetThreadPriorityOf(worker, THREAD_PRIORITY_HIGHEST);
+        after_raise = thread_nice_value(worker);
+    });
+    t.join();
+    EXPECT_NE(worker, self);
+    EXPECT_EQ(lowered, 19);
+    EXPECT_EQ(after_raise, raised ? before : 19);
+    EXPECT_EQ(thread_nice_value(self), before);
+}
