@@ -165,7 +165,10 @@ void DVC::path(const PATH& p, const GSTYLE& style, int32_t colour) {
     }
     if (wants_fill(style, colour) && flat.count() > 0) {
         POLYGON outline = POLYGON::from_points(flat.items(), flat.count());
-        fill_scan(outline, nullptr, 0, raster_step.y, 0, 0, c);
+        // A half-tone fills every other row.
+        const bool half = (style.fill_pattern & 0x0F) == GSTYLE::FILL_HALFTONE;
+        fill_scan(outline, nullptr, 0, half ? 2 * std::max<int32_t>(1, raster_step.y) : raster_step.y, 0, 0,
+                  c);
     }
 }
 

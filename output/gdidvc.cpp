@@ -69,7 +69,13 @@ public:
             const int32_t hatch = (colour & DVC_COLOUR_HATCH) ? colour & 0xFFFFFF : style.hatch_colour;
             HBRUSH brush = nullptr;
             bool hatched = false;
-            if (!(colour & DVC_COLOUR_NO_FILL) && (style.fill_pattern & 0x0F) != GSTYLE::FILL_NONE) {
+            if (!(colour & DVC_COLOUR_NO_FILL) && (style.fill_pattern & 0x0F) == GSTYLE::FILL_HALFTONE) {
+                // Every other pixel in the fill colour, the others in the background.
+                brush = halftone_brush();
+                old_text_colour_ = SetTextColor(context_, d.device_colour(fill));
+                restore_text_ = true;
+                SetBkColor(context_, d.device_colour(d.background));
+            } else if (!(colour & DVC_COLOUR_NO_FILL) && (style.fill_pattern & 0x0F) != GSTYLE::FILL_NONE) {
                 LOGBRUSH lb{};
                 lb.lbColor = d.device_colour(fill);
                 if (colour & DVC_COLOUR_CROSS_HATCH) {
@@ -82,7 +88,7 @@ public:
                 hatched = lb.lbStyle == BS_HATCHED;
                 brush = CreateBrushIndirect(&lb);
             }
-            SetBkColor(context_, d.device_colour(hatch));
+            if (!restore_text_) SetBkColor(context_, d.device_colour(hatch));
             SetBkMode(context_, hatched && (style.flags & GSTYLE::OPAQUE_HATCH) ? OPAQUE : TRANSPARENT);
             if (brush != nullptr)
                 brush_.emplace(context_, brush);
@@ -95,6 +101,7 @@ public:
     ~STYLEDPAINT() {
         brush_.reset();
         pen_.reset();
+        if (restore_text_) SetTextColor(context_, old_text_colour_);
         SetBkColor(context_, old_bk_colour_);
         SetBkMode(context_, old_bk_mode_);
     }
@@ -108,6 +115,18 @@ private:
     std::optional<SELECTED> pen_, brush_;
     COLORREF old_bk_colour_ = 0;
     int old_bk_mode_ = OPAQUE;
+    COLORREF old_text_colour_ = 0;
+    bool restore_text_ = false;
+
+    // A brush of an 8 x 8 checkerboard: set pixels take the background, clear ones the text
+    // colour.
+    static HBRUSH halftone_brush() {
+        static const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+        HBRUSH b = CreatePatternBrush(pattern);
+        DeleteObject(pattern);
+        return b;
+    }
 };
 
 // A solid brush without pen.

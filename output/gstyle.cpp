@@ -36,6 +36,11 @@ void GSTYLE::init_fill(int32_t line_width, int32_t pen, int32_t fill) {
     flags = INHERIT_ALL | OPAQUE_HATCH;
 }
 
+void GSTYLE::init_halftone(int32_t line_width, int32_t colour) {
+    init_fill(line_width, colour, colour);
+    fill_pattern = FILL_HALFTONE;
+}
+
 void GSTYLE::init_full(uint8_t line, int32_t line_width, int32_t pen, uint8_t fill, int32_t fill_col,
                        int32_t hatch, uint16_t flag_bits) {
     parent = nullptr;

@@ -23,7 +23,9 @@ struct GSTYLE {
     };
     // Fill pattern, low four bits (the Windows brush styles); the high four bits hold the
     // hatch style 0-5.
-    enum : uint8_t { FILL_SOLID = 0, FILL_NONE = 1, FILL_HATCHED = 2 };
+    // FILL_HALFTONE (the brush style of a pattern) fills every other pixel of the area: a
+    // half-tone of the fill colour.
+    enum : uint8_t { FILL_SOLID = 0, FILL_NONE = 1, FILL_HATCHED = 2, FILL_HALFTONE = 3 };
     enum : uint16_t {
         OPAQUE_HATCH = 0x0002, // the hatch background is painted
         ATTACH = 0x0080,       // take the parent offered at the next resolve
@@ -52,6 +54,8 @@ struct GSTYLE {
     void init_line(int32_t pen, int32_t line_width);
     // No parent; a pen colour of -1 means no line, a fill colour of -1 no fill.
     void init_fill(int32_t line_width, int32_t pen, int32_t fill);
+    // No parent; a solid line of the colour and width and a half-tone fill of the colour.
+    void init_halftone(int32_t line_width, int32_t colour);
     // No parent; pen -1 forces no line, fill and hatch both -1 force no fill.
     void init_full(uint8_t line, int32_t line_width, int32_t pen, uint8_t fill, int32_t fill_col,
                    int32_t hatch, uint16_t flag_bits);
