@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "layout/coordio.h"
 #include "layout/copperstore.h"
 #include "layout/designstyles.h"
+#include "layout/dsnwriter.h"
 #include "layout/layerpen.h"
 #include "layout/layoutfile.h"
 #include "layout/layouthooks.h"
@@ -713,6 +715,50 @@ void COMPONENT::read_binary(STREAM& stream) {
     group_pins();
 }
 
-void COMPONENT::write_dsn_placement(DSNWRITER&, int) {}
+namespace {
+// The component's name in the description (its reference, else "$NONAME" and the counter) and
+// its image's name ("PACKAGE-NAME").
+struct DSNNAMES {
+    std::string name, image;
+};
 
-void COMPONENT::write_dsn_image(DSNWRITER&, int) {}
+DSNNAMES dsn_names(COMPONENT& c, int counter) {
+    DSNNAMES n;
+    const char* reference = c.get_property("REF");
+    n.name = reference != nullptr && reference[0] != '\0' ? reference : "$NONAME" + std::to_string(counter);
+    n.image = std::string(c.package_text()) + "-" + n.name;
+    return n;
+}
+
+const char* dsn_side(const COMPONENT& c) {
+    return c.layers.has_layer(LAYER_TOP_SILK) ? "front" : "back";
+}
+} // namespace
+
+void COMPONENT::write_dsn_placement(DSNWRITER& writer, int counter) {
+    const DSNNAMES n = dsn_names(*this, counter);
+    int rotation = placement.rotation;
+    // A placement mirrored in y faces the other way round.
+    if (placement.mirror_flags & 2) rotation = (rotation + 1800) % 3600;
+    dsn_write(writer, "(component %r (place %r %p %s %a", n.image.c_str(), n.name.c_str(), placement.x,
+              placement.y, dsn_side(*this), rotation);
+    dsn_write(writer, "))\n");
+}
+
+void COMPONENT::write_dsn_image(DSNWRITER& writer, int counter) {
+    const DSNNAMES n = dsn_names(*this, counter);
+    dsn_open(writer, "(image %r (side %s)\n", n.image.c_str(), dsn_side(*this));
+    if (package != nullptr) {
+        BOX box;
+        package->compute_bounds(box);
+        dsn_write(writer, "(outline (rect TOP %p %p))\n", box.x1, box.y1, box.x2, box.y2);
+        for (int32_t i = 0; i < pin_count && i < package->pin_count; ++i) {
+            const PADREC& row = package->pins[i].pad;
+            // The pin's padstack number is its work word, set by whoever wrote the padstacks.
+            dsn_write(writer, "(pin PS%d (rotate %a) %d %p)\n", static_cast<int32_t>(pins[i].work),
+                      static_cast<int>(row.rotation), static_cast<int>(i), row.x, row.y);
+            pins[i].work = static_cast<uint32_t>(-1);
+        }
+    }
+    dsn_close(writer);
+}

@@ -51,8 +51,10 @@ public:
     void write_region(REGIONWRITER& writer) override;
     void read_binary(STREAM& stream) override;
     void write_binary(STREAM& stream) override;
-    void write_dsn_placement(DSNWRITER& writer, int side) override;
-    void write_dsn_image(DSNWRITER& writer, int side) override;
+    // The name is the reference, or "$NONAME%d" of the counter; the image is named
+    // "PACKAGE-NAME".
+    void write_dsn_placement(DSNWRITER& writer, int counter) override;
+    void write_dsn_image(DSNWRITER& writer, int counter) override;
 
     LABEL reference_label;
     LABEL value_label;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "core/exactmath.h"
 #include "core/rounding.h"
 #include "core/units.h"
 #include "layout/clearcircle.h"
+#include "layout/dsnwriter.h"
+#include "layout/obstacle.h"
 
 CPADSTYLE::CPADSTYLE(const char* name, int32_t diameter, int32_t hole_size) : PADSTYLE(name) {
     type_code_ = STYLE_CPAD;
@@ -35,7 +38,15 @@ int CPADSTYLE::hit_test(int32_t x, int32_t y) const {
     return round_to_whole(r) < (width + 1) / 2;
 }
 
-void CPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+void CPADSTYLE::add_zone_obstacle(int, const TRANSFORM& placement, int32_t growth,
+                                  PTRARRAY& obstacles) const {
+    obstacles.insert(
+        new CIRCLEOBSTACLE(placement.offset(), clamp32(width + 2 * static_cast<int64_t>(growth))), -1);
+}
+
+void CPADSTYLE::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM&) const {
+    dsn_write(writer, "(circle %s %c 0 0)", layer, width);
+}
 
 void CPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                                      SHAPELIST& shapes) const {

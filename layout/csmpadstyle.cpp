@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "core/exactmath.h"
 #include "core/rounding.h"
 #include "layout/clearcircle.h"
+#include "layout/dsnwriter.h"
+#include "layout/obstacle.h"
 
 CSMPADSTYLE::CSMPADSTYLE(const char* name, int32_t diameter) : PADSTYLE(name) {
     type_code_ = STYLE_CSMPAD;
@@ -27,7 +30,15 @@ int CSMPADSTYLE::hit_test(int32_t x, int32_t y) const {
     return round_to_whole(r) < (width + 1) / 2;
 }
 
-void CSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+void CSMPADSTYLE::add_zone_obstacle(int, const TRANSFORM& placement, int32_t growth,
+                                    PTRARRAY& obstacles) const {
+    obstacles.insert(
+        new CIRCLEOBSTACLE(placement.offset(), clamp32(width + 2 * static_cast<int64_t>(growth))), -1);
+}
+
+void CSMPADSTYLE::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM&) const {
+    dsn_write(writer, "(circle %s %c 0 0)", layer, width);
+}
 
 void CSMPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                                        SHAPELIST& shapes) const {

@@ -15,6 +15,7 @@
 #include "layout/nettable.h"
 #include "layout/objectlist.h"
 #include "layout/package.h"
+#include "layout/registry.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/symbol.h"
@@ -44,6 +45,8 @@ void DESIGNDOC::free_undo_lists() {
 }
 
 void layout_clear(DESIGNDOC& editor) {
+    // Nothing may still be working from the design while it goes.
+    run_before_clear();
     layout_hooks()->close_check_windows();
     layout_hooks()->forget_pending_objects();
     // The ratsnest goes first and whole: each object's destructor would otherwise look through

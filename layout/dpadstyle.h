@@ -12,5 +12,5 @@ public:
     void write_fields(char* buffer, size_t size, STREAM& stream) const override;
     void draw(LAYERSET layers, const TRANSFORM& placement, int pin_flag, DVC& device,
               int mode) const override;
-    void write_autorouter_padstack(DSNWRITER& writer) const override;
+    void write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const override;
 };

@@ -1,6 +1,7 @@
 #include "layout/ecpadstyle.h"
 
 #include "layout/clearrect.h"
+#include "layout/dsnwriter.h"
 
 ECPADSTYLE::ECPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
     type_code_ = STYLE_ECPAD;
@@ -48,7 +49,16 @@ TRANSFORM ECPADSTYLE::finger_placement(const TRANSFORM& placement) const {
     return t;
 }
 
-void ECPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+void ECPADSTYLE::add_zone_obstacle(int, const TRANSFORM& placement, int32_t growth,
+                                   PTRARRAY& obstacles) const {
+    const BOX b = bounds(placement);
+    add_box_obstacle(b.centre(), b, growth, obstacles);
+}
+
+void ECPADSTYLE::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const {
+    const int32_t shift = (height - width) / 2;
+    write_dsn_box(writer, layer, BOX::raw(-width / 2, -height / 2 + shift, width / 2, height / 2 + shift), t);
+}
 
 void ECPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                                       SHAPELIST& shapes) const {

@@ -20,5 +20,7 @@ public:
     // The finger's box under the placement.
     void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                               SHAPELIST& shapes) const override;
-    void write_autorouter_padstack(DSNWRITER& writer) const override;
+    void add_zone_obstacle(int layer, const TRANSFORM& placement, int32_t growth,
+                           PTRARRAY& obstacles) const override;
+    void write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const override;
 };

@@ -250,7 +250,7 @@ int LAYOUTOBJECT::split_by_polygon(LAYERSET, const POLYGON&, PTRARRAY&) {
     return 0;
 }
 
-int LAYOUTOBJECT::merge_with(LAYOUTOBJECT*, LAYERSET, PTRARRAY&) {
+int LAYOUTOBJECT::merge_with(LAYERSET, const POLYGON&, LAYOUTOBJECT*) {
     return 0;
 }
 
@@ -286,7 +286,7 @@ void LAYOUTOBJECT::add_clearance_shapes(SHAPELIST& shapes) {
         pins[i].add_clearance_shapes(shapes);
 }
 
-void LAYOUTOBJECT::add_as_zone_obstacle(ZONE*, LAYERSET, int32_t, const BOX&, PTRARRAY&) {}
+void LAYOUTOBJECT::add_as_zone_obstacle(int, const POLYGON&, int32_t, int, PTRARRAY&) {}
 
 void LAYOUTOBJECT::read_binary(STREAM&) {}
 

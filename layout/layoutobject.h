@@ -131,7 +131,9 @@ public:
     virtual void refresh_text_styles();
     virtual int style_changed(STYLE* style);
     virtual int split_by_polygon(LAYERSET layer, const POLYGON& polygon, PTRARRAY& pieces);
-    virtual int merge_with(LAYOUTOBJECT* other, LAYERSET layer, PTRARRAY& list);
+    // Merges the object into another of its kind on the layer (zones), with the polygon that
+    // asked for it; 1 when handled.
+    virtual int merge_with(LAYERSET layer, const POLYGON& clip, LAYOUTOBJECT* other);
     virtual int symbol_replaced(SYMBOL* old_symbol, SYMBOL* new_symbol);
     virtual int package_replaced(PACKAGE* old_package, PACKAGE* new_package);
     virtual void collect_used_library_items(STRINGLIST& packages, STRINGLIST& symbols);
@@ -150,7 +152,10 @@ public:
     // The object's clearance shapes; the base: those of every pin (PADREC::add_clearance_shapes,
     // which leaves tagged pins out).
     virtual void add_clearance_shapes(SHAPELIST& shapes);
-    virtual void add_as_zone_obstacle(ZONE* zone, LAYERSET layer, int32_t clearance, const BOX& area,
+    // The object as an obstacle of a zone being generated on the layer (zones only): the
+    // outline of that zone, the growth it asks for (its clearance and half its pen), whether
+    // this object comes after it in the object list, and the obstacle list (OBSTACLEs).
+    virtual void add_as_zone_obstacle(int layer, const POLYGON& outline, int32_t growth, int later,
                                       PTRARRAY& obstacles);
     virtual int read_region(REGIONREADER& reader) = 0;
     virtual void write_region(REGIONWRITER& writer) = 0;
@@ -160,9 +165,11 @@ public:
     // After a file or snapshot is read: turn numbers into pointers. The pad lists are the pins
     // and the free pads in file order, the tracks likewise.
     virtual void resolve_references(const PTRARRAY* pad_lists, const PTRARRAY& tracks);
+    // The outside autorouter's design description: the object's structure clauses (planes),
+    // its placement and its image; the counter names objects without a reference.
     virtual void write_dsn_structure(DSNWRITER& writer);
-    virtual void write_dsn_placement(DSNWRITER& writer, int side);
-    virtual void write_dsn_image(DSNWRITER& writer, int side);
+    virtual void write_dsn_placement(DSNWRITER& writer, int counter);
+    virtual void write_dsn_image(DSNWRITER& writer, int counter);
 
     // ---- Non-virtual operations ----
     void tag();

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/exactmath.h"
 #include "core/scanner.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "core/textlookup.h"
 #include "core/units.h"
 #include "layout/drilltool.h"
+#include "layout/obstacle.h"
 #include "layout/stylefields.h"
 #include "layout/styletable.h"
 
@@ -250,6 +252,20 @@ void PADSTACK::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, c
     if (bare) add_hole_shape(strategy, layers, placement, shapes);
 }
 
-void PADSTACK::add_zone_obstacles(LAYERSET, const TRANSFORM&, int32_t, PTRARRAY&) const {}
+void PADSTACK::add_zone_obstacle(int layer, const TRANSFORM& placement, int32_t growth,
+                                 PTRARRAY& obstacles) const {
+    if (const PADSTYLE* own = layer_style(layer)) {
+        own->add_zone_obstacle(layer, placement, growth, obstacles);
+        return;
+    }
+    obstacles.insert(new CIRCLEOBSTACLE(placement.offset(), clamp32(hole + 2 * static_cast<int64_t>(growth))),
+                     -1);
+}
 
-void PADSTACK::write_autorouter_padstack(DSNWRITER&) const {}
+void PADSTACK::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const {
+    for (int i = 0; i < 16; ++i)
+        if (std::strcmp(layer_code(i), layer) == 0) {
+            if (const PADSTYLE* own = layer_style(i)) own->write_dsn_shape(writer, layer, t);
+            return;
+        }
+}

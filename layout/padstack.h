@@ -44,9 +44,10 @@ public:
     // drill hole is added.
     void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                               SHAPELIST& shapes) const override;
-    void add_zone_obstacles(LAYERSET layers, const TRANSFORM& placement, int32_t clearance,
-                            PTRARRAY& obstacles) const override;
-    void write_autorouter_padstack(DSNWRITER& writer) const override;
+    // The obstacle of the zone layer's style; without one a circle of the hole.
+    void add_zone_obstacle(int layer, const TRANSFORM& placement, int32_t growth,
+                           PTRARRAY& obstacles) const override;
+    void write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const override;
 
     // The name of a layer's style (null when unset) and its style (null when unresolved).
     const char* layer_name(int layer) const;

@@ -1,11 +1,14 @@
 #include "layout/padstyle.h"
 
+#include "core/exactmath.h"
 #include "core/numformat.h"
 #include "core/scanner.h"
 #include "core/stream.h"
 #include "layout/clearcircle.h"
 #include "layout/clearrect.h"
 #include "layout/drilltool.h"
+#include "layout/dsnwriter.h"
+#include "layout/obstacle.h"
 #include "layout/stylefields.h"
 
 PADSTYLE::PADSTYLE(const char* name) : STYLE(name) {}
@@ -61,7 +64,29 @@ void PADSTYLE::add_hole_shape(const STRATEGY* strategy, LAYERSET, const TRANSFOR
                                hole / 2, 1, 0));
 }
 
-void PADSTYLE::add_zone_obstacles(LAYERSET, const TRANSFORM&, int32_t, PTRARRAY&) const {}
+void PADSTYLE::add_zone_obstacle(int, const TRANSFORM& placement, int32_t growth, PTRARRAY& obstacles) const {
+    add_box_obstacle(placement.offset(), bounds(placement), growth, obstacles);
+}
+
+void PADSTYLE::add_box_obstacle(POINT centre, const BOX& b, int32_t growth, PTRARRAY& obstacles) {
+    const int64_t w = static_cast<int64_t>(b.x2) - b.x1 + 2 * static_cast<int64_t>(growth);
+    const int64_t h = static_cast<int64_t>(b.y2) - b.y1 + 2 * static_cast<int64_t>(growth);
+    obstacles.insert(new RECTOBSTACLE(centre, clamp32(w), clamp32(h)), -1);
+}
+
+void PADSTYLE::write_dsn_box(DSNWRITER& writer, const char* layer, const BOX& box, const TRANSFORM& t) {
+    if (t.rotation % 900 == 0) {
+        BOX moved = box;
+        moved.transform(t);
+        dsn_write(writer, "(rect %s %p %p)", layer, moved.x1, moved.y1, moved.x2, moved.y2);
+        return;
+    }
+    BOX corners_of = box;
+    POINT c[4];
+    corners_of.transform_corners(t, c);
+    dsn_write(writer, "(polygon %s 0 %p %p %p %p)", layer, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y,
+              c[3].x, c[3].y);
+}
 
 LAYERSET PADSTYLE::side_layers(int side_layer) const {
     LAYERSET layers = is_stack() ? copper_layers(LAYERSET_ALL_COPPER) : LAYERSET(LAYERSET_ALL_COPPER);

@@ -47,11 +47,14 @@ public:
     // net strategy's clearances. The base: the rectangle of the two sizes about the origin.
     virtual void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                                       SHAPELIST& shapes) const;
-    // The shapes copper zones keep clear of (the zone engine gives the bodies).
-    virtual void add_zone_obstacles(LAYERSET layers, const TRANSFORM& placement, int32_t clearance,
-                                    PTRARRAY& obstacles) const;
-    // The pad's shape in the outside autorouter's design description.
-    virtual void write_autorouter_padstack(DSNWRITER& writer) const = 0;
+    // The obstacle a copper zone on the layer keeps clear of: the pad grown by the growth on
+    // every side (a negative growth shrinks it). The base: a RECTOBSTACLE of the pad's box at
+    // the placement, centred on the pad.
+    virtual void add_zone_obstacle(int layer, const TRANSFORM& placement, int32_t growth,
+                                   PTRARRAY& obstacles) const;
+    // The pad's shape clause in the outside autorouter's design description, on the layer of
+    // that code, under the pad's transform.
+    virtual void write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const = 0;
 
     // ---- Non-virtual operations ----
     // The drill hole as an edge of every copper layer (a filled SHAPE_EDGE circle of half the
@@ -82,6 +85,11 @@ protected:
     // The hole fill of a pin in the normal modes: a round pad of the hole's size in the drill
     // layer's screen colour (a pin) or colour 0.
     void fill_hole(const TRANSFORM& placement, int pin_flag, DVC& device) const;
+    // A RECTOBSTACLE at the centre: the box grown by the growth on every side.
+    static void add_box_obstacle(POINT centre, const BOX& box, int32_t growth, PTRARRAY& obstacles);
+    // The shape clause of a box about the pad origin under the transform: "(rect ...)" for
+    // quarter turns, else "(polygon ...)" of its four corners.
+    static void write_dsn_box(DSNWRITER& writer, const char* layer, const BOX& box, const TRANSFORM& t);
 };
 
 // The drill layer's screen and output colours (layer 29).

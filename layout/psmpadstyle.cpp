@@ -6,6 +6,7 @@
 #include "core/stream.h"
 #include "core/units.h"
 #include "layout/clearpoly.h"
+#include "layout/dsnwriter.h"
 #include "layout/stylefields.h"
 #include "layout/styletable.h"
 
@@ -87,7 +88,23 @@ int PSMPADSTYLE::hit_test(int32_t x, int32_t y) const {
     return polygon.count() > 0 && polygon.contains({x, y});
 }
 
-void PSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+void PSMPADSTYLE::add_zone_obstacle(int, const TRANSFORM& placement, int32_t growth,
+                                    PTRARRAY& obstacles) const {
+    // A pad without a shape has nothing to keep clear.
+    if (polygon.count() == 0) return;
+    const BOX b = bounds(placement);
+    add_box_obstacle(b.centre(), b, growth, obstacles);
+}
+
+void PSMPADSTYLE::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const {
+    dsn_write(writer, "(polygon %s 0", layer);
+    for (int32_t i = 0; i < polygon.count(); ++i) {
+        POINT p = polygon.points()[i];
+        p.transform(t);
+        dsn_write(writer, " %p", p.x, p.y);
+    }
+    dsn_write(writer, ")");
+}
 
 void PSMPADSTYLE::add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                                        SHAPELIST& shapes) const {

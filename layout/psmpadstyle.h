@@ -22,7 +22,9 @@ public:
     // The polygon under the placement.
     void add_clearance_shapes(const STRATEGY* strategy, LAYERSET layers, const TRANSFORM& placement,
                               SHAPELIST& shapes) const override;
-    void write_autorouter_padstack(DSNWRITER& writer) const override;
+    void add_zone_obstacle(int layer, const TRANSFORM& placement, int32_t growth,
+                           PTRARRAY& obstacles) const override;
+    void write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const override;
 
     // A copy of the polygon moved by the negated origin, so that the point becomes the pad
     // origin.

@@ -16,6 +16,7 @@ KINDS& kinds() {
 }
 
 CLEARANCECHECK registered_check = nullptr;
+BEFORECLEAR registered_stop = nullptr;
 
 } // namespace
 
@@ -50,4 +51,12 @@ void register_clearance_check(CLEARANCECHECK check) {
 
 int check_clearance(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders) {
     return registered_check != nullptr ? registered_check(shape, net, offenders) : 0;
+}
+
+void register_before_clear(BEFORECLEAR stop) {
+    registered_stop = stop;
+}
+
+void run_before_clear() {
+    if (registered_stop != nullptr) registered_stop();
 }

@@ -4,7 +4,7 @@
 // the one-item clearance check that the route commit and the clearance shapes use. The owner
 // registers them at start-up (routing: routing_register()). Unregistered, the readers meet the
 // kind as one they do not know (the layout file passes over its type byte, the region file skips
-// its line) and the check finds nothing too close.
+// its line) and the check finds nothing too close, and the design clear stops nothing first.
 #include <cstdint>
 
 #include "layout/net.h"
@@ -29,3 +29,9 @@ LAYOUTOBJECT* make_registered_region_object(char region_letter);
 using CLEARANCECHECK = int (*)(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders);
 void register_clearance_check(CLEARANCECHECK check);
 int check_clearance(const CLEARSHAPE& shape, NET net, SHAPELIST* offenders);
+
+// What must stop before the design is cleared (routing: the zone worker threads), run first by
+// layout_clear, and so by loading, undo and every restore of a kept copy. Null: nothing.
+using BEFORECLEAR = void (*)();
+void register_before_clear(BEFORECLEAR stop);
+void run_before_clear();

@@ -24,4 +24,6 @@ void RSMPADSTYLE::write_fields(char* buffer, size_t size, STREAM& stream) const 
     write_pad_line(buffer, size, stream);
 }
 
-void RSMPADSTYLE::write_autorouter_padstack(DSNWRITER&) const {}
+void RSMPADSTYLE::write_dsn_shape(DSNWRITER& writer, const char* layer, const TRANSFORM& t) const {
+    write_dsn_box(writer, layer, BOX::raw(-width / 2, -height / 2, width / 2, height / 2), t);
+}
