@@ -146,6 +146,7 @@ private:
             break;
         default:
             if (code != POLYGON_DISJOINT) ++out_.failed;
+            if (code == POLYGON_NO_RING) ++out_.no_ring;
             refused_[key] = now;
         }
         rings.delete_all();

@@ -35,9 +35,11 @@ struct MERGEDHOLES {
     POLYGONLIST holes;
     // Per entry: its hole's index in holes, -1 for an entry without a polygon.
     std::vector<int32_t> hole_of;
-    // polygon_union calls made, and those that failed (POLYGON_NO_RING, POLYGON_BAD_RING).
+    // polygon_union calls made, and those that failed (POLYGON_NO_RING, POLYGON_BAD_RING);
+    // no_ring counts the failures that traced no ring.
     int32_t unions = 0;
     int32_t failed = 0;
+    int32_t no_ring = 0;
 };
 
 // polygons[i] (null: the entry takes no part) with its box boxes[i]; the polygons are taken

@@ -1,27 +1,39 @@
 #include "routing/zone.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
+#include "core/edithandle.h"
 #include "core/errortrap.h"
 #include "core/recordbuf.h"
 #include "core/stream.h"
 #include "core/strfuncs.h"
 #include "core/units.h"
+#include "layout/connectionlist.h"
 #include "layout/coordio.h"
+#include "layout/copperstore.h"
+#include "layout/dsnwriter.h"
 #include "layout/layoutfile.h"
 #include "layout/nettable.h"
+#include "layout/objectlist.h"
 #include "layout/padrec.h"
 #include "layout/regionfile.h"
 #include "layout/regionreader.h"
 #include "layout/regionwriter.h"
+#include "layout/strategy.h"
 #include "layout/style.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
 #include "layout/track.h"
+#include "routing/drccheck.h"
+#include "routing/polyboolean.h"
+#include "routing/zonejob.h"
 
 int32_t zone_default_clearance = 10 * LENGTH_MIL;
+char zone_default_relief_style[ZONE::STYLE_NAME_MAX + 1] = "RELIEF";
 
 namespace {
 [[noreturn]] void damaged(const char* what) {
@@ -39,10 +51,67 @@ int read_byte_or_fail(STREAM& stream, const char* what) {
     if (c < 0) damaged(what);
     return c;
 }
+
+// The live zones by number (user-interface thread only).
+std::unordered_map<uint32_t, ZONE*>& live_zones() {
+    static std::unordered_map<uint32_t, ZONE*> zones;
+    return zones;
+}
+uint32_t last_zone_id = 0;
+
+bool is_generated_type(int32_t type) {
+    return type != ZONE_CUTOUT && type != ZONE_HALFTONE;
+}
 } // namespace
 
 ZONE::ZONE() {
     dirty = 1;
+    register_id();
+}
+
+void ZONE::register_id() {
+    id_ = ++last_zone_id;
+    if (id_ == 0) id_ = ++last_zone_id;
+    live_zones()[id_] = this;
+}
+
+ZONE* ZONE::find(uint32_t id) {
+    const auto it = live_zones().find(id);
+    return it != live_zones().end() ? it->second : nullptr;
+}
+
+ZONE::ZONE(int32_t zone_layer, const PATH& path, int32_t type, const char* net, const char* style,
+           int32_t plane) {
+    dirty = 1;
+    register_id();
+    layer = zone_layer >= 0 && zone_layer < 16 ? zone_layer : 0;
+    layers = LAYERSET(static_cast<uint32_t>(layer));
+    outline_path.assign(path);
+    flatten_outline();
+    zone_type = type >= ZONE_SOLID && type <= ZONE_HALFTONE ? type : ZONE_SOLID;
+    set_net_name(net);
+    set_zone_style(style != nullptr && style[0] != '\0' ? style : "DEFAULT");
+    if (zone_default_relief_style[0] == '\0') {
+        set_relief_style("RELIEF");
+        use_reliefs = 0;
+    } else {
+        set_relief_style(zone_default_relief_style);
+        use_reliefs = 1;
+    }
+    hatch_step = 0;
+    isolate_tracks = 0;
+    drop_unconnected = 0;
+    power_plane = plane;
+    generate_pending = 1;
+    valid = is_generated_type(zone_type) ? 0 : 1;
+    clearance = zone_default_clearance;
+    if (net_name[0] != '\0')
+        if (const STRATEGY* s = strategy_for_net(net_name)) {
+            int32_t c[6];
+            s->clearances(ITEM_TRACK, c);
+            clearance = c[1];
+        }
+    get_bounds(extent, BOUNDS_ALL);
 }
 
 ZONE* ZONE::ZONE_copy(const ZONE* source) {
@@ -71,8 +140,12 @@ ZONE* ZONE::ZONE_copy(const ZONE* source) {
 }
 
 ZONE::~ZONE() {
+    stop_worker();
+    live_zones().erase(id_);
+    obstacles.delete_all();
     drop_attachments();
     free_islands();
+    previous_islands.delete_all();
     cutouts.delete_all();
 }
 
@@ -89,7 +162,6 @@ void ZONE::free_islands() {
     while (island_holes.count() > 0)
         island_holes.remove_at(island_holes.count() - 1);
     islands.delete_all();
-    previous_islands.delete_all();
     delete[] island_labels;
     delete[] label_marks;
     island_labels = nullptr;
@@ -110,15 +182,6 @@ void ZONE::collect_holes() {
     for (int32_t i = 0; i < islands.count(); ++i)
         for (int32_t h = 0; h < islands[i]->holes.count(); ++h)
             island_holes.insert(islands[i]->holes[h], -1);
-}
-
-void ZONE::invalidate() {
-    drop_attachments();
-    free_islands();
-    valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
-    changed = 1;
-    dirty = 1;
-    erase_pending = 1;
 }
 
 void ZONE::flatten_outline() {
@@ -143,6 +206,17 @@ int32_t ZONE::pen_width() const {
     // A style that no longer exists falls back to the first of the table.
     const TRACESTYLE* pen = trace_styles.trace(trace_styles.find(zone_style, 0));
     return pen != nullptr ? pen->width : 0;
+}
+
+int32_t ZONE::relief_width() const {
+    if (relief_style[0] == '\0') return 0;
+    const TRACESTYLE* spoke = trace_styles.trace(trace_styles.find(relief_style, 0));
+    return spoke != nullptr ? spoke->width : 0;
+}
+
+void ZONE::validate() {
+    if (!valid) regenerate(ZONE_QUIET);
+    untag();
 }
 
 void ZONE::untag() {
@@ -179,10 +253,29 @@ int ZONE::hit_test(LAYERSET query, int32_t x, int32_t y, int32_t& distance) {
     return hit;
 }
 
+void ZONE::status_text_at(int32_t x, int32_t y, int32_t distance, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return;
+    bool near = false;
+    if (islands.count() == 0) {
+        int32_t best = distance;
+        near = outline_path.hit_test(x, y, best) != 0 && best <= distance;
+    } else {
+        for (int32_t i = 0; i < islands.count() && !near; ++i)
+            near = islands[i]->outline.boundary_distance(POINT{x, y}) <= distance;
+    }
+    if (near)
+        std::snprintf(buffer, static_cast<size_t>(size), "Net - %s, Style - %s",
+                      net_name[0] ? net_name : "<NONE>", zone_style);
+}
+
 int ZONE::get_kind_and_layers(int32_t& selection_class, LAYERSET& layer_set) {
     selection_class = SELECT_ZONE;
     layer_set = layers;
     return 1;
+}
+
+int ZONE::get_handles(PTRARRAY& handles) {
+    return outline_path.get_handles(handles);
 }
 
 int ZONE::get_power_plane(NET& net, LAYERSET& layer_out) {
@@ -194,6 +287,61 @@ int ZONE::get_power_plane(NET& net, LAYERSET& layer_out) {
 int ZONE::detach() {
     invalidate();
     return LAYOUTOBJECT::detach();
+}
+
+void ZONE::set_placement(LAYERSET new_layer, const TRANSFORM& t) {
+    LAYOUTOBJECT::set_placement(new_layer, t);
+    const int32_t to = new_layer.is_mask() ? static_cast<int32_t>(new_layer.first() & 0x7FFFFFFF)
+                                           : static_cast<int32_t>(new_layer.value);
+    if (to != layer && to >= 0 && to < 16) {
+        layer = to;
+        layers = LAYERSET(static_cast<uint32_t>(layer));
+        if (is_generated_type(zone_type)) valid = 0;
+        changed = dirty = erase_pending = 1;
+    }
+}
+
+int ZONE::edit_at_point(int handle, int32_t x, int32_t y, int32_t tolerance, int operation, int modifiers,
+                        POINT) {
+    EDITHANDLE h;
+    h.index = handle;
+    h.position = POINT{x, y};
+    const int result = outline_path.edit_handle(h, x, y, tolerance, operation, modifiers);
+    if (result) {
+        invalidate();
+        flatten_outline();
+        changed = erase_pending = dirty = 1;
+        handle_editing = 1;
+    }
+    return result;
+}
+
+int ZONE::move_handle(EDITHANDLE& handle) {
+    const int moved = outline_path.move_handle(handle);
+    if (moved) {
+        invalidate();
+        flatten_outline();
+        changed = erase_pending = dirty = 1;
+        handle_editing = 1;
+    }
+    return moved;
+}
+
+void ZONE::copy_to_layer(LAYERSET to) {
+    ZONE* copy = ZONE_copy(this);
+    copy->layers = to;
+    copy->layer =
+        to.is_mask() ? static_cast<int32_t>(to.first() & 0x7FFFFFFF) : static_cast<int32_t>(to.value);
+    if (copy->layer < 0 || copy->layer > 15) copy->layer = 0;
+    copy->layers = LAYERSET(static_cast<uint32_t>(copy->layer));
+    object_list.add(copy);
+}
+
+void ZONE::duplicate(int32_t dx, int32_t dy) {
+    ZONE* copy = ZONE_copy(this);
+    copy->move_by(TRANSFORM{dx, dy, 0, 0});
+    copy->untag();
+    object_list.add(copy);
 }
 
 int ZONE::move_by(TRANSFORM t) {
@@ -215,6 +363,24 @@ int ZONE::move_by(TRANSFORM t) {
     return 1;
 }
 
+void ZONE::collect_redraw_area(BOX& erase, BOX& redraw) {
+    if (changed && layer >= 0 && layer < TRACK_STORES) {
+        BOX& on_layer = copper_store.layer_extents[layer];
+        on_layer.unite(extent);
+        on_layer.unite(outline_path.bounds);
+    }
+    LAYOUTOBJECT::collect_redraw_area(erase, redraw);
+}
+
+void ZONE::net_changed(NET net) {
+    const NET own = net_name[0] != '\0' ? net_table.find_net(net_name) : nullptr;
+    if (net == nullptr || net == own) {
+        invalidate();
+        regenerate(ZONE_QUIET);
+    }
+    LAYOUTOBJECT::net_changed(net);
+}
+
 BOX& ZONE::get_bounds(BOX& out, int mode) {
     out = BOX();
     if (mode == BOUNDS_WITH_PINS) return out;
@@ -229,7 +395,7 @@ int ZONE::style_changed(STYLE* style) {
         changed = 1;
         dirty = 1;
         erase_pending = 1;
-        if (zone_type != ZONE_CUTOUT && zone_type != ZONE_HALFTONE) valid = 0;
+        if (is_generated_type(zone_type)) valid = 0;
     }
     return changed;
 }
@@ -268,6 +434,11 @@ void ZONE::trace_from_track(TRACK* track, PTRARRAY& found_pads, PTRARRAY& found_
 }
 
 void ZONE::track_replaced(TRACK* old_track, TRACK* new_track) {
+    // A worker's result names the track ends by their place: one going away drops it.
+    if (new_track == nullptr && worker_running()) {
+        invalidate();
+        return;
+    }
     // The record's attachment list has already been handed over or dropped.
     for (int32_t i = track_ends.count() - 1; i >= 0; --i) {
         if (track_ends[i]->track != old_track) continue;
@@ -279,6 +450,10 @@ void ZONE::track_replaced(TRACK* old_track, TRACK* new_track) {
 }
 
 void ZONE::pad_replaced(PADREC* old_pad, PADREC* new_pad) {
+    if (new_pad == nullptr && worker_running()) {
+        invalidate();
+        return;
+    }
     for (int32_t i = reliefs.count() - 1; i >= 0; --i) {
         if (reliefs[i]->pad != old_pad) continue;
         if (new_pad != nullptr)
@@ -307,13 +482,59 @@ void ZONE::mark_island_by_pad(PADREC* pad) {
 }
 
 void ZONE::clear_netlist_link(SORTEDARRAY*) {
-    if (zone_type != ZONE_CUTOUT && zone_type != ZONE_HALFTONE) valid = 0;
+    if (is_generated_type(zone_type)) valid = 0;
 }
 
-// The zone line of region files: the layer, the option word (the kind in bits 0-3, isolated
-// tracks in bit 6, unconnected islands dropped in bit 7), the zone pad style, the outline's
-// points and, unless the zone is a half-tone area, the relief style, the net and the clearance
-// and hatch step. Files before 410 hold no option word or style (half-tone areas).
+void ZONE::add_clearance_shapes(SHAPELIST&) {}
+
+void ZONE::add_as_zone_obstacle(int on_layer, const POLYGON& generating, int32_t growth, int later,
+                                PTRARRAY& list) {
+    if (on_layer != layer || outline.count() < 3 || generating.count() < 3) return;
+    offset_outline = outline;
+    offset_outline.offset(growth + pen_width() / 2);
+    const int code = polygon_test(generating, outline);
+    if (code == POLYGON_SECOND_INSIDE || (code == POLYGON_CROSSING && (zone_type == ZONE_CUTOUT || later)))
+        list.insert(new ZONEOBSTACLE(offset_outline), -1);
+}
+
+void ZONE::write_dsn_structure(DSNWRITER& writer) {
+    if (zone_type != ZONE_SOLID && zone_type != ZONE_HATCHED) return;
+    const int32_t width = pen_width();
+    const char* code = layer_code(layer);
+    dsn_open(writer, "(plane %n\n", net_name);
+    dsn_write(writer, "(polygon %s %c", code, width);
+    for (int32_t i = 0; i < outline.count(); ++i)
+        dsn_write(writer, " %p", outline.points()[i].x, outline.points()[i].y);
+    dsn_write(writer, ")\n");
+    BOX reach;
+    get_bounds(reach, BOUNDS_ALL);
+    reach.inflate(std::max(largest_clearance(), clearance));
+    OBSTACLELIST windows;
+    int later = 0;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+        if (o == this) {
+            later = 1;
+            continue;
+        }
+        if (o->extent.overlaps(reach))
+            o->add_as_zone_obstacle(layer, outline, clearance + width / 2, later, windows);
+    }
+    for (int32_t w = 0; w < windows.count(); ++w) {
+        POLYGON p;
+        windows[w]->build_polygon(p);
+        dsn_write(writer, "(window (polygon %s %c", code, width);
+        for (int32_t i = 0; i < p.count(); ++i)
+            dsn_write(writer, " %p", p.points()[i].x, p.points()[i].y);
+        dsn_write(writer, "))\n");
+    }
+    windows.delete_all();
+    dsn_close(writer);
+}
+
+// The zone line of region files: the layer, the option word (the kind in bits 0-3, reliefs in
+// bit 6, isolated tracks in bit 7), the zone pad style, the outline's points and, unless the
+// zone is a half-tone area, the relief style, the net and the clearance and hatch step. Files
+// before 410 hold no option word or style (half-tone areas, both options off).
 int ZONE::read_region(REGIONREADER& reader) {
     drop_attachments();
     free_islands();
@@ -337,8 +558,8 @@ int ZONE::read_region(REGIONREADER& reader) {
     }
     zone_type = static_cast<int32_t>(option & 0xF);
     if (zone_type > ZONE_HALFTONE) zone_type = ZONE_SOLID;
-    isolate_tracks = (option & 0x40) != 0;
-    drop_unconnected = (option & 0x80) != 0;
+    use_reliefs = (option & 0x40) != 0;
+    isolate_tracks = (option & 0x80) != 0;
     int32_t n = 0;
     if (whole) whole = reader.read_int(n) && n >= 0 && n <= PATH::MAX_POINTS;
     POLYGON points;
@@ -363,7 +584,7 @@ int ZONE::read_region(REGIONREADER& reader) {
     outline_path.clear();
     if (points.count() > 0) outline_path.from_polygon(points);
     outline = points;
-    valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
+    valid = !is_generated_type(zone_type);
     generate_pending = !valid;
     get_bounds(extent, BOUNDS_ALL);
     return whole;
@@ -371,8 +592,8 @@ int ZONE::read_region(REGIONREADER& reader) {
 
 void ZONE::write_region(REGIONWRITER& writer) {
     if (outline.count() == 0) flatten_outline();
-    const uint32_t option = (static_cast<uint32_t>(zone_type) & 0xF) | (isolate_tracks ? 0x40u : 0u) |
-                            (drop_unconnected ? 0x80u : 0u);
+    const uint32_t option =
+        (static_cast<uint32_t>(zone_type) & 0xF) | (use_reliefs ? 0x40u : 0u) | (isolate_tracks ? 0x80u : 0u);
     writer.printf("ZONE %s %04X ", layer_code(layer), option);
     writer.write_quoted(zone_style);
     writer.printf(" %d", outline.count());

@@ -161,7 +161,8 @@ TEST_F(REGIONTEXT, TheExpectedTextReadsFieldByField) {
     EXPECT_EQ(zone->layer, LAYER_BOTTOM_COPPER);
     EXPECT_EQ(zone->zone_type, ZONE_HATCHED);
     EXPECT_EQ(zone->isolate_tracks, 1);
-    EXPECT_EQ(zone->drop_unconnected, 1);
+    EXPECT_EQ(zone->use_reliefs, 1);
+    EXPECT_EQ(zone->drop_unconnected, 0) << "region files do not carry it";
     EXPECT_STREQ(zone->zone_style, "V40");
     EXPECT_STREQ(zone->relief_style, "T10");
     EXPECT_STREQ(zone->net_name, "GND");

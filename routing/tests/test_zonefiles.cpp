@@ -120,9 +120,9 @@ TEST_F(ZONEFILES, ZonesGoToARegionFileAndComeBack) {
         return std::string(reinterpret_cast<const char*>(s.data()), static_cast<size_t>(s.size()));
     };
     const std::string first = exported();
-    EXPECT_NE(first.find("ZONE BOT 0040 \"T10\" 4 "), std::string::npos) << first;
+    EXPECT_NE(first.find("ZONE BOT 00C0 \"T10\" 4 "), std::string::npos) << first;
     EXPECT_NE(first.find(" \"T10\" \"GND\" 25400 0\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ZONE TOP 0044 \"T10\" 4 "), std::string::npos) << first;
+    EXPECT_NE(first.find("ZONE TOP 00C4 \"T10\" 4 "), std::string::npos) << first;
     layout_clear(doc);
     const std::string path = scratch_dir() + "/zones.rgn";
     std::ofstream(path, std::ios::binary) << first;
