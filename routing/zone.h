@@ -221,6 +221,8 @@ private:
     std::unique_ptr<ZONEJOB> make_job(int mode);
     // Puts a finished job's copper into the zone; 1 when it became valid.
     int install(ZONEJOB& job);
+    // The copper was put in or dropped: the net's connections are rebuilt and the zone redrawn.
+    void copper_changed();
     // Stops and joins the worker (its result is dropped).
     void stop_worker();
     // Whether a change in the box (on the zone's layer) touches the zone's copper.

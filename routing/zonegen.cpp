@@ -481,10 +481,7 @@ int ZONE::install(ZONEJOB& job) {
         drop_attachments();
         valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
     }
-    if (const NET net = net_name[0] != '\0' ? net_table.find_net(net_name) : nullptr)
-        connection_list.mark_net_dirty(net);
-    dirty = 1;
-    erase_pending = 1;
+    copper_changed();
     if (job.no_ring > 0) warning_by_id(POLYGON_NO_RING_MESSAGE, "");
     return whole ? 1 : 0;
 }
@@ -526,9 +523,13 @@ void ZONE::invalidate() {
     drop_attachments();
     free_islands();
     valid = zone_type == ZONE_CUTOUT || zone_type == ZONE_HALFTONE;
+    changed = 1;
+    copper_changed();
+}
+
+void ZONE::copper_changed() {
     if (const NET net = net_name[0] != '\0' ? net_table.find_net(net_name) : nullptr)
         connection_list.mark_net_dirty(net);
-    changed = 1;
     dirty = 1;
     erase_pending = 1;
 }
