@@ -432,6 +432,8 @@ LRESULT frame_message(FRAMEWINDOW& frame, HWND window, UINT message, WPARAM wpar
     case ZONE_DONE_MESSAGE: {
         const auto* done = reinterpret_cast<const ZONEDONE*>(wparam);
         if (done == nullptr) return 0;
+        // The worker's copper goes into its zone unless the zone is gone or changed since.
+        zone_generation_done(*done);
         if (!done->extent.is_empty()) {
             editor.change_erase.unite(done->extent);
             editor.change_draw.unite(done->extent);

@@ -19,25 +19,14 @@
 #include "routing/drcerrors.h"
 #include "routing/drcmarker.h"
 #include "routing/routinghooks.h"
+#include "routing/tests/mainwindow.h"
 #include "routing/tests/markers.h"
 
 namespace {
 
 // The main window: records what the report windows post to it.
-class MAINWINDOW : public WINDOW, public ROUTINGHOOKS {
+class MAINWINDOW : public TESTMAINWINDOW {
 public:
-    MAINWINDOW() : old_(set_routing_hooks(this)) {
-        attach(CreateWindowEx(0, window_class_name(WINDOWCLASS::DCLKNODC), "Main",
-                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 1300, 720, nullptr, nullptr, nullptr,
-                              nullptr));
-    }
-    ~MAINWINDOW() override {
-        set_routing_hooks(old_);
-        HWND h = hwnd;
-        detach();
-        DestroyWindow(h);
-    }
-    HWND main_window() override { return hwnd; }
     LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
         if (message == MSG_ZOOM_TO_POINTS) {
             const auto* p = reinterpret_cast<const POINT*>(wparam);
@@ -52,9 +41,6 @@ public:
     std::vector<POINT> zoomed;
     std::vector<std::pair<WPARAM, LPARAM>> went;
     std::vector<WPARAM> commands;
-
-private:
-    ROUTINGHOOKS* old_;
 };
 
 std::string cell(HWND list, int row, int column) {
