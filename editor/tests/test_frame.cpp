@@ -463,7 +463,9 @@ TEST_F(EditorRun, APickersPartThatDiffersFromTheDesignsIsReplacedWhenTheUserAgre
         LIBITEM* now = package_cache.at(package_cache.index_of(part.name));
         EXPECT_NE(now, before);
         for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
-            if (auto* c = dynamic_cast<COMPONENT*>(o)) EXPECT_NE(c->package, before);
+            if (auto* c = dynamic_cast<COMPONENT*>(o)) {
+                EXPECT_NE(c->package, before);
+            }
         EXPECT_EQ(pcb_editor.modified, 1);
         library->close();
     });
@@ -500,7 +502,9 @@ TEST_F(EditorRun, TheFrameNamesItsPanesForHelpZoomsToTwoPointsAndKeepsAPostedSta
             const LRESULT named =
                 SendMessage(main_window(), HELPNAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
             EXPECT_EQ(named != 0, c.name != nullptr) << c.id;
-            if (c.name != nullptr) EXPECT_STREQ(request.name, c.name) << c.id;
+            if (c.name != nullptr) {
+                EXPECT_STREQ(request.name, c.name) << c.id;
+            }
         }
         // Two points: their box grown by 1270000 on every side.
         ZOOMPOINTS points{{0, 0}, {1000000, 500000}};

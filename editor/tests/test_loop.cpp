@@ -243,7 +243,9 @@ TEST_F(EditorRun, MinimisingGoesToTheNotificationAreaWhenAskedOrWithCtrlHeld) {
         EXPECT_EQ(run("/Q " + sample_copy("tray")), EXIT_NORMAL);
         EXPECT_EQ(icons, c.to_tray ? 1u : 0u) << c.setting << c.ctrl;
         EXPECT_EQ(hidden, c.to_tray) << c.setting << c.ctrl;
-        if (c.to_tray) EXPECT_TRUE(restored) << "a click on the icon brings the frame back";
+        if (c.to_tray) {
+            EXPECT_TRUE(restored) << "a click on the icon brings the frame back";
+        }
     }
 }
 
