@@ -34,8 +34,10 @@ struct RESMODULE {
     std::vector<RESENTRY> entries;
 };
 
-std::mutex modules_lock;
-std::set<RESMODULE*> modules;
+// A loaded library stays until FreeLibrary, as a process's modules do. The registry itself is
+// never torn down, so a lookup made while the program exits still finds what is loaded.
+std::mutex& modules_lock = *new std::mutex;
+std::set<RESMODULE*>& modules = *new std::set<RESMODULE*>;
 
 RESMODULE* module_of(HMODULE h) {
     std::lock_guard<std::mutex> guard(modules_lock);

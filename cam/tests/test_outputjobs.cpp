@@ -351,6 +351,9 @@ TEST_F(OUTPUTJOBS, ACancelledPrintLeavesNoFile) {
     EXPECT_EQ(output_job_run(editor, j, editor.file_name, nullptr), 0);
     EXPECT_FALSE(exists(j.settings.output_file));
     DestroyWindow(box);
+    MSG rest; // the queue hands a destroyed window's widget back only when it is next read
+    while (PeekMessage(&rest, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&rest);
     print_cancelled = 0;
 }
 
