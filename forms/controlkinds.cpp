@@ -3,6 +3,7 @@
 #include "forms/activitybar.h"
 #include "forms/button.h"
 #include "forms/checkbtn.h"
+#include "forms/colourctl.h"
 #include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
 #include "forms/fnameedit.h"
@@ -13,6 +14,9 @@
 #include "forms/listview.h"
 #include "forms/menubtn.h"
 #include "forms/numedit.h"
+#include "forms/pagepreview.h"
+#include "forms/pathedit.h"
+#include "forms/proptable.h"
 #include "forms/ptext.h"
 #include "forms/scrollbar.h"
 #include "forms/selector.h"
@@ -34,7 +38,7 @@ struct KINDROW {
 KINDROW kind_rows[] = {
     {0x80, "UNKNOWN", 0, make_plain_control},          // DLGCONTROL itself
     {0x81, "ACTIVITYBAR", 0, make_activity_bar},       // activity bar
-    {0x82, "EDITCOLOUR", 0, make_plain_control},       // colour edit
+    {0x82, "EDITCOLOUR", 0, make_edit_colour},         // colour edit
     {0x83, "EDITSHORT", 'S', make_int_edit},           // integer edit
     {0x84, "EDITLONG", 'L', make_int_edit},            // integer edit
     {0x85, "EDITFLOAT", 'F', make_real_edit},          // real edit
@@ -64,15 +68,15 @@ KINDROW kind_rows[] = {
     {0xA4, "BRUSHCOMBO", 0, make_style_combo},         // BRUSHCOMBO
     {0xA5, "PENCOMBO", 0, make_style_combo},           // PENCOMBO
     {0xA6, "TABCONTROL", 0, make_tab_control},         // TABCONTROL
-    {0xA7, "COLOURBTN", 0, make_plain_control},        // colour button
-    {0xAA, "PALETTEBOX", 0, make_plain_control},       // palette box
+    {0xA7, "COLOURBTN", 0, make_colour_button},        // colour button
+    {0xAA, "PALETTEBOX", 0, make_palette_box},         // palette box
     {0xAB, "EDITKEY", 0, nullptr},                     // nothing is built
-    {0xAC, "PROPTBL", 0, make_plain_control},          // property table
+    {0xAC, "PROPTBL", 0, make_property_table},         // property table
     {0xAD, "EDITFNAME", 0, make_file_name_edit},       // file-name edit
-    {0xAF, "UNKNOWN", 0, make_plain_control},          // PATHEDIT path list
+    {0xAF, "UNKNOWN", 0, make_path_edit},              // PATHEDIT path list
     {0xB0, "UNKNOWN", 0, make_list_view},              // LISTVIEW list view
     {0xB1, "UNKNOWN", 0, make_menu_button},            // MENUBTN menu button
-    {0xB2, "UNKNOWN", 0, make_plain_control},          // PAGEPREVIEW page preview
+    {0xB2, "UNKNOWN", 0, make_page_preview},           // PAGEPREVIEW page preview
 };
 
 KINDROW* row_of(uint8_t kind) {
