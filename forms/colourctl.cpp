@@ -13,6 +13,7 @@
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
 #include "forms/look3d.h"
+#include "forms/offscreen.h"
 #include "forms/popuphook.h"
 #include "forms/static.h"
 #include "forms/toolkit.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr const char* CUSTOM_SECTION = "Custom Colours";
 constexpr int CUSTOM_COUNT = 16;
-constexpr int CELL = 16;    // the pitch of the palette's cells
-constexpr int SWATCH = 11;  // the coloured square of a cell
-constexpr int INSET = 3;    // the square's offset in its cell
+constexpr int CELL = 16;   // the pitch of the palette's cells
+constexpr int SWATCH = 11; // the coloured square of a cell
+constexpr int INSET = 3;   // the square's offset in its cell
 constexpr int PAPER_CELL_HEIGHT = 16;
 
 COLORREF custom_table[CUSTOM_COUNT];
@@ -64,34 +65,6 @@ void send_changed(DLGCONTROL& control, int64_t colour) {
         notify_form(control, DM_COLOURCHANGED, static_cast<WPARAM>(control.id()),
                     static_cast<LPARAM>(static_cast<int32_t>(colour)));
 }
-
-// The off-screen bitmap a control paints into before one copy onto the window.
-struct OFFSCREEN {
-    HDC target;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    RECT rect;
-    OFFSCREEN(HDC device, const RECT& r) : target(device), rect(r) {
-        dc = CreateCompatibleDC(device);
-        bitmap = dc != nullptr ? CreateCompatibleBitmap(device, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom))
-                               : nullptr;
-        if (bitmap != nullptr) {
-            old = SelectObject(dc, bitmap);
-        } else if (dc != nullptr) {
-            DeleteDC(dc);
-            dc = nullptr;
-        }
-    }
-    HDC device() const { return dc != nullptr ? dc : target; }
-    ~OFFSCREEN() {
-        if (dc == nullptr) return;
-        BitBlt(target, 0, 0, rect.right, rect.bottom, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
     HBRUSH b = CreateSolidBrush(colour);
@@ -160,14 +133,13 @@ void custom_colours_save() {
 
 const std::vector<COLORREF>& standard_colours() {
     static const std::vector<COLORREF> colours = {
-        RGB(0, 0, 0),       RGB(64, 64, 64),     RGB(128, 128, 128), RGB(192, 192, 192),
-        RGB(224, 224, 224), RGB(255, 255, 255),  RGB(128, 0, 0),     RGB(255, 0, 0),
-        RGB(255, 128, 128), RGB(128, 64, 0),     RGB(255, 128, 0),   RGB(255, 192, 128),
-        RGB(128, 128, 0),   RGB(255, 255, 0),    RGB(255, 255, 128), RGB(0, 128, 0),
-        RGB(0, 255, 0),     RGB(128, 255, 128),  RGB(0, 128, 128),   RGB(0, 255, 255),
-        RGB(128, 255, 255), RGB(0, 0, 128),      RGB(0, 0, 255),     RGB(128, 128, 255),
-        RGB(0, 64, 128),    RGB(0, 128, 255),    RGB(128, 192, 255), RGB(128, 0, 128),
-        RGB(255, 0, 255),   RGB(255, 128, 255),  RGB(64, 0, 128),    RGB(128, 0, 255),
+        RGB(0, 0, 0),       RGB(64, 64, 64),    RGB(128, 128, 128), RGB(192, 192, 192), RGB(224, 224, 224),
+        RGB(255, 255, 255), RGB(128, 0, 0),     RGB(255, 0, 0),     RGB(255, 128, 128), RGB(128, 64, 0),
+        RGB(255, 128, 0),   RGB(255, 192, 128), RGB(128, 128, 0),   RGB(255, 255, 0),   RGB(255, 255, 128),
+        RGB(0, 128, 0),     RGB(0, 255, 0),     RGB(128, 255, 128), RGB(0, 128, 128),   RGB(0, 255, 255),
+        RGB(128, 255, 255), RGB(0, 0, 128),     RGB(0, 0, 255),     RGB(128, 128, 255), RGB(0, 64, 128),
+        RGB(0, 128, 255),   RGB(128, 192, 255), RGB(128, 0, 128),   RGB(255, 0, 255),   RGB(255, 128, 255),
+        RGB(64, 0, 128),    RGB(128, 0, 255),
     };
     return colours;
 }
@@ -218,7 +190,8 @@ int palette_popup_callback(FORM* form, UINT message, WPARAM, LPARAM) {
                            static_cast<DWORD>(GetWindowLong(form->hwnd, GWL_EXSTYLE)));
         RECT at;
         GetWindowRect(form->hwnd, &at);
-        RECT placed{at.left, at.top, at.left + client.right - client.left, at.top + client.bottom - client.top};
+        RECT placed{at.left, at.top, at.left + client.right - client.left,
+                    at.top + client.bottom - client.top};
         rect_clamp_to_work_area(&placed);
         SetWindowPos(form->hwnd, nullptr, placed.left, placed.top, placed.right - placed.left,
                      placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -235,7 +208,8 @@ int palette_popup_callback(FORM* form, UINT message, WPARAM, LPARAM) {
 }
 
 bool choose_colour(HWND control, int64_t current, int64_t paper, bool closest, int64_t& chosen) {
-    if (find_form_callback("PALETTEPOPUP") == nullptr) register_form_callback("PALETTEPOPUP", palette_popup_callback);
+    if (find_form_callback("PALETTEPOPUP") == nullptr)
+        register_form_callback("PALETTEPOPUP", palette_popup_callback);
     if (control == nullptr) return false;
     COLORREF* custom = custom_colours();
     const std::vector<COLORREF>& standard = standard_colours();
@@ -258,7 +232,8 @@ bool choose_colour(HWND control, int64_t current, int64_t paper, bool closest, i
         FORM popup(control, "PALETTEPOPUP", 0, find_form_callback("PALETTEPOPUP"), list);
         if (popup.hwnd == nullptr) return false;
         popup.flags &= ~FORM_PLACED;
-        SetWindowPos(popup.hwnd, nullptr, r.left - 1, r.bottom + 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(popup.hwnd, nullptr, r.left - 1, r.bottom + 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (popup.show(0, list)) {
             // The owner stays enabled: a press on it is the click-outside hook's, which closes
             // the popup and swallows the press.
@@ -282,7 +257,8 @@ bool choose_colour(HWND control, int64_t current, int64_t paper, bool closest, i
     CHOOSECOLOR cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = GetAncestor(control, GA_ROOT);
-    cc.rgbResult = current >= 0 ? static_cast<COLORREF>(current) : (paper >= 0 ? static_cast<COLORREF>(paper) : 0);
+    cc.rgbResult =
+        current >= 0 ? static_cast<COLORREF>(current) : (paper >= 0 ? static_cast<COLORREF>(paper) : 0);
     cc.lpCustColors = custom;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
     const BOOL ok = ChooseColor(&cc);
@@ -352,7 +328,7 @@ void EDITCOLOUR::paint(HDC device) {
     GetClientRect(hwnd, &r);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     {
-        OFFSCREEN off(device, r);
+        OFFSCREENDC off(device, r);
         HDC dc = off.device();
         if (enabled)
             fill(dc, r, RGB(255, 255, 255));
@@ -487,7 +463,7 @@ void COLOURBTN::paint(HWND window, HDC device) {
     const int w = r.right, h = r.bottom;
     const bool enabled = IsWindowEnabled(window) != FALSE;
     const bool pressed = drawn_pressed(window);
-    OFFSCREEN off(device, r);
+    OFFSCREENDC off(device, r);
     HDC dc = off.device();
     FillRect(dc, &r, ui_look().face_brush);
     frame(dc, r, RGB(0, 0, 0));
@@ -567,7 +543,8 @@ PALETTEBOX::PALETTEBOX(const CONTROLSPEC& spec) : DLGCONTROL(spec.window, nullpt
     }
     const std::string columns_field = p != nullptr ? param_field_trimmed(p) : "";
     int64_t n = columns;
-    if (param_int(columns_field, spec.form, "the palette's columns", n)) columns = static_cast<int>(std::clamp<int64_t>(n, 1, 64));
+    if (param_int(columns_field, spec.form, "the palette's columns", n))
+        columns = static_cast<int>(std::clamp<int64_t>(n, 1, 64));
     std::vector<COLORREF> paper_set;
     read_set(spec, p != nullptr ? param_field_trimmed(p) : "", standard, "the standard colours");
     read_set(spec, p != nullptr ? param_field_trimmed(p) : "", custom, "the custom colours");
@@ -673,13 +650,14 @@ void PALETTEBOX::pick(int cell) {
     selected = cell;
     if (variable != nullptr) *variable = static_cast<int32_t>(cell_value(cell));
     if (hwnd != nullptr) InvalidateRect(hwnd, nullptr, FALSE);
-    if ((flags & CTL_E) && hwnd != nullptr) SendMessage(GetParent(hwnd), DM_ENDFORM, static_cast<WPARAM>(id()), 0);
+    if ((flags & CTL_E) && hwnd != nullptr)
+        SendMessage(GetParent(hwnd), DM_ENDFORM, static_cast<WPARAM>(id()), 0);
 }
 
 void PALETTEBOX::paint(HDC device) {
     RECT r;
     GetClientRect(hwnd, &r);
-    OFFSCREEN off(device, r);
+    OFFSCREENDC off(device, r);
     HDC dc = off.device();
     FillRect(dc, &r, ui_look().face_brush);
     const int n = cell_count();

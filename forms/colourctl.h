@@ -142,7 +142,8 @@ private:
     void layout();
     void paint(HDC device);
     // A colour set from the arguments (pointer and count) or a count and a pointer.
-    void read_set(const CONTROLSPEC& spec, const std::string& field, std::vector<COLORREF>& out, const char* what);
+    void read_set(const CONTROLSPEC& spec, const std::string& field, std::vector<COLORREF>& out,
+                  const char* what);
 };
 
 // The callback of "PALETTEPOPUP" (registered at the first choice).

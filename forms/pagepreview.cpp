@@ -9,6 +9,7 @@
 #include "forms/alert.h"
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
+#include "forms/offscreen.h"
 #include "forms/static.h"
 #include "forms/toolkit.h"
 #include "platform/sheencall.h"
@@ -294,7 +295,8 @@ bool PAGEPREVIEW::pointer_over_image(int cx, int cy) const {
 std::string PAGEPREVIEW::position_text(int32_t x, int32_t y) const {
     char text[64];
     if (metric)
-        std::snprintf(text, sizeof text, "X:%5.1f  Y:%5.1f mm", x * 25.4 / resolution_x, y * 25.4 / resolution_y);
+        std::snprintf(text, sizeof text, "X:%5.1f  Y:%5.1f mm", x * 25.4 / resolution_x,
+                      y * 25.4 / resolution_y);
     else
         std::snprintf(text, sizeof text, "X:%3.2f  Y:%3.2f in", static_cast<double>(x) / resolution_x,
                       static_cast<double>(y) / resolution_y);
@@ -331,76 +333,66 @@ void PAGEPREVIEW::draw_drag_outline() {
 void PAGEPREVIEW::paint(HDC device) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    HDC dc = CreateCompatibleDC(device);
-    HBITMAP bitmap = dc != nullptr ? CreateCompatibleBitmap(device, std::max<LONG>(1, client.right),
-                                                             std::max<LONG>(1, client.bottom))
-                                   : nullptr;
-    HDC target = device;
-    HGDIOBJ old_bitmap = nullptr;
-    if (bitmap != nullptr) {
-        old_bitmap = SelectObject(dc, bitmap);
-        target = dc;
-    }
-    FillRect(target, &client, ui_look().face_brush);
-    if (sized_) {
-        const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-        const RECT paper{to_control_x(0), to_control_y(0), to_control_x(paper_width), to_control_y(paper_height)};
-        HPEN edge = CreatePen(PS_SOLID, 1, edge_colour);
-        HBRUSH fill = CreateSolidBrush(enabled ? paper_colour : GetSysColor(COLOR_BTNFACE));
-        HGDIOBJ old_pen = SelectObject(target, edge);
-        HGDIOBJ old_brush = SelectObject(target, fill);
-        Rectangle(target, paper.left, paper.top, paper.right + 1, paper.bottom + 1);
-        SelectObject(target, old_brush);
-        SelectObject(target, old_pen);
-        DeleteObject(fill);
-        DeleteObject(edge);
-        if (enabled) {
-            const RECT printable = printable_rect();
-            const RECT image = image_rect();
-            const int saved = SaveDC(target);
-            IntersectClipRect(target, printable.left, printable.top, printable.right + 1, printable.bottom + 1);
-            if (image_ != nullptr)
-                _gdiplus_drawhbitmap(target, static_cast<HBITMAP>(image_.get()), image.left, image.top,
-                                     image.right - image.left, image.bottom - image.top);
-            HGDIOBJ old = SelectObject(target, GetStockObject(NULL_BRUSH));
-            HGDIOBJ old_outline = SelectObject(target, GetStockObject(BLACK_PEN));
-            Rectangle(target, image.left, image.top, image.right + 1, image.bottom + 1);
-            SelectObject(target, old_outline);
-            SelectObject(target, old);
-            RestoreDC(target, saved);
-            // The margin lines that are not the paper's edge.
-            HPEN grey = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-            HGDIOBJ old_grey = SelectObject(target, grey);
-            auto line = [&](int x0, int y0, int x1, int y1) {
-                MoveToEx(target, x0, y0, nullptr);
-                LineTo(target, x1, y1);
-            };
-            if (margin_left > 0) line(printable.left, paper.top + 1, printable.left, paper.bottom);
-            if (margin_right > 0) line(printable.right, paper.top + 1, printable.right, paper.bottom);
-            if (margin_top > 0) line(paper.left + 1, printable.top, paper.right, printable.top);
-            if (margin_bottom > 0) line(paper.left + 1, printable.bottom, paper.right, printable.bottom);
-            SelectObject(target, old_grey);
-            DeleteObject(grey);
-        } else {
-            static const char text[] = "Preview\nNot\nAvailable";
-            HGDIOBJ old_font = SelectObject(target, font());
-            RECT measure{0, 0, paper.right - paper.left, 0};
-            DrawText(target, text, -1, &measure, DT_CENTER | DT_CALCRECT);
-            const int height = measure.bottom - measure.top;
-            RECT at{paper.left, (paper.top + paper.bottom - height) / 2, paper.right,
-                    (paper.top + paper.bottom + height) / 2};
-            SetBkMode(target, TRANSPARENT);
-            SetTextColor(target, GetSysColor(COLOR_GRAYTEXT));
-            DrawText(target, text, -1, &at, DT_CENTER);
-            SelectObject(target, old_font);
+    {
+        OFFSCREENDC off(device, client);
+        HDC target = off.device();
+        FillRect(target, &client, ui_look().face_brush);
+        if (sized_) {
+            const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+            const RECT paper{to_control_x(0), to_control_y(0), to_control_x(paper_width),
+                             to_control_y(paper_height)};
+            HPEN edge = CreatePen(PS_SOLID, 1, edge_colour);
+            HBRUSH fill = CreateSolidBrush(enabled ? paper_colour : GetSysColor(COLOR_BTNFACE));
+            HGDIOBJ old_pen = SelectObject(target, edge);
+            HGDIOBJ old_brush = SelectObject(target, fill);
+            Rectangle(target, paper.left, paper.top, paper.right + 1, paper.bottom + 1);
+            SelectObject(target, old_brush);
+            SelectObject(target, old_pen);
+            DeleteObject(fill);
+            DeleteObject(edge);
+            if (enabled) {
+                const RECT printable = printable_rect();
+                const RECT image = image_rect();
+                const int saved = SaveDC(target);
+                IntersectClipRect(target, printable.left, printable.top, printable.right + 1,
+                                  printable.bottom + 1);
+                if (image_ != nullptr)
+                    _gdiplus_drawhbitmap(target, static_cast<HBITMAP>(image_.get()), image.left, image.top,
+                                         image.right - image.left, image.bottom - image.top);
+                HGDIOBJ old = SelectObject(target, GetStockObject(NULL_BRUSH));
+                HGDIOBJ old_outline = SelectObject(target, GetStockObject(BLACK_PEN));
+                Rectangle(target, image.left, image.top, image.right + 1, image.bottom + 1);
+                SelectObject(target, old_outline);
+                SelectObject(target, old);
+                RestoreDC(target, saved);
+                // The margin lines that are not the paper's edge.
+                HPEN grey = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
+                HGDIOBJ old_grey = SelectObject(target, grey);
+                auto line = [&](int x0, int y0, int x1, int y1) {
+                    MoveToEx(target, x0, y0, nullptr);
+                    LineTo(target, x1, y1);
+                };
+                if (margin_left > 0) line(printable.left, paper.top + 1, printable.left, paper.bottom);
+                if (margin_right > 0) line(printable.right, paper.top + 1, printable.right, paper.bottom);
+                if (margin_top > 0) line(paper.left + 1, printable.top, paper.right, printable.top);
+                if (margin_bottom > 0) line(paper.left + 1, printable.bottom, paper.right, printable.bottom);
+                SelectObject(target, old_grey);
+                DeleteObject(grey);
+            } else {
+                static const char text[] = "Preview\nNot\nAvailable";
+                HGDIOBJ old_font = SelectObject(target, font());
+                RECT measure{0, 0, paper.right - paper.left, 0};
+                DrawText(target, text, -1, &measure, DT_CENTER | DT_CALCRECT);
+                const int height = measure.bottom - measure.top;
+                RECT at{paper.left, (paper.top + paper.bottom - height) / 2, paper.right,
+                        (paper.top + paper.bottom + height) / 2};
+                SetBkMode(target, TRANSPARENT);
+                SetTextColor(target, GetSysColor(COLOR_GRAYTEXT));
+                DrawText(target, text, -1, &at, DT_CENTER);
+                SelectObject(target, old_font);
+            }
         }
     }
-    if (target == dc) {
-        BitBlt(device, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old_bitmap);
-    }
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (dc != nullptr) DeleteDC(dc);
     if (!(flags & CTL_3D)) draw_frame_around(*this, 'b');
 }
 
@@ -592,7 +584,8 @@ LRESULT PAGEPREVIEW::handle_message(HWND window, UINT message, WPARAM wparam, LP
         return 0; // the button-up message opened it
     case WM_MOUSEWHEEL: {
         HWND parent = GetParent(window);
-        if (parent != nullptr && SendMessage(parent, DM_PREVIEWWHEEL, static_cast<WPARAM>(id()), wparam) != 0) return 0;
+        if (parent != nullptr && SendMessage(parent, DM_PREVIEWWHEEL, static_cast<WPARAM>(id()), wparam) != 0)
+            return 0;
         if (!zoom_allowed) return 0;
         const int delta = static_cast<int16_t>(HIWORD(wparam));
         const int z = delta > 0 ? std::min(5, zoom + 1) : std::max(1, zoom - 1);
@@ -655,11 +648,11 @@ void fill_margin_texts(FORM* form) {
         std::snprintf(text, sizeof text, "%.2f %s", length(m.dots, m.horizontal), unit);
         set_named_text(form, m.name, text);
     }
-    std::snprintf(text, sizeof text, "%.2f x %.2f %s", length(p->paper_width, true), length(p->paper_height, false),
-                  unit);
+    std::snprintf(text, sizeof text, "%.2f x %.2f %s", length(p->paper_width, true),
+                  length(p->paper_height, false), unit);
     set_named_text(form, "PDIMENSIONS", text);
-    std::snprintf(text, sizeof text, "%.2f x %.2f %s", length(p->image_width, true), length(p->image_height, false),
-                  unit);
+    std::snprintf(text, sizeof text, "%.2f x %.2f %s", length(p->image_width, true),
+                  length(p->image_height, false), unit);
     set_named_text(form, "ODIMENSIONS", text);
     const int32_t distances[] = {p->image_x, p->image_y, p->paper_width - p->image_width - p->image_x,
                                  p->paper_height - p->image_height - p->image_y};
@@ -667,7 +660,8 @@ void fill_margin_texts(FORM* form) {
         std::snprintf(text, sizeof text, "%.2f", length(distances[i], i % 2 == 0));
         set_named_text(form, EDGE_EDITS[i], text);
     }
-    if (HWND metric = named(form, "METRIC")) SendMessage(metric, BM_SETCHECK, p->metric ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (HWND metric = named(form, "METRIC"))
+        SendMessage(metric, BM_SETCHECK, p->metric ? BST_CHECKED : BST_UNCHECKED, 0);
     RemoveProp(form->hwnd, "XJ_EDGEDIRTY");
 }
 
@@ -700,10 +694,12 @@ void place(FORM* form, int code) {
     const int vertical = code & 0xF, horizontal = (code >> 4) & 0xF;
     // The far side: a position past the paper, clamped to the far margin.
     if (vertical & 1) p->clamp_y(0);
-    if (vertical & 2) p->clamp_y(std::max(0, (p->paper_height + p->margin_top - p->margin_bottom - p->image_height) / 2));
+    if (vertical & 2)
+        p->clamp_y(std::max(0, (p->paper_height + p->margin_top - p->margin_bottom - p->image_height) / 2));
     if (vertical & 4) p->clamp_y(p->paper_height);
     if (horizontal & 1) p->clamp_x(0);
-    if (horizontal & 2) p->clamp_x(std::max(0, (p->paper_width + p->margin_left - p->margin_right - p->image_width) / 2));
+    if (horizontal & 2)
+        p->clamp_x(std::max(0, (p->paper_width + p->margin_left - p->margin_right - p->image_width) / 2));
     if (horizontal & 4) p->clamp_x(p->paper_width);
     InvalidateRect(p->hwnd, nullptr, FALSE);
     fill_margin_texts(form);
@@ -751,14 +747,16 @@ int setmargins_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) 
             return 1;
         }
         if (control != nullptr && control == named(form, "METRIC") && code == BN_CLICKED) {
-            if (PAGEPREVIEW* p = form_preview(form)) p->metric = SendMessage(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            if (PAGEPREVIEW* p = form_preview(form))
+                p->metric = SendMessage(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
             fill_margin_texts(form);
             return 1;
         }
         if (const char* edge = edge_of(form, control)) {
             if (code == EN_CHANGE && GetFocus() == control) SetProp(form->hwnd, "XJ_EDGEDIRTY", control);
             if (code == EN_SETFOCUS) SendMessage(control, EM_SETSEL, 0, -1);
-            if (code == EN_KILLFOCUS && GetProp(form->hwnd, "XJ_EDGEDIRTY") == control) apply_edge(form, edge);
+            if (code == EN_KILLFOCUS && GetProp(form->hwnd, "XJ_EDGEDIRTY") == control)
+                apply_edge(form, edge);
             return 0;
         }
         // Enter in an edge edit applies it and keeps the form.
@@ -787,7 +785,8 @@ bool PAGEPREVIEW::run_margins_form() {
     PAGEPREVIEW* self = this;
     const FORMARG items[] = {FORMARG(self)};
     HWND owner = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : active_form_window();
-    FORM form(owner, "PAGEPREVIEW_SETMARGINS", 0, find_form_callback("PAGEPREVIEW_SETMARGINS"), FORMARGLIST{items, 1});
+    FORM form(owner, "PAGEPREVIEW_SETMARGINS", 0, find_form_callback("PAGEPREVIEW_SETMARGINS"),
+              FORMARGLIST{items, 1});
     if (form.hwnd == nullptr) return false;
     const bool accepted = form.run(FORMARGLIST{items, 1}) == IDOK;
     if (accepted) {

@@ -124,8 +124,8 @@ public:
 
     int locked = 0;
     int zoom_allowed = 0;
-    int margins_form = 1;    // the menu offers the margins form
-    int printer_margins = 1; // the printable area is the paper less the minimum margins
+    int margins_form = 1;     // the menu offers the margins form
+    int printer_margins = 1;  // the printable area is the paper less the minimum margins
     int for_margins_form = 0; // the margins form's own preview: always fits
     COLORREF paper_colour = RGB(255, 255, 255);
     COLORREF edge_colour = RGB(0, 0, 0);

@@ -86,7 +86,8 @@ std::vector<std::string> split_search_path(const char* text) {
     size_t start = 0;
     for (;;) {
         const size_t end = all.find(';', start);
-        parts.push_back(trimmed(all.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        parts.push_back(
+            trimmed(all.substr(start, end == std::string::npos ? std::string::npos : end - start)));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -130,7 +131,8 @@ PATHEDIT::PATHEDIT(const CONTROLSPEC& spec) : DLGCONTROL(spec.window, nullptr) {
     const char* p = parse_caption(spec.params, 1);
     const std::string maximum = p != nullptr ? param_field_trimmed(p) : "";
     int64_t n = -1;
-    if (param_int(maximum, spec.form, "the maximum number of paths", n)) max_paths = n < 0 ? -1 : static_cast<int>(n);
+    if (param_int(maximum, spec.form, "the maximum number of paths", n))
+        max_paths = n < 0 ? -1 : static_cast<int>(n);
     std::string initial;
     if (flags & (CTL_BOUND | CTL_BOUND_ON_STORE)) {
         FORMVARIABLE v;
@@ -155,10 +157,11 @@ PATHEDIT::PATHEDIT(const CONTROLSPEC& spec) : DLGCONTROL(spec.window, nullptr) {
                                   ES_AUTOVSCROLL | ES_WANTRETURN,
                               0, 0, 10, 10, spec.window, child_id, nullptr, nullptr);
     } else {
-        list = CreateWindowEx(0, "listbox", "",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED |
-                                  LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                              0, 0, 10, 10, spec.window, child_id, nullptr, nullptr);
+        list =
+            CreateWindowEx(0, "listbox", "",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED |
+                               LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                           0, 0, 10, 10, spec.window, child_id, nullptr, nullptr);
     }
     if (list != nullptr) {
         SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
@@ -207,7 +210,8 @@ PATHEDIT::~PATHEDIT() {
 std::string PATHEDIT::label() const {
     char text[100] = {};
     HWND form = hwnd != nullptr ? GetParent(hwnd) : nullptr;
-    const WPARAM request = (static_cast<WPARAM>(const_cast<PATHEDIT*>(this)->id() & 0xFFFF) << 16) | sizeof text;
+    const WPARAM request =
+        (static_cast<WPARAM>(const_cast<PATHEDIT*>(this)->id() & 0xFFFF) << 16) | sizeof text;
     if (form != nullptr && SendMessage(form, DM_GETLABEL, request, reinterpret_cast<LPARAM>(text)) != 0) {
         text[sizeof text - 1] = '\0';
         if (text[0] != '\0') return without_mnemonics(text);
@@ -277,7 +281,8 @@ void PATHEDIT::insert_at(const std::vector<std::string>& items, int position) {
         position = 0;
     }
     for (const std::string& p : items)
-        SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(position++), reinterpret_cast<LPARAM>(p.c_str()));
+        SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(position++),
+                    reinterpret_cast<LPARAM>(p.c_str()));
 }
 
 bool PATHEDIT::set_paths(const char* text, int position, bool from_user) {
@@ -285,8 +290,9 @@ bool PATHEDIT::set_paths(const char* text, int position, bool from_user) {
     if (from_user)
         for (const std::string& p : items)
             if (p.size() > PATH_MAX_LENGTH) {
-                alert_warning("A folder path for the '%s' list is longer than %d characters and cannot be used:\n\n%s",
-                              label().c_str(), static_cast<int>(PATH_MAX_LENGTH), p.c_str());
+                alert_warning(
+                    "A folder path for the '%s' list is longer than %d characters and cannot be used:\n\n%s",
+                    label().c_str(), static_cast<int>(PATH_MAX_LENGTH), p.c_str());
                 return false;
             }
     insert_at(items, position);
@@ -367,22 +373,25 @@ int PATHEDIT::validate(int quiet) {
         for (const std::string& p : all)
             if (p.size() > PATH_MAX_LENGTH) {
                 if (!quiet)
-                    alert_warning("A folder path for the '%s' list is longer than %d characters and cannot be used:\n\n%s",
+                    alert_warning("A folder path for the '%s' list is longer than %d characters and cannot "
+                                  "be used:\n\n%s",
                                   name.c_str(), static_cast<int>(PATH_MAX_LENGTH), p.c_str());
                 return 0;
             }
     } else {
         if (max_paths >= 0 && all.size() > static_cast<size_t>(max_paths)) {
             if (!quiet)
-                alert_warning("There are too many paths specified for the '%s' list. The maximum allowed is %d.",
-                              name.c_str(), max_paths);
+                alert_warning(
+                    "There are too many paths specified for the '%s' list. The maximum allowed is %d.",
+                    name.c_str(), max_paths);
             return 0;
         }
         for (size_t i = 0; i < all.size(); ++i)
             if (!folder_exists(all[i])) {
                 if (!quiet)
-                    alert_warning("A path specified in the '%s' list does not exist or cannot be accessed:\n\n%s",
-                                  name.c_str(), all[i].c_str());
+                    alert_warning(
+                        "A path specified in the '%s' list does not exist or cannot be accessed:\n\n%s",
+                        name.c_str(), all[i].c_str());
                 select_only({static_cast<int>(i)});
                 return 0;
             }
@@ -391,9 +400,10 @@ int PATHEDIT::validate(int quiet) {
         const size_t length = join_search_path(all).size();
         if (length + 1 > buffer_size) {
             if (!quiet)
-                alert_warning("The paths of the '%s' list are too long to be kept: together they take %d characters, "
-                              "and at most %d can be kept. Please remove some of them.",
-                              name.c_str(), static_cast<int>(length), static_cast<int>(buffer_size) - 1);
+                alert_warning(
+                    "The paths of the '%s' list are too long to be kept: together they take %d characters, "
+                    "and at most %d can be kept. Please remove some of them.",
+                    name.c_str(), static_cast<int>(length), static_cast<int>(buffer_size) - 1);
             return 0;
         }
     }
@@ -498,12 +508,13 @@ void PATHEDIT::paste() {
 void PATHEDIT::browse() {
     const std::vector<std::string> all = paths();
     const std::vector<int> sel = selection();
-    std::string start = !sel.empty() ? all[static_cast<size_t>(sel.front())] : (all.empty() ? "" : all.front());
+    std::string start =
+        !sel.empty() ? all[static_cast<size_t>(sel.front())] : (all.empty() ? "" : all.front());
     char chosen[MAX_PATH] = {};
     const bool replace = max_paths == 1;
     HWND owner = hwnd != nullptr ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    if (!browse_for_folder(owner, app_strings.text(replace ? TITLE_REPLACE : TITLE_ADD), start.c_str(), chosen,
-                           sizeof chosen, 0))
+    if (!browse_for_folder(owner, app_strings.text(replace ? TITLE_REPLACE : TITLE_ADD), start.c_str(),
+                           chosen, sizeof chosen, 0))
         return;
     if (manual_) {
         set_paths(chosen, static_cast<int>(all.size()), true);
@@ -525,8 +536,9 @@ void PATHEDIT::tidy_manual_text() {
     const std::vector<std::string> lines = text_lines(window_text(list));
     for (const std::string& line : lines)
         if (line.size() > PATH_MAX_LENGTH) {
-            alert_warning("A folder path for the '%s' list is longer than %d characters and cannot be used:\n\n%s",
-                          label().c_str(), static_cast<int>(PATH_MAX_LENGTH), line.c_str());
+            alert_warning(
+                "A folder path for the '%s' list is longer than %d characters and cannot be used:\n\n%s",
+                label().c_str(), static_cast<int>(PATH_MAX_LENGTH), line.c_str());
             return; // kept as typed, for the user to mend
         }
     std::vector<std::string> tidy;
@@ -622,7 +634,10 @@ void PATHEDIT::draw_item(DRAWITEMSTRUCT* item) {
 
 LRESULT PATHEDIT::list_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     WINDOW* hook = list_hook_.get();
-    auto pass = [&] { return hook != nullptr ? hook->default_proc(message, wparam, lparam) : DefWindowProc(window, message, wparam, lparam); };
+    auto pass = [&] {
+        return hook != nullptr ? hook->default_proc(message, wparam, lparam)
+                               : DefWindowProc(window, message, wparam, lparam);
+    };
     if (manual_) {
         if (message == WM_KILLFOCUS) {
             const LRESULT r = pass();
@@ -638,8 +653,11 @@ LRESULT PATHEDIT::list_message(HWND window, UINT message, WPARAM wparam, LPARAM 
             return 0;
         }
         if (GetKeyState(VK_CONTROL) < 0) {
-            const int commands[][2] = {{'A', PATH_SELECT_ALL}, {'I', PATH_ADD}, {'X', PATH_CUT},
-                                       {'C', PATH_COPY},       {'V', PATH_PASTE}};
+            const int commands[][2] = {{'A', PATH_SELECT_ALL},
+                                       {'I', PATH_ADD},
+                                       {'X', PATH_CUT},
+                                       {'C', PATH_COPY},
+                                       {'V', PATH_PASTE}};
             for (const auto& c : commands)
                 if (static_cast<int>(wparam) == c[0]) {
                     command(c[1]);
@@ -660,7 +678,8 @@ LRESULT PATHEDIT::list_message(HWND window, UINT message, WPARAM wparam, LPARAM 
                 for (int id : {PATH_REMOVE, PATH_UP, PATH_DOWN, PATH_CUT, PATH_COPY})
                     EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_GRAYED);
             }
-            const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, window, nullptr);
+            const int chosen =
+                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, window, nullptr);
             if (chosen != 0) command(chosen);
         }
         if (loaded != nullptr) DestroyMenu(loaded);
@@ -709,7 +728,10 @@ LRESULT PATHEDIT::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
         }
         const struct {
             int id, command;
-        } buttons[] = {{PATH_UP_ID, PATH_UP}, {PATH_DOWN_ID, PATH_DOWN}, {PATH_REMOVE_ID, PATH_REMOVE}, {PATH_ADD_ID, PATH_ADD}};
+        } buttons[] = {{PATH_UP_ID, PATH_UP},
+                       {PATH_DOWN_ID, PATH_DOWN},
+                       {PATH_REMOVE_ID, PATH_REMOVE},
+                       {PATH_ADD_ID, PATH_ADD}};
         for (const auto& b : buttons)
             if (id == b.id && code == BN_CLICKED) {
                 command(b.command);

@@ -9,6 +9,7 @@
 #include "core/screen.h"
 #include "forms/ctlparams.h"
 #include "forms/form.h"
+#include "forms/offscreen.h"
 #include "forms/static.h"
 #include "forms/toolkit.h"
 #include "platform/msgbox.h"
@@ -117,7 +118,8 @@ RECT PROPTABLE::cell_rect(int row, int column) const {
 bool PROPTABLE::select_range(int anchor, int row, int on, int others_off) {
     if (rows_.empty()) return false;
     const int last = static_cast<int>(rows_.size()) - 1;
-    const int low = std::clamp(std::min(anchor, row), 0, last), high = std::clamp(std::max(anchor, row), 0, last);
+    const int low = std::clamp(std::min(anchor, row), 0, last),
+              high = std::clamp(std::max(anchor, row), 0, last);
     bool changed = false;
     for (int i = 0; i <= last; ++i) {
         uint32_t flag = rows_[static_cast<size_t>(i)].selected;
@@ -258,50 +260,40 @@ void PROPTABLE::delete_selected() {
 void PROPTABLE::paint(HDC device) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    HDC dc = CreateCompatibleDC(device);
-    HBITMAP bitmap = dc != nullptr ? CreateCompatibleBitmap(device, std::max<LONG>(1, client.right),
-                                                             std::max<LONG>(1, client.bottom))
-                                   : nullptr;
-    HDC target = device;
-    HGDIOBJ old_bitmap = nullptr;
-    if (bitmap != nullptr) {
-        old_bitmap = SelectObject(dc, bitmap);
-        target = dc;
+    {
+        OFFSCREENDC off(device, client);
+        HDC target = off.device();
+        FillRect(target, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HGDIOBJ old_font = SelectObject(target, small_font());
+        SetBkMode(target, TRANSPARENT);
+        HPEN face = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+        HGDIOBJ old_pen = SelectObject(target, face);
+        const int count = static_cast<int>(rows_.size());
+        for (int i = first_visible; i < count && (i - first_visible) * row_height < client.bottom; ++i) {
+            const PROPROW& r = rows_[static_cast<size_t>(i)];
+            const int top = (i - first_visible) * row_height;
+            RECT row{0, top, client.right, top + row_height};
+            FillRect(target, &row, GetSysColorBrush(r.selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+            SetTextColor(target, GetSysColor(r.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            RECT name{4, top, name_right - 4, top + row_height};
+            DrawText(target, r.name.c_str(), -1, &name,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            RECT value{name_right + 5, top, value_right - 4, top + row_height};
+            DrawText(target, r.value.c_str(), -1, &value,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            RECT state{value_right + 1, top, client.right, top + row_height};
+            DrawText(target, state_text(r.state), -1, &state, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            MoveToEx(target, 0, top + row_height - 1, nullptr);
+            LineTo(target, client.right, top + row_height - 1);
+        }
+        for (int x : {name_right, value_right}) {
+            MoveToEx(target, x, 0, nullptr);
+            LineTo(target, x, client.bottom);
+        }
+        SelectObject(target, old_pen);
+        DeleteObject(face);
+        SelectObject(target, old_font);
     }
-    FillRect(target, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ old_font = SelectObject(target, small_font());
-    SetBkMode(target, TRANSPARENT);
-    HPEN face = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ old_pen = SelectObject(target, face);
-    const int count = static_cast<int>(rows_.size());
-    for (int i = first_visible; i < count && (i - first_visible) * row_height < client.bottom; ++i) {
-        const PROPROW& r = rows_[static_cast<size_t>(i)];
-        const int top = (i - first_visible) * row_height;
-        RECT row{0, top, client.right, top + row_height};
-        FillRect(target, &row, GetSysColorBrush(r.selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        SetTextColor(target, GetSysColor(r.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        RECT name{4, top, name_right - 4, top + row_height};
-        DrawText(target, r.name.c_str(), -1, &name, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        RECT value{name_right + 5, top, value_right - 4, top + row_height};
-        DrawText(target, r.value.c_str(), -1, &value, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        RECT state{value_right + 1, top, client.right, top + row_height};
-        DrawText(target, state_text(r.state), -1, &state, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        MoveToEx(target, 0, top + row_height - 1, nullptr);
-        LineTo(target, client.right, top + row_height - 1);
-    }
-    for (int x : {name_right, value_right}) {
-        MoveToEx(target, x, 0, nullptr);
-        LineTo(target, x, client.bottom);
-    }
-    SelectObject(target, old_pen);
-    DeleteObject(face);
-    SelectObject(target, old_font);
-    if (target == dc) {
-        BitBlt(device, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old_bitmap);
-    }
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (dc != nullptr) DeleteDC(dc);
     if (!(flags & CTL_3D)) draw_frame_around(*this, 'b');
 }
 
@@ -311,7 +303,8 @@ LRESULT PROPTABLE::edit_message(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_GETDLGCODE:
         return (hook != nullptr ? hook->default_proc(message, wparam, lparam) : 0) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-        if (wparam == VK_UP || wparam == VK_DOWN || wparam == VK_TAB || wparam == VK_ESCAPE || wparam == VK_RETURN) {
+        if (wparam == VK_UP || wparam == VK_DOWN || wparam == VK_TAB || wparam == VK_ESCAPE ||
+            wparam == VK_RETURN) {
             PostMessage(hwnd, DM_KEYDOWN, (static_cast<WPARAM>(wparam) << 16) | EDIT_KEY_ID, 0);
             return 0;
         }
@@ -322,7 +315,8 @@ LRESULT PROPTABLE::edit_message(HWND window, UINT message, WPARAM wparam, LPARAM
     default:
         break;
     }
-    return hook != nullptr ? hook->default_proc(message, wparam, lparam) : DefWindowProc(window, message, wparam, lparam);
+    return hook != nullptr ? hook->default_proc(message, wparam, lparam)
+                           : DefWindowProc(window, message, wparam, lparam);
 }
 
 LRESULT PROPTABLE::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

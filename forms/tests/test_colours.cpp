@@ -79,8 +79,11 @@ TEST_F(ColourTest, ColoursFromTheParameterText) {
         COLORREF colour;
     };
     // 0xFF is pure red (0x00BBGGRR); a bound swatch shows its variable; a bad colour keeps black.
-    const CASE cases[] = {{"SWATCH", 0x00FF00}, {"RED", 0x0000FF}, {"DECIMAL", 0x00FF00},
-                          {"GIVEN", 0x123456},  {"BAD", 0x000000}};
+    const CASE cases[] = {{"SWATCH", 0x00FF00},
+                          {"RED", 0x0000FF},
+                          {"DECIMAL", 0x00FF00},
+                          {"GIVEN", 0x123456},
+                          {"BAD", 0x000000}};
     for (const CASE& c : cases) {
         EDITCOLOUR* s = swatch_of(*f, c.name);
         ASSERT_NE(s, nullptr) << c.name;
@@ -246,8 +249,9 @@ TEST_F(ColourTest, PaletteBoxSets) {
     const COLORREF paper = RGB(255, 255, 255);
     int32_t chosen = RGB(9, 9, 9);
     // Two standard colours by count (the third is not read), both custom ones, the paper cell.
-    auto f = open("TC_PALETTE", {&chosen, form_items(standard, sizeof standard), form_items(custom, sizeof custom),
-                                 FORMARG(5), form_items(&paper, sizeof paper), FORMARG(1)});
+    auto f =
+        open("TC_PALETTE", {&chosen, form_items(standard, sizeof standard), form_items(custom, sizeof custom),
+                            FORMARG(5), form_items(&paper, sizeof paper), FORMARG(1)});
     auto* box = dynamic_cast<PALETTEBOX*>(f->control_by_name("BOX"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->standard.size(), 2u);

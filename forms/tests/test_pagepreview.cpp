@@ -100,11 +100,10 @@ TEST_F(PreviewTest, ClampsKeepTheImageInTheArea) {
         int32_t expected;
     };
     const CASE cases[] = {
-        {1000, 10, MARGIN},                          // before the left margin
-        {1000, 700.4, 700},                          // to the closest dot
-        {1000, 700.6, 701},
-        {1000, 5000, PAPER_W - MARGIN - 1000},       // past the right margin
-        {3000, 500, MARGIN},                         // larger than the area: at the left margin
+        {1000, 10, MARGIN},                                         // before the left margin
+        {1000, 700.4, 700},                                         // to the closest dot
+        {1000, 700.6, 701},  {1000, 5000, PAPER_W - MARGIN - 1000}, // past the right margin
+        {3000, 500, MARGIN}, // larger than the area: at the left margin
     };
     for (const CASE& c : cases) {
         preview->set_image_size(c.width, 1000, 300, 300);
@@ -149,13 +148,13 @@ TEST_F(PreviewTest, EdgeDistancesInMillimetresAndInches) {
         int32_t x, y;
     };
     const CASE cases[] = {
-        {1, 'L', 10, 118, -1},                       // 10 mm = 118.1 dots
+        {1, 'L', 10, 118, -1}, // 10 mm = 118.1 dots
         {1, 'R', 10, PAPER_W - 118 - 1000, -1},
         {1, 'T', 20, -1, 236},
         {1, 'B', 20, -1, PAPER_H - 236 - 1000},
-        {0, 'L', 1, 300, -1},                        // 1 inch
+        {0, 'L', 1, 300, -1}, // 1 inch
         {0, 'B', 0.5, -1, PAPER_H - 150 - 1000},
-        {1, 'L', 1, MARGIN, -1},                     // inside the margin: clamped
+        {1, 'L', 1, MARGIN, -1}, // inside the margin: clamped
     };
     for (const CASE& c : cases) {
         preview->metric = c.metric;

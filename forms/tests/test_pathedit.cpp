@@ -99,7 +99,8 @@ TEST_F(PathEditTest, LoadsValidatesAndStores) {
     f->close();
     EXPECT_EQ(std::string(buffer_), folder("b") + ";" + folder("a"));
     // The second edit took its text from the arguments.
-    EXPECT_EQ(dynamic_cast<PATHEDIT*>(f->control_by_name("ONE"))->paths(), std::vector<std::string>{folder("c")});
+    EXPECT_EQ(dynamic_cast<PATHEDIT*>(f->control_by_name("ONE"))->paths(),
+              std::vector<std::string>{folder("c")});
 }
 
 TEST_F(PathEditTest, NeverShortensTheCallersPath) {
@@ -194,9 +195,8 @@ TEST_F(PathEditTest, AddBrowsesFromTheSelectedPath) {
     ASSERT_EQ(edit->paths().size(), 2u);
     EXPECT_EQ(std::filesystem::canonical(edit->paths()[1]), std::filesystem::canonical(folder("b")));
     // A cancelled browser adds nothing.
-    platform_test::set_common_dialog_driver([](HWND dlg, const char*) {
-        PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    });
+    platform_test::set_common_dialog_driver(
+        [](HWND dlg, const char*) { PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
     edit->command(PATH_ADD);
     EXPECT_EQ(edit->paths().size(), 2u);
 }

@@ -30,7 +30,9 @@ protected:
         SendMessage(table->hwnd, WM_LBUTTONUP, ctrl ? MK_CONTROL : 0, MAKELPARAM(x + dx, y + dy));
         pump();
     }
-    int row_y(int row) const { return (row - table->first_visible) * table->row_height + table->row_height / 2; }
+    int row_y(int row) const {
+        return (row - table->first_visible) * table->row_height + table->row_height / 2;
+    }
     int state_x() const { return table->value_right + 5; }
     int value_x() const { return table->name_right + 10; }
     int selected_count() const {
