@@ -1,8 +1,8 @@
 // Zone generation: the four steps on a job of obstacles made by hand (holes, reliefs, islands,
 // labels), generation from a design (foreign and own copper, own tracks joining or isolated),
 // the worker thread (its result installed by the message, a cancelled worker, a zone freed and
-// the design cleared while the message waits), cutting and merging zones, the power plane and
-// the zone's clause for the outside autorouter.
+// the design cleared while the message waits), cutting and merging zones, the power plane, the
+// zone's clause for the outside autorouter, and a picture of zones drawn (build/artifacts/routing/).
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include "core/drawmode.h"
 #include "core/memstream.h"
 #include "forms/window.h"
 #include "forms/windowclasses.h"
@@ -24,6 +27,8 @@
 #include "layout/obstacle.h"
 #include "layout/padrec.h"
 #include "layout/tests/design_fixture.h"
+#include "output/bmpdvc.h"
+#include "output/testdevices/filedevices.h"
 #include "platform/platform_test.h"
 #include "platform/winuser.h"
 #include "routing/tests/mainwindow.h"
@@ -471,4 +476,43 @@ TEST_F(ZONEGEN, TheZoneWritesItsPlaneWithTheWindowsOfItsObstacles) {
     DSNWRITER w2(none);
     hatched->write_dsn_structure(w2);
     EXPECT_EQ(none.size(), 0);
+}
+
+TEST_F(ZONEGEN, TheCopperDrawsAsGenerated) {
+    // A solid zone with two foreign vias merged into one hole and an own via joined; a hatched
+    // zone around a foreign via; a cut-out zone and a half-tone zone, never generated.
+    free_pad(500000, 1000000, 2, LAYERSET_ALL_COPPER, b_);
+    free_pad(600000, 1000000, 2, LAYERSET_ALL_COPPER, b_);
+    free_pad(1400000, 1000000, 2, LAYERSET_ALL_COPPER, a_);
+    free_pad(3200000, 1000000, 2, LAYERSET_ALL_COPPER, b_);
+    ZONE* solid = zone_over(BOX(0, 0, 2000000, 2000000));
+    ZONE* hatched = zone_over(BOX(2200000, 0, 4200000, 2000000));
+    hatched->zone_type = ZONE_HATCHED;
+    hatched->hatch_step = 63500;
+    solid->regenerate(ZONE_QUIET);
+    hatched->regenerate(ZONE_QUIET);
+    ASSERT_EQ(solid->valid, 1);
+    ASSERT_EQ(hatched->valid, 1);
+    ZONE* keepout = zone_over(BOX(0, 2200000, 2000000, 3200000), "", ZONE_CUTOUT);
+    ZONE* halftone = zone_over(BOX(2200000, 2200000, 4200000, 3200000), "", ZONE_HALFTONE);
+
+    const std::string bmp_path = artifact("zones.bmp");
+    {
+        BMPDVC bmp(bmp_path.c_str(), 0, 32, 0x000000, INCH, 200);
+        render(bmp, BOX(-100000, -100000, 4300000, 3300000), {0, 0}, [&](DVC& d) {
+            for (ZONE* z : {solid, hatched, keepout, halftone})
+                z->draw_fill_pass(d, DRAW_NORMAL);
+        });
+    }
+    QImage image(QString::fromStdString(bmp_path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString(artifact("zones.png"))));
+    // Copper where the solid zone is filled, none in the middle of the merged hole.
+    auto pixel = [&](POINT world) {
+        const int x = static_cast<int>((world.x + 100000) / (INCH / 200));
+        const int y = image.height() - 1 - static_cast<int>((world.y + 100000) / (INCH / 200));
+        return image.pixel(x, y) & 0xFFFFFF;
+    };
+    EXPECT_NE(pixel({1000000, 500000}), 0u) << "filled copper";
+    EXPECT_EQ(pixel({550000, 1000000}), 0u) << "the merged hole";
 }
