@@ -1,10 +1,11 @@
-// The commands of routing, checks and zones: the design rule check, the gate-swap optimiser and
-// the autorouter run routing's own commands; the zones' commands answer 0 until they exist.
+// The commands of routing, checks and zones: the design rule check, the gate-swap optimiser, the
+// autorouter and the zones' commands run routing's own.
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "routing/autoroute.h"
 #include "routing/drccheck.h"
 #include "routing/gateswap.h"
+#include "routing/zonesettings.h"
 
 int cmd_design_rule_check(PCBEDITOR& editor) {
     return drc_run(editor);
@@ -14,12 +15,14 @@ int cmd_gate_swap(PCBEDITOR& editor) {
     return gate_swap_run(editor);
 }
 
+// The menu's check item of automatic regeneration: each use turns the switch over.
 int cmd_regenerate_zones(PCBEDITOR&) {
-    return 0;
+    return cmd_zone_auto_regenerate(!zone_settings.auto_regenerate);
 }
 int cmd_autoroute(PCBEDITOR& editor) {
     return autoroute(editor);
 }
 int cmd_zone_settings(PCBEDITOR&) {
-    return 0;
+    int32_t auto_switch = zone_settings.auto_regenerate;
+    return cmd_zone_settings(CMD_ZONE_SETTINGS, auto_switch);
 }
