@@ -4,6 +4,7 @@
 // an operation without closing the form. A picture of the form goes under build/artifacts/libman/.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ enum : int {
     ID_NAMES = 149,
     ID_INFO = 151,
     ID_DUMP = 165,
+    ID_ADI = 164,
     ID_ALL = 146,
     ID_ORDER = 174,
 };
@@ -282,4 +284,31 @@ TEST_F(MANAGERFORM, EscStopsAnOperationAndItsCancelDoesNotCloseTheForm) {
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(open_after_cancel);
     EXPECT_EQ(names_of(*left).size(), 6u) << "stopped before the first part";
+}
+
+TEST_F(MANAGERFORM, AnAdiScriptFromTheFileChosenChangesTheSelectedParts) {
+    // The file is loaded with the extension ADI, whatever the one chosen, and kept for next time.
+    {
+        std::FILE* f = std::fopen((folder + "/fix.ADI").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("IF TRUE\nCAT=IC\nEND\n", f);
+        std::fclose(f);
+    }
+    log.chosen_files = {folder + "/fix.txt", folder + "/missing.txt"};
+    run([&](FORM& form) {
+        select_rows(form.hwnd, LLIST, {0}); // C0603
+        press(form, ID_ADI);
+        select_rows(form.hwnd, LLIST, {0}); // the lists were refilled
+        press(form, ID_ADI);                // a file that cannot be opened
+    });
+    EXPECT_EQ(log.file_titles, (NAMES{"Load ADI File", "Load ADI File"}));
+    EXPECT_EQ(left->read("C0603"), make_block("capacitor", "*COMPONENT\nVALUE=capacitor\nCAT=IC\n"));
+    EXPECT_EQ(left->read("R0805"), block("left resistor")) << "not selected";
+    char last[LIBRARY::PATH_SIZE] = "";
+    settings_get_string("Library Manager", "Last ADI File", last, sizeof last);
+    EXPECT_EQ(std::string(last), folder + "/missing.ADI");
+    ASSERT_EQ(log.shown.size(), 1u);
+    EXPECT_EQ(log.shown[0].rfind("ADI LOAD ERRORS|", 0), 0u);
+    EXPECT_NE(log.shown[0].find("Unable to open file ["), std::string::npos);
+    EXPECT_EQ(log.beeps, 1);
 }
