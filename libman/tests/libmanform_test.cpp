@@ -312,3 +312,29 @@ TEST_F(MANAGERFORM, AnAdiScriptFromTheFileChosenChangesTheSelectedParts) {
     EXPECT_NE(log.shown[0].find("Unable to open file ["), std::string::npos);
     EXPECT_EQ(log.beeps, 1);
 }
+
+TEST_F(MANAGERFORM, AltNOpensTheNamesOfTheCurrentPart) {
+    std::string title;
+    HWND manager = nullptr;
+    steps_.on("LM_ENF", [&](FORM& form) {
+        title = item_text(form, 300);
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+        PostMessage(manager, WM_COMMAND, IDCANCEL, 0);
+    });
+    steps_.on("LM_MEF", [&](FORM& form) {
+        manager = form.hwnd;
+        // Should the key not open the form, the manager still closes (and the test fails).
+        SetTimer(form.hwnd, 78, 3000, [](HWND h, UINT, UINT_PTR id, DWORD) {
+            KillTimer(h, id);
+            PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetFocus(GetDlgItem(form.hwnd, LLIST));
+        select_rows(form.hwnd, LLIST, {1}); // DIL14
+        platform_test::inject_key(VK_MENU, true);
+        platform_test::inject_keystroke('N');
+        platform_test::inject_key(VK_MENU, false);
+    });
+    steps_.install();
+    library_manager(set, "Package Libraries Manager");
+    EXPECT_EQ(title, "&Names (maximum 7):");
+}
