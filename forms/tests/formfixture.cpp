@@ -197,6 +197,12 @@ void FormTest::SetUp() {
     recorded().errors.clear();
     recorded().warnings.clear();
     old_hooks_ = set_ui_hooks(&recorded());
+    // Warnings are recorded and answered at once; other alerts run their form.
+    old_alert_hook_ = set_alert_hook([](const ALERTSEEN& alert) {
+        if (alert.icon != IDI_WARNING) return ALERT_SHOW;
+        recorded().warnings.push_back(alert.text);
+        return alert.default_index;
+    });
     boxes_.clear();
     old_box_hook_ = set_message_box_hook([this](HWND, const char* text, const char* caption, UINT) {
         boxes_.push_back(std::string(caption) + "|" + text);
@@ -214,6 +220,7 @@ void FormTest::TearDown() {
     clear_form_callbacks();
     set_message_box_hook(old_box_hook_);
     set_ui_hooks(old_hooks_);
+    set_alert_hook(old_alert_hook_);
     RECORDINGCALLBACK::answer() = nullptr;
     platform_test::pump_messages();
     platform_test::reset_input();

@@ -12,6 +12,7 @@
 
 #include "core/strtable.h"
 #include "core/uihooks.h"
+#include "forms/alert.h"
 #include "forms/controlkinds.h"
 #include "forms/dlgcontrol.h"
 #include "forms/form.h"
@@ -103,6 +104,7 @@ protected:
     std::vector<std::string> boxes_; // message boxes: "caption|text"
     MESSAGEBOXHOOK old_box_hook_;
     UIHOOKS* old_hooks_ = nullptr;
+    ALERTHOOK old_alert_hook_;
     CONTROLCONSTRUCTOR old_edit_ = nullptr;
 };
 
