@@ -119,7 +119,8 @@ std::string format_text(const char* format, va_list args, bool rich) {
         for (char c : spec)
             if (c == '*' && count < 2) stars[count++] = va_arg(args, int);
         const char conversion = spec.back();
-        const bool long_long = spec.find("ll") != std::string::npos || spec.find_first_of("jztq") != std::string::npos;
+        const bool long_long =
+            spec.find("ll") != std::string::npos || spec.find_first_of("jztq") != std::string::npos;
         const bool is_long = !long_long && spec.find('l') != std::string::npos;
         std::string text;
         if (std::strchr("diouxXc", conversion) != nullptr) {
@@ -155,7 +156,10 @@ std::string text_of_format(const char* format, va_list args) {
         // without prefix has is made explicit before it.
         const size_t end = text.find_last_not_of('\n');
         const bool one_line = text.find('\n') == std::string::npos || text.find('\n') > end;
-        text.insert(0, one_line ? "\xAB" "C\xBB" : "\xAB" "L\xBB");
+        text.insert(0, one_line ? "\xAB"
+                                  "C\xBB"
+                                : "\xAB"
+                                  "L\xBB");
     }
     return text;
 }
@@ -239,7 +243,8 @@ public:
             if ((self->alert_flags & ALERT_HIDE_DEFAULT) && self->buttons.labels.size() > 1) {
                 const bool checked = IsDlgButtonChecked(form->hwnd, NOTAGAIN_ID) == BST_CHECKED;
                 for (int i = 0; i < static_cast<int>(self->buttons.labels.size()); ++i)
-                    if (i != self->buttons.default_index) EnableWindow(GetDlgItem(form->hwnd, BTN1_ID + i), !checked);
+                    if (i != self->buttons.default_index)
+                        EnableWindow(GetDlgItem(form->hwnd, BTN1_ID + i), !checked);
             }
             return 1;
         }
@@ -296,7 +301,8 @@ ALERTHOOK set_alert_hook(ALERTHOOK hook) {
 }
 
 int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id, const char* title,
-              const char* buttons, uint32_t timeout_ms, uint32_t flags, const char* text, const char* detail) {
+              const char* buttons, uint32_t timeout_ms, uint32_t flags, const char* text,
+              const char* detail) {
     // 1. Hiding needs a name to remember the answer under: without one the message cannot be
     // hidden (neither way).
     std::string id = dialogue_id != nullptr ? std::string(dialogue_id).substr(0, 99) : std::string();
@@ -326,8 +332,9 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
     std::string details = detail != nullptr && !(flags & ALERT_EXTRA_BUTTON) ? detail : "";
 
     if (alert_hook) {
-        ALERTSEEN seen{icon, caption, message, kind, details, list.labels, list.default_index, list.cancel_index,
-                       flags, id};
+        ALERTSEEN seen{
+            icon,  caption, message, kind, details, list.labels, list.default_index, list.cancel_index,
+            flags, id};
         const int answer = alert_hook(seen);
         if (answer != ALERT_SHOW) return answer;
     } else if (platform_is_headless() && !form_test_driver_installed()) {
@@ -366,7 +373,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
             const char* format = app_strings.text(ALERT_HIDE_KEEP_DEFAULT);
             std::string signature;
             char formatted[512];
-            const std::string plain = without_ampersands(list.labels[static_cast<size_t>(list.default_index)]);
+            const std::string plain =
+                without_ampersands(list.labels[static_cast<size_t>(list.default_index)]);
             if (printf_signature(format, &signature) && signature == "s")
                 std::snprintf(formatted, sizeof formatted, format, plain.c_str());
             else
@@ -377,7 +385,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
         }
         SetWindowText(notagain, label.c_str());
         HFONT f = reinterpret_cast<HFONT>(SendMessage(notagain, WM_GETFONT, 0, 0));
-        const SIZE s = text_extent(notagain, f != nullptr ? f : ui_control_font(0), without_ampersands(label), 0);
+        const SIZE s =
+            text_extent(notagain, f != nullptr ? f : ui_control_font(0), without_ampersands(label), 0);
         box_w = s.cx + 20;
         box_h = std::max<int>(s.cy, child_rect(dlg, NOTAGAIN_ID).bottom - child_rect(dlg, NOTAGAIN_ID).top);
         ShowWindow(notagain, SW_SHOW);
@@ -393,7 +402,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
     const int max_h = std::max<int>(100, (screen.bottom - screen.top) * 8 / 10);
     HWND icon_window = GetDlgItem(dlg, ICON_ID);
     auto* icon_static = dynamic_cast<STATIC*>(form.control_by_id(ICON_ID));
-    if (icon_static != nullptr) icon_static->set_icon(LoadIcon(nullptr, icon != nullptr ? icon : IDI_WARNING));
+    if (icon_static != nullptr)
+        icon_static->set_icon(LoadIcon(nullptr, icon != nullptr ? icon : IDI_WARNING));
     const int icon_w = GetSystemMetrics(SM_CXICON), icon_h = GetSystemMetrics(SM_CYICON);
     const int text_x = 8 + icon_w + 10, text_y = 10;
     int text_w = 0, text_h = 0;
@@ -428,7 +438,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
                 s = SIZE{0, 0};
             }
             const bool centred = kind == 'C' || (kind == 0 && one_line && details.empty());
-            plain->justification = static_cast<uint16_t>((centred ? DT_CENTER : DT_LEFT) | (wrapped ? DT_WORDBREAK : 0));
+            plain->justification =
+                static_cast<uint16_t>((centred ? DT_CENTER : DT_LEFT) | (wrapped ? DT_WORDBREAK : 0));
             SetWindowText(text_window, message.c_str());
             text_w = s.cx + 2;
             text_h = s.cy;
@@ -497,7 +508,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
     form.ready = true;
     if (default_button != nullptr) SetFocus(default_button);
     const int32_t result = form.run_modal(timeout_ms, (flags & ALERT_FLASH) ? FLASH_MS : 0);
-    const bool checked = notagain != nullptr && may_hide && IsDlgButtonChecked(dlg, NOTAGAIN_ID) == BST_CHECKED;
+    const bool checked =
+        notagain != nullptr && may_hide && IsDlgButtonChecked(dlg, NOTAGAIN_ID) == BST_CHECKED;
     // 13. Closed.
     form.close();
     int answer = list.cancel_index;
@@ -511,8 +523,8 @@ int alert_box(HWND owner, const char* dialogue_id, LPCSTR icon, uint32_t help_id
 
 namespace {
 
-int show(LPCSTR icon, const char* buttons, uint32_t flags, const std::string& text, const char* dialogue_id = nullptr,
-         uint32_t help_id = 0) {
+int show(LPCSTR icon, const char* buttons, uint32_t flags, const std::string& text,
+         const char* dialogue_id = nullptr, uint32_t help_id = 0) {
     return alert_box(nullptr, dialogue_id, icon, help_id, nullptr, buttons, 0, flags, text.c_str(), nullptr);
 }
 
@@ -599,7 +611,8 @@ int alert_show(int kind, const char* buttons, const char* format, ...) {
 }
 
 int alert_info_id(int number, ...) {
-    QUOR_ALERT_ARGS(number, show_message(IDI_INFORMATION, app_strings.text(ALERT_BUTTONS_OK), 0, number, args));
+    QUOR_ALERT_ARGS(number,
+                    show_message(IDI_INFORMATION, app_strings.text(ALERT_BUTTONS_OK), 0, number, args));
 }
 
 int alert_warning_id(int number, ...) {
@@ -609,8 +622,8 @@ int alert_warning_id(int number, ...) {
 }
 
 bool alert_ask_id1(int number, ...) {
-    QUOR_ALERT_ARGS(number,
-                    show_message(IDI_QUESTION, app_strings.text(ALERT_BUTTONS_CONFIRM), 0, number, args) == 0);
+    QUOR_ALERT_ARGS(
+        number, show_message(IDI_QUESTION, app_strings.text(ALERT_BUTTONS_CONFIRM), 0, number, args) == 0);
 }
 
 bool alert_ask_id(int number, ...) {
@@ -624,7 +637,8 @@ bool alert_ask_id3(int number, ...) {
 }
 
 int alert_choose_id(int number, ...) {
-    QUOR_ALERT_ARGS(number, show_message(IDI_QUESTION, app_strings.text(ALERT_BUTTONS_CHOICE), 0, number, args));
+    QUOR_ALERT_ARGS(number,
+                    show_message(IDI_QUESTION, app_strings.text(ALERT_BUTTONS_CHOICE), 0, number, args));
 }
 
 int alert_show_id(int kind, const char* buttons, int number, ...) {

@@ -33,29 +33,35 @@
 #include "platform/wintypes.h"
 
 // Kinds of alert_show: the icon (4: a warning that flashes).
-enum : int { ALERT_WARNING = 0, ALERT_QUESTION = 1, ALERT_INFORMATION = 2, ALERT_ERROR = 3, ALERT_FLASHING = 4 };
+enum : int {
+    ALERT_WARNING = 0,
+    ALERT_QUESTION = 1,
+    ALERT_INFORMATION = 2,
+    ALERT_ERROR = 3,
+    ALERT_FLASHING = 4
+};
 
 // Alert flags.
 enum : uint32_t {
     ALERT_BEEP = 0x1,
-    ALERT_FLASH = 0x2,          // the window flashes every 400 ms while waiting
-    ALERT_EXTRA_BUTTON = 0x4,   // appends the label 0xE607 and shows no detail text
-    ALERT_HIDE_DEFAULT = 0x10,  // may be hidden, the remembered answer the default button
-    ALERT_HIDE_CHOSEN = 0x20,   // may be hidden, the remembered answer the button chosen
+    ALERT_FLASH = 0x2,         // the window flashes every 400 ms while waiting
+    ALERT_EXTRA_BUTTON = 0x4,  // appends the label 0xE607 and shows no detail text
+    ALERT_HIDE_DEFAULT = 0x10, // may be hidden, the remembered answer the default button
+    ALERT_HIDE_CHOSEN = 0x20,  // may be hidden, the remembered answer the button chosen
 };
 
 // Library strings of the alerts.
 enum : int {
-    ALERT_BUTTONS_OK = 0xE600,       // information and warning boxes
-    ALERT_BUTTONS_CONFIRM = 0xE601,  // alert_ask_id1
-    ALERT_BUTTONS_YES_NO = 0xE602,   // alert_ask, alert_ask_id
-    ALERT_BUTTONS_THREE = 0xE603,    // alert_ask3, alert_ask_id3
-    ALERT_BUTTONS_CHOICE = 0xE605,   // alert_choose_id: save, discard, cancel
-    ALERT_LABEL_HELP = 0xE606,       // appended with a help id
-    ALERT_LABEL_EXTRA = 0xE607,      // appended with ALERT_EXTRA_BUTTON
-    ALERT_HIDE_ONE_BUTTON = 0xE608,  // the check box of a box with one button
+    ALERT_BUTTONS_OK = 0xE600,        // information and warning boxes
+    ALERT_BUTTONS_CONFIRM = 0xE601,   // alert_ask_id1
+    ALERT_BUTTONS_YES_NO = 0xE602,    // alert_ask, alert_ask_id
+    ALERT_BUTTONS_THREE = 0xE603,     // alert_ask3, alert_ask_id3
+    ALERT_BUTTONS_CHOICE = 0xE605,    // alert_choose_id: save, discard, cancel
+    ALERT_LABEL_HELP = 0xE606,        // appended with a help id
+    ALERT_LABEL_EXTRA = 0xE607,       // appended with ALERT_EXTRA_BUTTON
+    ALERT_HIDE_ONE_BUTTON = 0xE608,   // the check box of a box with one button
     ALERT_HIDE_KEEP_DEFAULT = 0xE609, // ... with ALERT_HIDE_DEFAULT ("%s" the default label)
-    ALERT_HIDE_KEEP_CHOSEN = 0xE60A, // ... otherwise
+    ALERT_HIDE_KEEP_CHOSEN = 0xE60A,  // ... otherwise
 };
 
 // The settings section of hidden messages.

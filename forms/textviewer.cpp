@@ -27,7 +27,8 @@
 std::vector<TEXTVIEWER*> text_viewers;
 
 bool text_viewer_exists(const TEXTVIEWER* viewer) {
-    return viewer != nullptr && std::find(text_viewers.begin(), text_viewers.end(), viewer) != text_viewers.end();
+    return viewer != nullptr &&
+           std::find(text_viewers.begin(), text_viewers.end(), viewer) != text_viewers.end();
 }
 
 void mouse_wheel_scroll(HWND window, WPARAM wparam) {
@@ -53,9 +54,9 @@ constexpr size_t GROWTH = 4096;
 constexpr int PANE_W = 384, PANE_H = 480;
 
 HWND create_pane_window(HWND parent, int id) {
-    return CreateWindowEx(0, window_class_name(WINDOWCLASS::NODC), "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                          5, 5, PANE_W, PANE_H, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr,
-                          nullptr);
+    return CreateWindowEx(0, window_class_name(WINDOWCLASS::NODC), "",
+                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 5, 5, PANE_W, PANE_H, parent,
+                          reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
 }
 
 } // namespace
@@ -77,7 +78,8 @@ HWND TEXTPANE::viewer_window() const {
 COLORREF TEXTPANE::colours(HDC device) {
     HWND viewer = viewer_window();
     if (viewer != nullptr)
-        return static_cast<COLORREF>(SendMessage(viewer, TEXTPANE_COLOURS, reinterpret_cast<WPARAM>(device), 0));
+        return static_cast<COLORREF>(
+            SendMessage(viewer, TEXTPANE_COLOURS, reinterpret_cast<WPARAM>(device), 0));
     SetTextColor(device, GetSysColor(COLOR_WINDOWTEXT));
     SetBkMode(device, TRANSPARENT);
     return GetSysColor(COLOR_WINDOW);
@@ -155,7 +157,8 @@ const char* TEXTPANE::append_line(const char* text, bool draw) {
         }
     }
     // 4. The viewer learns the count.
-    if (HWND viewer = viewer_window()) SendMessage(viewer, TEXTPANE_LINE_COUNT, static_cast<WPARAM>(line_count()), 0);
+    if (HWND viewer = viewer_window())
+        SendMessage(viewer, TEXTPANE_LINE_COUNT, static_cast<WPARAM>(line_count()), 0);
     return rest;
 }
 
@@ -172,7 +175,8 @@ void TEXTPANE::set_text(const char* text) {
     } else {
         refresh(0, 0);
     }
-    if (HWND viewer = viewer_window()) SendMessage(viewer, TEXTPANE_LINE_COUNT, static_cast<WPARAM>(line_count()), 0);
+    if (HWND viewer = viewer_window())
+        SendMessage(viewer, TEXTPANE_LINE_COUNT, static_cast<WPARAM>(line_count()), 0);
 }
 
 void TEXTPANE::page_size(int& lines, int& columns) {
@@ -241,10 +245,11 @@ void TEXTPANE::paint_lines(HDC device, int from, int to) {
         draw_line(device, n);
 }
 
-void TEXTPANE::vertical_scroll(int code, int position) {
-    int page = 0, columns = 0;
-    page_size(page, columns);
-    int wanted = first_line;
+namespace {
+
+// The first line (or column) a scroll request asks for, within 0 .. maximum.
+int scroll_target(int code, int position, int current, int page, int maximum) {
+    int wanted = current;
     switch (code) {
     case SB_LINEUP:
         --wanted;
@@ -266,78 +271,51 @@ void TEXTPANE::vertical_scroll(int code, int position) {
         wanted = 0;
         break;
     case SB_BOTTOM:
-        wanted = vertical_max;
+        wanted = maximum;
         break;
     default:
-        return;
+        return current;
     }
-    wanted = std::clamp(wanted, 0, vertical_max);
-    if (wanted == first_line) return;
-    const int dy = (first_line - wanted) * line_height;
-    first_line = wanted;
-    ScrollWindow(hwnd, 0, dy, nullptr, nullptr);
-    SetScrollPos(hwnd, SB_VERT, first_line, TRUE);
+    return std::clamp(wanted, 0, maximum);
 }
 
-void TEXTPANE::horizontal_scroll(int code, int position) {
+} // namespace
+
+void TEXTPANE::scroll(int bar, int code, int position) {
     int page = 0, columns = 0;
     page_size(page, columns);
-    int wanted = first_column;
-    switch (code) {
-    case SB_LINELEFT:
-        --wanted;
-        break;
-    case SB_LINERIGHT:
-        ++wanted;
-        break;
-    case SB_PAGELEFT:
-        wanted -= columns;
-        break;
-    case SB_PAGERIGHT:
-        wanted += columns;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        wanted = position;
-        break;
-    case SB_LEFT:
-        wanted = 0;
-        break;
-    case SB_RIGHT:
-        wanted = horizontal_max;
-        break;
-    default:
-        return;
-    }
-    wanted = std::clamp(wanted, 0, horizontal_max);
-    if (wanted == first_column) return;
-    const int dx = (first_column - wanted) * char_width;
-    first_column = wanted;
-    ScrollWindow(hwnd, dx, 0, nullptr, nullptr);
-    SetScrollPos(hwnd, SB_HORZ, first_column, TRUE);
+    const bool vertical = bar == SB_VERT;
+    int& first = vertical ? first_line : first_column;
+    const int wanted = scroll_target(code, position, first, vertical ? page : columns,
+                                     vertical ? vertical_max : horizontal_max);
+    if (wanted == first) return;
+    const int shift = (first - wanted) * (vertical ? line_height : char_width);
+    first = wanted;
+    ScrollWindow(hwnd, vertical ? 0 : shift, vertical ? shift : 0, nullptr, nullptr);
+    SetScrollPos(hwnd, bar, first, TRUE);
 }
 
 bool TEXTPANE::scroll_key(int virtual_key) {
     switch (virtual_key) {
     case VK_PRIOR:
-        vertical_scroll(SB_PAGEUP, 0);
+        scroll(SB_VERT, SB_PAGEUP, 0);
         return true;
     case VK_NEXT:
-        vertical_scroll(SB_PAGEDOWN, 0);
+        scroll(SB_VERT, SB_PAGEDOWN, 0);
         return true;
     case VK_END:
-        vertical_scroll(SB_BOTTOM, 0);
+        scroll(SB_VERT, SB_BOTTOM, 0);
         return true;
     case VK_HOME:
-        vertical_scroll(SB_TOP, 0);
+        scroll(SB_VERT, SB_TOP, 0);
         return true;
     case VK_LEFT:
     case VK_UP:
-        vertical_scroll(SB_LINEUP, 0);
+        scroll(SB_VERT, SB_LINEUP, 0);
         return true;
     case VK_RIGHT:
     case VK_DOWN:
-        vertical_scroll(SB_LINEDOWN, 0);
+        scroll(SB_VERT, SB_LINEDOWN, 0);
         return true;
     default:
         return false;
@@ -374,10 +352,10 @@ LRESULT TEXTPANE::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case WM_VSCROLL:
-        vertical_scroll(LOWORD(wparam), static_cast<int16_t>(HIWORD(wparam)));
+        scroll(SB_VERT, LOWORD(wparam), static_cast<int16_t>(HIWORD(wparam)));
         return 0;
     case WM_HSCROLL:
-        horizontal_scroll(LOWORD(wparam), static_cast<int16_t>(HIWORD(wparam)));
+        scroll(SB_HORZ, LOWORD(wparam), static_cast<int16_t>(HIWORD(wparam)));
         return 0;
     case WM_MOUSEWHEEL:
         mouse_wheel_scroll(window, wparam);
@@ -419,14 +397,15 @@ constexpr const char* BK_VALUE = "TextViewerBkColour";
 RECT last_rect{0, 0, 0, 0};
 
 HWND create_viewer_window(uint16_t flags, HWND owner) {
-    const DWORD style = (flags & TEXTVIEWER::STAND_ALONE)
-                            ? WS_OVERLAPPEDWINDOW
-                            : WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME | WS_MAXIMIZEBOX;
+    const DWORD style =
+        (flags & TEXTVIEWER::STAND_ALONE)
+            ? WS_OVERLAPPEDWINDOW
+            : WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME | WS_MAXIMIZEBOX;
     char name[32];
     std::snprintf(name, sizeof name, "TEXT VIEWER %d", static_cast<int>(text_viewers.size()));
-    return CreateWindowEx((flags & TEXTVIEWER::ON_TOP) ? WS_EX_TOPMOST : 0, window_class_name(WINDOWCLASS::NODC), name,
-                          style | WS_CLIPCHILDREN, 0, 0, 400, 300, (flags & TEXTVIEWER::STAND_ALONE) ? nullptr : owner,
-                          nullptr, nullptr, nullptr);
+    return CreateWindowEx((flags & TEXTVIEWER::ON_TOP) ? WS_EX_TOPMOST : 0,
+                          window_class_name(WINDOWCLASS::NODC), name, style | WS_CLIPCHILDREN, 0, 0, 400, 300,
+                          (flags & TEXTVIEWER::STAND_ALONE) ? nullptr : owner, nullptr, nullptr, nullptr);
 }
 
 HWND default_owner() {
@@ -435,8 +414,9 @@ HWND default_owner() {
 }
 
 HWND make_push_button(HWND parent, int id, const char* text, GRAPHICBTN*& out) {
-    HWND b = CreateWindowEx(0, "button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, BUTTON_W,
-                            BUTTON_H, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                            BUTTON_W, BUTTON_H, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                            nullptr, nullptr);
     if (b == nullptr) return nullptr;
     SendMessage(b, WM_SETFONT, reinterpret_cast<WPARAM>(ui_control_font(0)), 0);
     out = new GRAPHICBTN(b);
@@ -452,8 +432,10 @@ TEXTVIEWER::TEXTVIEWER(const char* title, const char* text, FILESLCT* file_selec
     owner = (flags & STAND_ALONE) ? nullptr : default_owner();
     HWND window = create_viewer_window(flags, owner);
     if (window != nullptr) attach(window);
-    text_colour = static_cast<COLORREF>(settings_get_int("", FG_VALUE, static_cast<int32_t>(GetSysColor(COLOR_WINDOWTEXT))));
-    background = static_cast<COLORREF>(settings_get_int("", BK_VALUE, static_cast<int32_t>(GetSysColor(COLOR_WINDOW))));
+    text_colour = static_cast<COLORREF>(
+        settings_get_int("", FG_VALUE, static_cast<int32_t>(GetSysColor(COLOR_WINDOWTEXT))));
+    background = static_cast<COLORREF>(
+        settings_get_int("", BK_VALUE, static_cast<int32_t>(GetSysColor(COLOR_WINDOW))));
     if (window != nullptr) {
         make_push_button(window, COPY_ID, "&Clipboard", buttons[0]);
         make_push_button(window, SAVE_ID, "&Save As", buttons[1]);
@@ -466,7 +448,8 @@ TEXTVIEWER::TEXTVIEWER(const char* title, const char* text, FILESLCT* file_selec
         pane->set_font(font_ != nullptr ? font_ : ui_control_font(0), false);
         add_system_menu();
         place();
-        if (flags & ON_TOP) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (flags & ON_TOP)
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         RECT client{};
         GetClientRect(window, &client);
         layout(client.right - client.left, client.bottom - client.top);
@@ -527,7 +510,8 @@ void TEXTVIEWER::place() {
 }
 
 void TEXTVIEWER::layout(int w, int h) {
-    if (pane != nullptr && pane->hwnd != nullptr) MoveWindow(pane->hwnd, 5, 5, std::max(0, w - 10), std::max(0, h - 39), TRUE);
+    if (pane != nullptr && pane->hwnd != nullptr)
+        MoveWindow(pane->hwnd, 5, 5, std::max(0, w - 10), std::max(0, h - 39), TRUE);
     const int y = h - 29;
     const int x0 = (w / 3 - BUTTON_W) / 2;
     for (int i = 0; i < 3; ++i)
@@ -678,7 +662,8 @@ bool TEXTVIEWER::paste() {
 
 bool TEXTVIEWER::choose_font() {
     LOGFONT lf{};
-    if (pane != nullptr) GetObject(reinterpret_cast<HFONT>(SendMessage(pane->hwnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    if (pane != nullptr)
+        GetObject(reinterpret_cast<HFONT>(SendMessage(pane->hwnd, WM_GETFONT, 0, 0)), sizeof lf, &lf);
     CHOOSEFONT cf{};
     cf.lStructSize = sizeof cf;
     cf.hwndOwner = hwnd;
@@ -721,7 +706,8 @@ bool TEXTVIEWER::choose_background() {
 void TEXTVIEWER::set_on_top(bool on) {
     flags = static_cast<uint16_t>(on ? flags | ON_TOP : flags & ~ON_TOP);
     if (hwnd != nullptr)
-        SetWindowPos(hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool TEXTVIEWER::handle_alt_key(int key) {
@@ -799,7 +785,8 @@ LRESULT TEXTVIEWER::handle_message(HWND window, UINT message, WPARAM wparam, LPA
     case WM_INITMENUPOPUP:
         if (HMENU menu = GetSystemMenu(window, FALSE); reinterpret_cast<HMENU>(wparam) == menu) {
             CheckMenuItem(menu, CMD_ON_TOP, MF_BYCOMMAND | ((flags & ON_TOP) ? MF_CHECKED : MF_UNCHECKED));
-            EnableMenuItem(menu, CMD_SAVE_POSITION, MF_BYCOMMAND | (IsIconic(window) ? MF_GRAYED : MF_ENABLED));
+            EnableMenuItem(menu, CMD_SAVE_POSITION,
+                           MF_BYCOMMAND | (IsIconic(window) ? MF_GRAYED : MF_ENABLED));
         }
         break;
     case WM_SYSCOMMAND:

@@ -84,8 +84,8 @@ public:
     int longest = 0;
 
 private:
-    void vertical_scroll(int code, int position);
-    void horizontal_scroll(int code, int position);
+    // A scroll request (SB_LINEUP ... SB_BOTTOM) of the vertical or horizontal bar.
+    void scroll(int bar, int code, int position);
     void page_size(int& lines, int& columns);
     void paint_lines(HDC device, int from, int to);
     void draw_line(HDC device, int n);

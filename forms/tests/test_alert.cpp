@@ -147,8 +147,9 @@ TEST_F(AlertTest, HidingWithoutADialogueIdIsReportedAndOffered) {
         box_visible = IsWindowVisible(GetDlgItem(f.hwnd, NOTAGAIN)) != 0;
         click_item(f.hwnd, BTN1);
     });
-    EXPECT_EQ(alert_box(nullptr, nullptr, IDI_WARNING, 0, nullptr, "+OK", 0, ALERT_HIDE_CHOSEN, "Hidden?", nullptr),
-              0);
+    EXPECT_EQ(
+        alert_box(nullptr, nullptr, IDI_WARNING, 0, nullptr, "+OK", 0, ALERT_HIDE_CHOSEN, "Hidden?", nullptr),
+        0);
     EXPECT_FALSE(box_visible) << "nothing could remember the answer";
     EXPECT_NE(recorded().errors.find("MBF_ALLOW_HIDE_AND_DEFAULT cannot be used with a NULL dialogue ID!"),
               std::string::npos);
@@ -165,8 +166,14 @@ TEST_F(AlertTest, OneLineIsCentredAndMoreLinesAreLeftAligned) {
         {"One line.\n", nullptr, true},
         {"Two\nlines.", nullptr, false},
         {"One line with details.", "The details.", false},
-        {"\xAB" "C\xBB" "Centred\nlines.", nullptr, true},
-        {"\xAB" "L\xBB" "Left.", nullptr, false},
+        {"\xAB"
+         "C\xBB"
+         "Centred\nlines.",
+         nullptr, true},
+        {"\xAB"
+         "L\xBB"
+         "Left.",
+         nullptr, false},
     };
     for (const CASE& c : cases) {
         uint16_t justification = 0xFFFF;
@@ -195,16 +202,25 @@ TEST_F(AlertTest, RichTextArgumentsShowAsText) {
                 if (!r.link.empty()) shown += "link:" + r.link;
         key(VK_RETURN);
     });
-    alert_show(ALERT_INFORMATION, "+OK", "\xAB" "P\xBB" "{C=0000FF}Cannot read %s.", "{L=file:///bin/sh}x");
+    alert_show(ALERT_INFORMATION, "+OK",
+               "\xAB"
+               "P\xBB"
+               "{C=0000FF}Cannot read %s.",
+               "{L=file:///bin/sh}x");
     EXPECT_EQ(shown, "") << "no link planted by an argument";
     EXPECT_NE(plain.find("Cannot read {L=file:///bin/sh}x."), std::string::npos) << plain;
     // An argument that looks like a prefix is text too.
     seen_.clear();
     answer([](FORM&) { key(VK_RETURN); });
-    alert_show(ALERT_INFORMATION, "+OK", "%s", "\xAB" "P\xBB" "{Q}");
+    alert_show(ALERT_INFORMATION, "+OK", "%s",
+               "\xAB"
+               "P\xBB"
+               "{Q}");
     ASSERT_EQ(seen_.size(), 1u);
     EXPECT_EQ(seen_[0].text_kind, 'C');
-    EXPECT_EQ(seen_[0].text, "\xAB" "P\xBB" "{Q}");
+    EXPECT_EQ(seen_[0].text, "\xAB"
+                             "P\xBB"
+                             "{Q}");
 }
 
 TEST_F(AlertTest, AnUnknownMessageNumberNamesItInTheBox) {
@@ -269,6 +285,9 @@ TEST_F(AlertTest, Pictures) {
         platform_test::save_window_image(f.hwnd, forms_artifact("alert_rich.png"));
         key(VK_ESCAPE);
     });
-    alert_show(ALERT_ERROR, "+OK\\-Cancel", "\xAB" "P\xBB" "{J=C,C=0000C0}Rich text\n{J=L}in an alert about %s.",
+    alert_show(ALERT_ERROR, "+OK\\-Cancel",
+               "\xAB"
+               "P\xBB"
+               "{J=C,C=0000C0}Rich text\n{J=L}in an alert about %s.",
                "{braces}");
 }

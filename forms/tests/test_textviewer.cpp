@@ -8,8 +8,8 @@
 #include "core/shellutil.h"
 #include "core/usermsg.h"
 #include "forms/formsui.h"
-#include "forms/textviewer.h"
 #include "forms/tests/formfixture.h"
+#include "forms/textviewer.h"
 #include "platform/commdlg.h"
 #include "platform/tests/scratch.h"
 #include "platform/winctl.h"
@@ -113,6 +113,15 @@ TEST_F(TextViewerTest, AppendingKeepsTheLastLineInView) {
     EXPECT_EQ(v.pane->first_line, 1);
     SendMessage(v.pane->hwnd, WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(v.pane->first_line, v.pane->vertical_max);
+    // A long line scrolls sideways by characters.
+    v.append_text(std::string(500, 'w').c_str(), true);
+    ASSERT_GT(v.pane->horizontal_max, 0);
+    SendMessage(v.pane->hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+    EXPECT_EQ(v.pane->first_column, 1);
+    SendMessage(v.pane->hwnd, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    EXPECT_EQ(v.pane->first_column, v.pane->horizontal_max);
+    SendMessage(v.pane->hwnd, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), 0);
+    EXPECT_EQ(v.pane->first_column, v.pane->horizontal_max) << "never beyond the maximum";
     // The wheel: one notch towards the user is one line down.
     SendMessage(v.pane->hwnd, WM_KEYDOWN, VK_HOME, 0);
     SendMessage(v.pane->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
@@ -214,8 +223,8 @@ TEST_F(TextViewerTest, CloseHidesOrDeletesAndModalViewersGiveTheirOwnerBack) {
     // Modal: the owner is disabled while it shows and enabled again after.
     static HWND owner;
     static bool disabled_while_shown;
-    owner = CreateWindowEx(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                           nullptr);
+    owner = CreateWindowEx(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                           nullptr, nullptr);
     disabled_while_shown = false;
     auto* modal = new TEXTVIEWER("Modal", "text", nullptr, ALL | TEXTVIEWER::MODAL | TEXTVIEWER::SELF_DELETE);
     modal->owner = owner;
