@@ -631,14 +631,9 @@ bool TEXTVIEWER::save_as() {
 
 bool TEXTVIEWER::copy_to_clipboard() {
     if (pane == nullptr || pane->line_count() == 0) return false;
+    // Every line with CR LF and a final NUL, as OEM text.
     const std::string text = pane->text_crlf();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1);
-    if (block == nullptr) return false;
-    if (auto* p = static_cast<char*>(GlobalLock(block))) {
-        std::memcpy(p, text.c_str(), text.size() + 1);
-        GlobalUnlock(block);
-    }
-    return clipboard_set_data(CF_OEMTEXT, block, 1) != 0;
+    return clipboard_put_text(text.c_str(), static_cast<int>(text.size()), 1) != 0;
 }
 
 bool TEXTVIEWER::paste() {
