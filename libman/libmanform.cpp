@@ -107,7 +107,7 @@ public:
         return true;
     }
     void show_text(const char* title, const std::string& text) override {
-        alert_box(nullptr, nullptr, ALERT_INFORMATION, 0, title, "+&OK", 0, 0, text.c_str(), nullptr);
+        alert_box(nullptr, nullptr, IDI_INFORMATION, 0, title, "+&OK", 0, 0, text.c_str(), nullptr);
     }
 
 private:
