@@ -256,7 +256,12 @@ void BM_AutorouteSynthetic(benchmark::State& state) {
     const auto percent = static_cast<int32_t>(state.range(0));
     route_board(state, true, [&] { build_synthetic_signals(percent); });
 }
-BENCHMARK(BM_AutorouteSynthetic)->ArgName("percent")->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutorouteSynthetic)
+    ->ArgName("percent")
+    ->Arg(1)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -350,7 +350,9 @@ int ROUTE::commit(int force, int quiet) {
                 for (ROUTEVERTEX* v = first; v != nullptr; v = v->next)
                     for (ROUTEVERTEX* w = r->first; w != nullptr; w = w->next) {
                         ROUTECURSOR c{w, w->out};
-                        if (w->out == nullptr || r->hit_test_segment(c, v->layers, {v->x, v->y}) != 7)
+                        // Inside a segment or on one of its vertices: a track also ends where
+                        // the route meets it at a vertex between two of its segments.
+                        if (w->out == nullptr || r->hit_test_segment(c, v->layers, {v->x, v->y}) == 0)
                             continue;
                         r->split_segment(c, v->x, v->y);
                         break;

@@ -189,6 +189,18 @@ TEST_F(ROUTES, EndingOnATrackSplitsIt) {
     EXPECT_TRUE(copper_store.pads_connected(s, q));
 }
 
+TEST_F(ROUTES, EndingOnAVertexBetweenTwoSegmentsSplitsTheTrackThere) {
+    PADREC* p = pin({0, 0}, a_);
+    PADREC* q = pin({500000, 500000}, a_);
+    TRACK* old = track(0, {{0, 0}, {0, 200000}, {100000, 300000}}, a_);
+    std::unique_ptr<ROUTE> r(path({{500000, 500000}, {0, 200000}}));
+    ASSERT_EQ(r->commit(0, 1), 1);
+    EXPECT_TRUE(old->is_deleted());
+    EXPECT_NE(track_between({0, 0}, {0, 200000}), nullptr);
+    EXPECT_NE(track_between({0, 200000}, {100000, 300000}), nullptr);
+    EXPECT_TRUE(copper_store.pads_connected(p, q));
+}
+
 TEST_F(ROUTES, CrossingsMeetAtOneRoundedPoint) {
     // The lines cross at about (499.99975, 500.4997): both are cut at (500, 500).
     TRACK* old = track(0, {{0, 0}, {1000, 1001}});
