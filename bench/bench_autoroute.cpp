@@ -5,12 +5,13 @@
 //   parts into 50, 150 or 300 two-pin nets; the strategy "SIGNAL" routes 10 th tracks with 40 th
 //   vias on top and bottom copper at 10 th clearances;
 // - the signal nets of the synthetic board (BM_AutorouteSynthetic/<percent>: bench/synthboard.h,
-//   its two-pin signal nets tagged and routed alone, at 25% of the default board).
+//   its two-pin signal nets tagged and routed alone, at 1% and 25% of the default board).
 //
 // Counters per board: connections, routed (joined by copper after the run), completion in
 // percent, the router's own routed count and how many of those are not joined by copper (0
-// expected), vias, track length in inches, the design-check markers after the run and the
-// process's peak memory. A run stops at its first rip-up pass (the rip-up search finds nothing
+// expected), vias, track length in inches, the design-check markers after the run (each listed on
+// stderr with the routed segment beside it, counted by whether that segment runs to an off-grid
+// end, a pad's centre or a fan-out stub, or lies on the grid) and the process's peak memory. A run stops at its first rip-up pass (the rip-up search finds nothing
 // to move), so these figures are the baseline of the passes before it.
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "bench/synthboard.h"
 #include "core/propertytext.h"
 #include "core/ptrarray.h"
+#include "core/segment.h"
 #include "core/units.h"
 #include "layout/component.h"
 #include "layout/connectionlist.h"
@@ -166,7 +168,36 @@ struct FIGURES {
     int32_t vias = 0;
     double inches = 0;
     int32_t markers = 0;
+    // Markers whose routed track, where it passes closest, runs to an off-grid end (a pad's centre
+    // or a fan-out stub), and those whose routed track lies on the grid there.
+    int32_t markers_off_grid_end = 0;
+    int32_t markers_on_grid = 0;
 };
+
+bool on_grid(POINT p) {
+    const int32_t pitch = LENGTH_INCH / 100; // the routing area's corners lie on 100 th
+    return p.x % pitch == 0 && p.y % pitch == 0;
+}
+
+// The autorouted segment closest to the point on a copper edge (its centre line within 6 th), as
+// its two ends; false when none.
+bool routed_segment_at(POINT p, SEGMENT& out) {
+    int32_t best = 6 * TH + 1;
+    for (int layer = 0; layer < 16; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK* t) {
+            if (!(t->flags & TRACK_AUTOROUTED)) return;
+            const POINT* v = t->vertices();
+            for (int32_t i = 0; i < t->segments; ++i) {
+                const SEGMENT s{v[i], v[i + 1]};
+                const int32_t d = s.distance_to(p);
+                if (d < best) {
+                    best = d;
+                    out = s;
+                }
+            }
+        });
+    return best <= 6 * TH;
+}
 
 // The connections of the run (every connection, or only those that were tagged).
 std::vector<CONNECTION*> chosen(bool tagged_only) {
@@ -197,10 +228,20 @@ FIGURES measure(const std::vector<std::pair<PADREC*, PADREC*>>& ends) {
     f.markers = drc_errors().count();
     // Each marker on stderr, so that it can be looked at and explained.
     for (int32_t i = 0; i < f.markers && !ends.empty(); ++i)
-        if (const DRCMARKER* m = drc_errors().marker_at(i))
-            std::fprintf(stderr, "marker %s at (%.1f, %.1f) th: %.2f th of %.2f th\n", m->name,
-                         m->midpoint().x / double(TH), m->midpoint().y / double(TH), m->actual / double(TH),
-                         m->required / double(TH));
+        if (const DRCMARKER* m = drc_errors().marker_at(i)) {
+            SEGMENT s;
+            const char* kind = "no routed track";
+            if (routed_segment_at(m->end1, s) || routed_segment_at(m->end2, s)) {
+                const bool off = !on_grid(s.a) || !on_grid(s.b);
+                kind = off ? "routed segment to an off-grid end" : "routed segment on the grid";
+                ++(off ? f.markers_off_grid_end : f.markers_on_grid);
+            }
+            std::fprintf(stderr,
+                         "marker %s at (%.1f, %.1f) th: %.2f th of %.2f th, %s (%.1f, %.1f)-(%.1f, %.1f)\n",
+                         m->name, m->midpoint().x / double(TH), m->midpoint().y / double(TH),
+                         m->actual / double(TH), m->required / double(TH), kind, s.a.x / double(TH),
+                         s.a.y / double(TH), s.b.x / double(TH), s.b.y / double(TH));
+        }
     drc_errors().clear();
     return f;
 }
@@ -215,6 +256,8 @@ void report(benchmark::State& state, const FIGURES& before, const FIGURES& f) {
     state.counters["track_in"] = f.inches - before.inches;
     state.counters["markers"] = f.markers;
     state.counters["markers_before"] = before.markers;
+    state.counters["markers_off_grid_end"] = f.markers_off_grid_end;
+    state.counters["markers_on_grid"] = f.markers_on_grid;
     state.counters["peak_rss_kb"] = static_cast<double>(peak_kb());
 }
 
