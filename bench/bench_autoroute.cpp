@@ -11,8 +11,9 @@
 // percent, the router's own routed count and how many of those are not joined by copper (0
 // expected), vias, track length in inches, the design-check markers after the run (each listed on
 // stderr with the routed segment beside it, counted by whether that segment runs to an off-grid
-// end, a pad's centre or a fan-out stub, or lies on the grid) and the process's peak memory. A run stops at its first rip-up pass (the rip-up search finds nothing
-// to move), so these figures are the baseline of the passes before it.
+// end, a pad's centre or a fan-out stub, or lies on the grid) and the process's peak memory. A
+// run stops at its first rip-up pass (the rip-up search finds nothing to move), so these figures
+// are the baseline of the passes before it.
 
 #include <algorithm>
 #include <cmath>
