@@ -43,6 +43,7 @@ enum : int {
     ID_ADI = 164,
     ID_ALL = 146,
     ID_ORDER = 174,
+    ID_READ_ONLY = 170,
 };
 
 // The two libraries and a read-only "third" with none; the manager's right side is "right".
@@ -337,4 +338,43 @@ TEST_F(MANAGERFORM, AltNOpensTheNamesOfTheCurrentPart) {
     steps_.install();
     library_manager(set, "Package Libraries Manager");
     EXPECT_EQ(title, "&Names (maximum 7):");
+}
+
+TEST_F(MANAGERFORM, MoveTheReadOnlyAttributeAndARaisedErrorThroughTheForm) {
+    std::string left_count, left_text_read_only, error;
+    bool delete_while_read_only = true, running_after_error = false;
+    run([&](FORM& form) {
+        log.answers = {0};
+        select_rows(form.hwnd, LLIST, {0}); // C0603
+        press(form, ID_MOVE);
+        left_count = item_text(form, LSTAT);
+
+        log.answers = {0}; // make it read-only
+        press(form, ID_READ_ONLY);
+        left_text_read_only = item_text(form, LTEXT);
+        select_rows(form.hwnd, LLIST, {0});
+        delete_while_read_only = enabled(form, ID_DELETE);
+        log.answers = {0}; // and writable again
+        press(form, ID_READ_ONLY);
+
+        // A part whose data is damaged ends the copy with the error, and the form goes on.
+        std::string file = read_file(folder + "/left.lib");
+        file[static_cast<size_t>(left->offset_of("R0805")) + 9] ^= 1;
+        write_file(folder + "/left.lib", file);
+        log.warnings.clear();
+        log.answers = {0};
+        select_rows(form.hwnd, LLIST, {2}); // R0805, C0603 having gone
+        press(form, ID_COPY);
+        error = log.warnings.empty() ? "" : log.warnings.back();
+        running_after_error = form.state == FORM_RUNNING;
+    });
+    EXPECT_EQ(left_count, "5 Items (5 Free).");
+    EXPECT_EQ(left->find("C0603"), nullptr);
+    EXPECT_EQ(right->read("C0603"), block("capacitor"));
+    EXPECT_EQ(left_text_read_only, "{0000C0}Source (read-only)");
+    EXPECT_FALSE(delete_while_read_only);
+    EXPECT_EQ(left->read_only(), 0);
+    EXPECT_EQ(error.rfind("Internal Exception: \"Part R0805 of library ", 0), 0u) << error;
+    EXPECT_TRUE(running_after_error);
+    EXPECT_EQ(right->read("R0805"), block("right resistor"));
 }
