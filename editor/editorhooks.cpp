@@ -16,6 +16,7 @@
 #include "forms/alert.h"
 #include "forms/fileslct.h"
 #include "forms/formshooks.h"
+#include "forms/formsui.h"
 #include "layout/designdoc.h"
 #include "layout/layouthooks.h"
 #include "output/outputhooks.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int MSG_SAVE_CHANGES = 3591;
 
-class EDITORUI : public UIHOOKS {
+class EDITORUI : public FORMSUI {
 public:
     bool has_main_window() override { return main_frame != nullptr && main_frame->status_bar != nullptr; }
     int show_status(char kind, const char* text, int bold, int align, COLORREF text_colour,
@@ -53,7 +54,6 @@ public:
     void set_status_fields(const char* layout, const int* widths, int count) override {
         if (has_main_window()) main_frame->status_bar->set_layout(layout, widths, count);
     }
-    void alert_warning(const char* text) override { alert_show(ALERT_WARNING, "+OK", "%s", text); }
     void splash_status(const char* text) override { splash_status_text(text); }
     // The default printer's faces, else the display's.
     bool font_device(FONTDEVICE& device) override {
