@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "editor/commands.h"
+#include "editor/menubar.h"
 #include "editor/pcbeditor.h"
 #include "editor/views.h"
 #include "view/mousetrack.h"
 #include "view/rubberband.h"
+#include "view/viewstate.h"
 
 namespace {
 
@@ -37,13 +39,26 @@ int cmd_recentre(PCBEDITOR& editor) {
 int cmd_layers_form(PCBEDITOR&) {
     return 0;
 }
-int cmd_units(PCBEDITOR&) {
+// A bound menu item has set its option already; a key or a posted command sets it here.
+static bool set_by_menu() {
+    return main_menu != nullptr && main_menu->from_binding;
+}
+
+int cmd_units(PCBEDITOR& editor) {
+    if (!set_by_menu()) view_state.metric_units = view_state.metric_units ? 0 : 1;
+    editor.update_snap_grid(view_state.readout_origin, 1);
     return 0;
 }
-int cmd_origin(PCBEDITOR&) {
+int cmd_origin(PCBEDITOR& editor) {
+    if (!set_by_menu()) {
+        int32_t& option = (editor.command & 0xFFF) == 0x37 ? editor.polar_readout : editor.false_origin;
+        option = option ? 0 : 1;
+    }
+    if (edit_view != nullptr) editor.redraw_view(*edit_view);
     return 0;
 }
-int cmd_cursor_style(PCBEDITOR&) {
+int cmd_cursor_style(PCBEDITOR& editor) {
+    editor.cursor_style = editor.cursor_style ? 0 : 16;
     return 0;
 }
 int cmd_goto(PCBEDITOR&) {
@@ -51,7 +66,7 @@ int cmd_goto(PCBEDITOR&) {
 }
 
 int cmd_snap_refresh(PCBEDITOR& editor) {
-    editor.grid_index = std::clamp((editor.command >> 12) & 0xF, 0, 3);
+    if (!set_by_menu()) editor.grid_index = std::clamp((editor.command >> 12) & 0xF, 0, 3);
     editor.update_snap_grid(editor.grid_origin, 1);
     return 0;
 }

@@ -623,7 +623,12 @@ LRESULT FRAMEWINDOW::handle_general(HWND window, UINT message, WPARAM wparam, LP
         return 1;
     case WM_COMMAND: {
         const uint32_t code = (wparam > 0xFFFF && HIWORD(wparam) != 1) ? HIWORD(wparam) : LOWORD(wparam);
-        if (menu != nullptr) menu_post_command(*menu, code);
+        if (menu != nullptr) {
+            if (lparam == 0 && HIWORD(wparam) == 0)
+                menu_post_pick(*menu, code);
+            else
+                menu_post_command(*menu, code);
+        }
         return 0;
     }
     case WM_SYSCOMMAND:
@@ -668,7 +673,12 @@ LRESULT FRAMEWINDOW::handle_general(HWND window, UINT message, WPARAM wparam, LP
         return 0;
     }
     case FRAME_KEY_NAMES:
-        return 0; // the key names on the menu come with the menus
+        // Another part of this program changed the keys: read them again and show them.
+        key_map.clear();
+        key_map.load_resource("APPLNKEYS");
+        key_map.load_settings(KEY_TRANSLATIONS);
+        key_map.put_keys_on_menu(KEY_CONTEXT_MAIN, GetMenu(window));
+        return 0;
     case FRAME_STATUS_TEXT:
         if (lparam != 0) status_message("%s", reinterpret_cast<const char*>(lparam));
         return 0;

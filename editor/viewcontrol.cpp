@@ -6,6 +6,8 @@
 #include "core/drawmode.h"
 #include "core/units.h"
 #include "editor/commands.h"
+#include "editor/keymap.h"
+#include "editor/menubar.h"
 #include "editor/pcbeditor.h"
 #include "editor/views.h"
 #include "layout/connectionlist.h"
@@ -13,6 +15,7 @@
 #include "layout/objectlist.h"
 #include "layout/undosnapshot.h"
 #include "output/gstyle.h"
+#include "view/coordformat.h"
 #include "view/mousetrack.h"
 #include "view/viewstate.h"
 
@@ -32,6 +35,8 @@ constexpr int32_t TAG_BOX_COLOUR = 0xC0C000;
 constexpr int32_t GRID_COLOUR = 0x808080;
 // While the autorouter runs the ratsnest is left out.
 constexpr int32_t AUTOROUTE = 0x69;
+
+constexpr int32_t SNAP_COMMAND = 0x3B;
 
 const int32_t imperial_grids[4] = {2540, 12700, 63500, 127000};
 const int32_t metric_grids[4] = {10000, 50000, 100000, 250000};
@@ -153,6 +158,21 @@ void PCBEDITOR::update_snap_grid(POINT readout_origin, int repaint) {
     const POINT old_origin = view_state.readout_origin;
     const int32_t old_spacing = grid_spacing;
     view_state.readout_origin = readout_origin;
+    // The Snap items show the grids in the current units, with their keys.
+    if (main_menu != nullptr)
+        for (int i = 0; i < 4; ++i) {
+            const int32_t value = (view_state.metric_units ? metric_grids : imperial_grids)[i];
+            char length[COORD_TEXT_SIZE];
+            const char* unit = "";
+            format_length(view_state, value, length, &unit);
+            const char* digits = length;
+            while (*digits == ' ')
+                ++digits;
+            const std::string key = key_text(key_map.entry_for_command(KEY_CONTEXT_MAIN, SNAP_COMMAND | i << 12).key);
+            const std::string label =
+                std::string("Snap ") + digits + " " + unit + (key.empty() ? std::string() : "\t" + key);
+            main_menu->set_bound_texts(SNAP_COMMAND, i, label.c_str(), i);
+        }
     const int32_t index = std::clamp(grid_index, 0, 3);
     snap_grid = (view_state.metric_units ? metric_grids : imperial_grids)[index];
     if (snap_grid == 0) snap_grid = 1;

@@ -188,7 +188,15 @@ void build_user_interface(PCBEDITOR& editor) {
     load_standard_cursors();
     cmdinfo_load("CMDINFO", command_info);
     key_map.load_resource("APPLNKEYS");
-    main_menu = new MENUBAR(frame.hwnd);
+    key_map.load_settings(KEY_TRANSLATIONS);
+    // The menu's bound items, in the order the menu names them.
+    main_menu = new MENUBAR(frame.hwnd, {{&view_state.metric_units},
+                                         {&editor.false_origin},
+                                         {&editor.cursor_style},
+                                         {&editor.polar_readout},
+                                         {&editor.grid_index},
+                                         {&editor.automatic_naming}});
+    key_map.put_keys_on_menu(KEY_CONTEXT_MAIN, GetMenu(frame.hwnd));
     frame.menu = main_menu;
     frame.build_command_info(command_info);
     // The report windows of the checks, hidden until a report comes.
