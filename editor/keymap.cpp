@@ -172,13 +172,15 @@ void KEYMAP::assign(int32_t context, int32_t command, int32_t key) {
 
 void KEYMAP::remove_key(int32_t context, int32_t key) {
     const int32_t wanted = keymap_widen(key);
-    std::erase_if(entries_,
-                  [&](const KEYENTRY& e) { return base(e.context) == base(context) && keymap_widen(e.key) == wanted; });
+    std::erase_if(entries_, [&](const KEYENTRY& e) {
+        return base(e.context) == base(context) && keymap_widen(e.key) == wanted;
+    });
 }
 
 void KEYMAP::remove_command(int32_t context, int32_t command) {
-    std::erase_if(entries_,
-                  [&](const KEYENTRY& e) { return base(e.context) == base(context) && e.command == command; });
+    std::erase_if(entries_, [&](const KEYENTRY& e) {
+        return base(e.context) == base(context) && e.command == command;
+    });
 }
 
 bool KEYMAP::equals(const KEYMAP& other) const {
@@ -291,8 +293,8 @@ void KEYMAP::put_keys_on_menu(int32_t context, HMENU menu) const {
             if (e.command != 0 && e.key != 0) text += "\t" + key_text(e.key);
             if (text == old) continue;
             const UINT state = GetMenuState(popups[i], static_cast<UINT>(k), MF_BYPOSITION);
-            ModifyMenu(popups[i], static_cast<UINT>(k), MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)),
-                       id, text.c_str());
+            ModifyMenu(popups[i], static_cast<UINT>(k),
+                       MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)), id, text.c_str());
         }
     }
 }

@@ -179,8 +179,10 @@ void MENUBAR::bind_popup(HMENU popup, int depth, std::vector<MENUARG>& args, siz
     const int32_t* group_values = nullptr;
     bool refused = false;
     auto close_group = [&] {
-        if (group != nullptr && !refused) bindings_.emplace_back(group);
-        else delete group;
+        if (group != nullptr && !refused)
+            bindings_.emplace_back(group);
+        else
+            delete group;
         group = nullptr;
         refused = false;
     };
@@ -219,7 +221,9 @@ void MENUBAR::bind_popup(HMENU popup, int depth, std::vector<MENUARG>& args, siz
             continue;
         }
         group->last = k;
-        group->values[place] = prefix.has_value ? prefix.value : group_values != nullptr ? group_values[place] : place;
+        group->values[place] = prefix.has_value          ? prefix.value
+                               : group_values != nullptr ? group_values[place]
+                                                         : place;
     }
     close_group();
 }
@@ -304,7 +308,8 @@ void MENUBAR::add_recent(const char* file_name) {
     auto it = std::find(recent_.begin(), recent_.end(), std::string(file_name));
     if (it != recent_.end()) recent_.erase(it);
     recent_.insert(recent_.begin(), file_name);
-    if (recent_.size() > static_cast<size_t>(recent_limit_)) recent_.resize(static_cast<size_t>(recent_limit_));
+    if (recent_.size() > static_cast<size_t>(recent_limit_))
+        recent_.resize(static_cast<size_t>(recent_limit_));
     rebuild_recent();
 }
 
@@ -314,7 +319,8 @@ const char* MENUBAR::recent(int index) const {
 
 void MENUBAR::set_recent_count(int n, int rebuild) {
     recent_limit_ = std::clamp(n, 0, RECENT_FILES);
-    if (recent_.size() > static_cast<size_t>(recent_limit_)) recent_.resize(static_cast<size_t>(recent_limit_));
+    if (recent_.size() > static_cast<size_t>(recent_limit_))
+        recent_.resize(static_cast<size_t>(recent_limit_));
     if (rebuild) rebuild_recent();
 }
 
@@ -390,7 +396,8 @@ void MENUBAR::insert_item(HMENU popup, const char* text, uint32_t id, int positi
         InsertMenu(popup, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         return;
     }
-    InsertMenu(popup, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | (marked ? MF_CHECKED : 0), id, text);
+    InsertMenu(popup, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING | (marked ? MF_CHECKED : 0), id,
+               text);
 }
 
 void menu_post_command(MENUBAR& menu, uint32_t code) {

@@ -168,7 +168,8 @@ void PCBEDITOR::update_snap_grid(POINT readout_origin, int repaint) {
             const char* digits = length;
             while (*digits == ' ')
                 ++digits;
-            const std::string key = key_text(key_map.entry_for_command(KEY_CONTEXT_MAIN, SNAP_COMMAND | i << 12).key);
+            const std::string key =
+                key_text(key_map.entry_for_command(KEY_CONTEXT_MAIN, SNAP_COMMAND | i << 12).key);
             const std::string label =
                 std::string("Snap ") + digits + " " + unit + (key.empty() ? std::string() : "\t" + key);
             main_menu->set_bound_texts(SNAP_COMMAND, i, label.c_str(), i);

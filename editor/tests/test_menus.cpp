@@ -36,9 +36,9 @@ CMDINFO info(uint16_t context, uint16_t code, const char* name, uint16_t flags =
 // Main context: New 0x10, Open 0x11, Redraw 0x30, an alias of Redraw 0x31; drag context:
 // Rotate 0x114; another family: 0x200 "File New" of the same name as 0x10.
 CMDINFOTABLE table() {
-    return {info(0x100, 0x10, "File New"), info(0x100, 0x11, "File Open"), info(0x100, 0x30, "View Redraw"),
-            info(0x100, 0x31, "View Redraw Again", CMDINFO_ALIAS, 2), info(0x110, 0x114, "Drag Rotate"),
-            info(0x200, 0x10, "File New")};
+    return {info(0x100, 0x10, "File New"),     info(0x100, 0x11, "File Open"),
+            info(0x100, 0x30, "View Redraw"),  info(0x100, 0x31, "View Redraw Again", CMDINFO_ALIAS, 2),
+            info(0x110, 0x114, "Drag Rotate"), info(0x200, 0x10, "File New")};
 }
 
 constexpr int32_t CTRL = 0x22000, SHIFT = 0x11000;
@@ -118,10 +118,10 @@ TEST(KeyMap, AssigningAKeyTakesItFromTheOtherCommandOfTheFamilyOnly) {
 
 TEST(KeyMap, PrevalidatingDropsUnknownCommandsAndGivesAliasesTheirTargetsKey) {
     KEYMAP map;
-    map.add(0x100, 0x30, 0x74);        // F5: redraw
-    map.add(0x100, 0x77, 0x75);        // a command the information no longer has
-    map.add(0x100, 0x31, 0x76);        // an alias's own entry
-    map.add(0x110, 0x10, CTRL | 'N');  // a command of another context
+    map.add(0x100, 0x30, 0x74);       // F5: redraw
+    map.add(0x100, 0x77, 0x75);       // a command the information no longer has
+    map.add(0x100, 0x31, 0x76);       // an alias's own entry
+    map.add(0x110, 0x10, CTRL | 'N'); // a command of another context
     map.prevalidate(table());
     ASSERT_EQ(map.count(), 2);
     EXPECT_EQ(map.entry_for_command(0x100, 0x30).key, 0x74);
@@ -188,8 +188,10 @@ TEST(KeyMap, AKeyMapFileGoesRoundAndOddLinesAreIgnored) {
                                                     "plain text = 41\n"
                                                     "  \"File Open\" (x) = 0002204F\n"
                                                     "\"View Redraw\" = not hex\n"
-                                                    "\"" + std::string(150, 'x') + "\" = 41\n"
-                                                    "\"Drag Rotate\" = 52 trailing\n");
+                                                    "\"" +
+                                                        std::string(150, 'x') +
+                                                        "\" = 41\n"
+                                                        "\"Drag Rotate\" = 52 trailing\n");
     ASSERT_EQ(back.read_file(odd.c_str(), t), 1);
     EXPECT_EQ(back.count(), 2);
     EXPECT_EQ(back.entry_for_command(0x100, 0x11).key, CTRL | 'O');
@@ -211,8 +213,15 @@ TEST_F(Menus, KeyNamesReplaceTheTextsAfterTheTab) {
 
 TEST_F(Menus, PrefixedItemsBindCheckMarksAndRadioGroups) {
     set_menu({{{"T,&One", 0x34}, {"t,&Two", 0x36}, {"Plain, with a comma", 0x30}},
-              {{"G,&Small", 0x3b}, {"G,&Medium", 0x103b}, {"G,&Large", 0x203b}, {"x", 0},
-               {"G4,Four", 0x50}, {"G7,Seven", 0x1050}, {"y", 0}, {"G*,&A", 0x60}, {"G,&B", 0x1060}}});
+              {{"G,&Small", 0x3b},
+               {"G,&Medium", 0x103b},
+               {"G,&Large", 0x203b},
+               {"x", 0},
+               {"G4,Four", 0x50},
+               {"G7,Seven", 0x1050},
+               {"y", 0},
+               {"G*,&A", 0x60},
+               {"G,&B", 0x1060}}});
     int32_t one = 0, two = 1, size = 2, fours = 0, starred = 0;
     const int32_t values[] = {10, 20};
     MENUBAR menu(window, {{&one}, {&two}, {&size}, {&fours}, {&starred}, {nullptr, values}});
@@ -293,7 +302,8 @@ TEST_F(Menus, RecentFilesKeepTenMostRecentFirstInTheFileMenuAndTheSettings) {
     EXPECT_STREQ(value, "/boards/b3.lyt");
     MENUBAR again(window);
     EXPECT_EQ(again.recent_count(), 10);
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(window), 0)), 14) << "the block is rebuilt, not added twice";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(window), 0)), 14)
+        << "the block is rebuilt, not added twice";
 }
 
 TEST_F(Menus, MnemonicsOfTheMenuBar) {
