@@ -37,8 +37,9 @@ int compare_digit_runs(const char* a, const char* b) {
     while (is_digit(b[lb]))
         ++lb;
     if (la != lb) return la > lb ? 1 : -1;
-    int d = std::strncmp(a, b, la);
-    return d > 0 ? 1 : d < 0 ? -1 : 0;
+    for (size_t i = 0; i < la; ++i)
+        if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
+    return 0;
 }
 
 int compare(const char* a, const char* b, bool nocase) {
@@ -47,6 +48,8 @@ int compare(const char* a, const char* b, bool nocase) {
     size_t i = 0;
     while (a[i] != '\0' && (nocase ? upper(a[i]) == upper(b[i]) : a[i] == b[i]))
         ++i;
+    // The same text (or, ignoring case, the same letters) throughout.
+    if (a[i] == '\0' && b[i] == '\0') return 0;
     while (i > 0 && is_digit(a[i - 1]))
         --i;
     if (!is_digit(a[i]) || !is_digit(b[i])) return plain_compare(a + i, b + i, nocase);

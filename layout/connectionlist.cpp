@@ -116,11 +116,14 @@ int32_t CONNECTIONLIST::group_of(const PADREC* pad) const {
 }
 
 void CONNECTIONLIST::clear_groups() {
-    for (PADREC* p : pins_)
+    // Only the grouped pins leave the index: clearing it whole would wipe all its buckets, as
+    // many as the largest net grouped so far needed, once for every net of a rebuild.
+    for (PADREC* p : pins_) {
         p->group = -1;
+        group_index_.erase(p);
+    }
     pins_.clear();
     group_start_.assign(1, 0);
-    group_index_.clear();
     group_pins_ = 0;
 }
 

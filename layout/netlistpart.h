@@ -100,6 +100,12 @@ public:
         return i >= 0 ? at(i) : nullptr;
     }
     NETLISTPART* find_part(const char* reference) const { return static_cast<NETLISTPART*>(find(reference)); }
+    // The sorted insert; the room grows by half when full (netlists bring parts by the hundred
+    // thousand).
+    int32_t insert(const void* key, void* item) {
+        if (count() >= capacity()) grow(capacity() / 2 + grow_step());
+        return SORTEDARRAY::insert(key, item);
+    }
     // Empties the table, destroying the parts when it owns them.
     void clear();
 

@@ -29,6 +29,8 @@ NET NETTABLE::find_net(const char* name) const {
 }
 
 int32_t NETTABLE::insert(const void* key, void* item) {
+    // The room grows by half when full: a netlist brings nets by the hundred thousand.
+    if (count() >= capacity()) grow(capacity() / 2 + grow_step());
     const int32_t at_index = SORTEDARRAY::insert(key, item);
     // What the array holds now is the entry of the name (an equal one gave way to it).
     if (item != nullptr && at(at_index) == item)
