@@ -1,12 +1,31 @@
-// The output commands: prints, plots and exports (their forms and jobs come with the output
-// commands' own work and answer 0 until then), and the board outputs that exist: the CADCAM
-// set, the Gerber view, the pick-and-place and testpoint files, the output area and origin.
+// The output commands: prints, plots and exports through the board output jobs with the
+// editor's callback for their set-up forms, the printer set-up and its information, the DXF and
+// bitmap imports, and the board outputs: the CADCAM set, the Gerber view, the pick-and-place and
+// testpoint files, the output area and origin.
+#include "editor/outputcmds.h"
+
+#include <string>
+
+#include "cam/bmpimport.h"
 #include "cam/cadcam.h"
+#include "cam/dxfimport.h"
 #include "cam/gerberview.h"
+#include "cam/outputjobs.h"
+#include "cam/outputsetup.h"
+#include "core/layerset.h"
+#include "core/memstream.h"
+#include "core/pathutil.h"
 #include "core/usermsg.h"
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "editor/views.h"
+#include "forms/dmcodes.h"
+#include "forms/form.h"
+#include "layout/layouthooks.h"
+#include "layout/stylefile.h"
+#include "output/printsetup.h"
+#include "platform/winbase.h"
+#include "platform/winctl.h"
 #include "view/crosshair.h"
 #include "view/mousetrack.h"
 #include "view/rubberband.h"
@@ -14,42 +33,172 @@
 namespace {
 
 constexpr int HINT_OUTPUT_AREA = 5380, HINT_OUTPUT_ORIGIN = 5382;
+constexpr int BUTTON_ALL_LAYERS = 162, BUTTON_NO_LAYERS = 163;
+
+// The modes of the MODE list, from the first code on.
+const char* const MODE_NAMES[] = {"Artwork", "Solder Resist", "SMT Paste Mask", "Drill Plot", "Drill Data",
+                                  "Mechanical with Copper"};
+constexpr int MODE_COUNT = static_cast<int>(std::size(MODE_NAMES));
+
+int mode_index(int32_t mode) {
+    if (mode == OUTPUT_RESIST_NO_GROWTH) mode = OUTPUT_RESIST;
+    const int index = mode - OUTPUT_ARTWORK;
+    return index >= 0 && index < MODE_COUNT ? index : 0;
+}
+
+HWND control(FORM* form, int id) {
+    return form != nullptr && form->hwnd != nullptr ? GetDlgItem(form->hwnd, id) : nullptr;
+}
+
+// The layers of the mode chosen, each selected by its settings flag.
+void fill_layers(FORM* form, const OUTPUTSETTINGS& settings, int32_t mode) {
+    HWND list = control(form, ID_LAYERS);
+    if (list == nullptr) return;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    int layers[32];
+    const int n = output_mode_layers(mode, layers);
+    for (int i = 0; i < n; ++i) {
+        const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(layer_name(layers[i])));
+        if (at < 0) continue;
+        SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), layers[i]);
+        SendMessage(list, LB_SETSEL, settings.layers[layers[i]] ? TRUE : FALSE, at);
+    }
+}
+
+int32_t chosen_mode(FORM* form, int32_t otherwise) {
+    HWND mode = control(form, ID_MODE);
+    if (mode == nullptr) return otherwise;
+    const LRESULT at = SendMessage(mode, CB_GETCURSEL, 0, 0);
+    if (at < 0 || at >= MODE_COUNT) return otherwise;
+    // The resist without growth stays itself while the resist is chosen.
+    if (at == mode_index(otherwise)) return otherwise;
+    return OUTPUT_ARTWORK + static_cast<int32_t>(at);
+}
+
+// The list's selection into the settings: every layer of the list on or off as selected.
+void store_layers(FORM* form, OUTPUTSETTINGS& settings) {
+    HWND list = control(form, ID_LAYERS);
+    if (list == nullptr) return;
+    const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT layer = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+        if (layer < 0 || layer >= OUTPUT_LAYER_FLAGS) continue;
+        settings.layers[layer] = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 ? 1 : 0;
+    }
+}
+
+void select_all(FORM* form, bool on) {
+    HWND list = control(form, ID_LAYERS);
+    if (list == nullptr) return;
+    SendMessage(list, LB_SETSEL, on ? TRUE : FALSE, static_cast<LPARAM>(-1));
+}
+
+// The folders the PostScript and DXF devices look for their prologue files in: the program's
+// own, then the library path.
+std::string prologue_search_path() {
+    char program[MAX_PATH] = "", folder[MAX_PATH] = "", library[MAX_PATH] = "";
+    GetModuleFileName(nullptr, program, sizeof program);
+    if (path_dir(folder, program) == nullptr) folder[0] = '\0';
+    style_search_path(library, sizeof library);
+    std::string path = folder;
+    if (library[0] != '\0') path += std::string(path.empty() ? "" : ";") + library;
+    return path;
+}
 
 } // namespace
 
-int cmd_print(PCBEDITOR&) {
-    return 0;
+int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+    OUTPUTSETUP* setup = output_setup_of(form);
+    if (setup == nullptr) return 0;
+    OUTPUTSETTINGS& settings = setup->settings();
+    switch (message) {
+    case DM_INITIALISE:
+        if (HWND mode = control(form, ID_MODE)) {
+            SendMessage(mode, CB_RESETCONTENT, 0, 0);
+            for (const char* name : MODE_NAMES) SendMessage(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            SendMessage(mode, CB_SETCURSEL, static_cast<WPARAM>(mode_index(settings.mode)), 0);
+        }
+        fill_layers(form, settings, settings.mode);
+        return 0;
+    case DM_BUTTON: {
+        const int id = static_cast<int>(wparam);
+        if (id == ID_MODE) {
+            // The layers chosen so far are kept before the list shows the new mode's.
+            store_layers(form, settings);
+            fill_layers(form, settings, chosen_mode(form, settings.mode));
+        } else if (id == BUTTON_ALL_LAYERS || id == BUTTON_NO_LAYERS) {
+            select_all(form, id == BUTTON_ALL_LAYERS);
+        }
+        return 0;
+    }
+    case DM_UPDATEARGS:
+        store_layers(form, settings);
+        settings.mode = chosen_mode(form, settings.mode);
+        return 0;
+    default:
+        return 0;
+    }
 }
+
+int cmd_print(PCBEDITOR& editor) {
+    output_print(editor, editor.file_name, output_form_callback);
+    return 0; // the design is unchanged
+}
+
 int cmd_printer_setup(PCBEDITOR&) {
+    printer_setup_command();
     return 0;
 }
+
 int cmd_printer_capabilities(PCBEDITOR&) {
+    MEMSTREAM report;
+    std::string printer;
+    if (!log_printer_info(report, printer)) {
+        internal_error("%s", "Oopps!");
+        return 0;
+    }
+    const std::string text(reinterpret_cast<const char*>(report.data()), static_cast<size_t>(report.size()));
+    layout_hooks()->show_info("Printer Capabilities (" + printer + ")\n\n" + text);
     return 0;
 }
-int cmd_export_bitmap(PCBEDITOR&) {
+
+int cmd_export_bitmap(PCBEDITOR& editor) {
+    output_bitmap(editor, editor.file_name, output_form_callback);
     return 0;
 }
-int cmd_export_metafile(PCBEDITOR&) {
+
+int cmd_export_metafile(PCBEDITOR& editor) {
+    output_metafile(editor, editor.file_name, output_form_callback);
     return 0;
 }
-int cmd_export_dxf(PCBEDITOR&) {
+
+int cmd_export_dxf(PCBEDITOR& editor) {
+    output_dxf(editor, editor.file_name, prologue_search_path().c_str(), output_form_callback);
     return 0;
 }
-int cmd_export_postscript(PCBEDITOR&) {
+
+int cmd_export_postscript(PCBEDITOR& editor) {
+    output_eps(editor, editor.file_name, prologue_search_path().c_str(), output_form_callback);
     return 0;
 }
-int cmd_plot(PCBEDITOR&) {
+
+int cmd_plot(PCBEDITOR& editor) {
+    output_vector(editor, editor.file_name, prologue_search_path().c_str(), output_form_callback);
     return 0;
 }
+
 int cmd_overlay_bitmap(PCBEDITOR&) {
     return 0;
 }
-int cmd_import_bitmap(PCBEDITOR&) {
-    return 0;
+
+int cmd_import_bitmap(PCBEDITOR& editor) {
+    return bmp_file_import(editor);
 }
-int cmd_import_dxf(PCBEDITOR&) {
-    return 0;
+
+int cmd_import_dxf(PCBEDITOR& editor) {
+    return dxf_file_import(editor);
 }
+
 int cmd_design_notes(PCBEDITOR&) {
     return 0;
 }

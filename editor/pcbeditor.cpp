@@ -232,8 +232,8 @@ void PCBEDITOR::edit_loop(const char* layout_name) {
     zoom_to_box(BOX::empty(), 0, 1);
     if (layout_name != nullptr && layout_name[0] != '\0')
         layout_open_file(*this, layout_name, 0);
-    else
-        cmd_new_layout(*this);
+    else if (!modified)
+        cmd_new_layout(*this); // a design recovered at start-up (changed) is kept
     update_menus();
     while (!quit) {
         const int code = trap_run([this] {

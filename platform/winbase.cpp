@@ -409,24 +409,20 @@ BOOL FindClose(HANDLE search) {
     return TRUE;
 }
 
-DWORD GetTempPath(DWORD n, char* buffer) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    struct CANDIDATE {
-        std::string root;
-        std::vector<std::string> own; // made below the root: each must be this user's own folder
-    } candidates[2];
-    if (runtime && *runtime == '/') candidates[0] = {runtime, {"quor"}};
-    if (cache && *cache == '/')
-        candidates[1] = {cache, {"quor", "tmp"}};
-    else if (home && *home == '/')
-        candidates[1] = {std::string(home) + "/.cache", {"quor", "tmp"}};
-    // The first that can be made and is this user's alone at every step; a runtime folder that
-    // is not (a link planted in its place) gives way to the cache folder.
+namespace {
+
+struct PRIVATEFOLDER {
+    std::string root;
+    std::vector<std::string> own; // made below the root: each must be this user's own folder
+};
+
+// The first candidate that can be made and is this user's alone at every step below its root
+// (a link planted in its place gives way to the next), with a trailing '/' into the buffer.
+DWORD first_private_folder(const PRIVATEFOLDER* candidates, int count, DWORD n, char* buffer) {
     std::string base;
     DWORD failure = ERROR_PATH_NOT_FOUND;
-    for (const CANDIDATE& c : candidates) {
+    for (int i = 0; i < count; ++i) {
+        const PRIVATEFOLDER& c = candidates[i];
         if (c.root.empty()) continue;
         if (!make_dirs(c.root, 0700)) {
             failure = set_last_error_from_errno(errno);
@@ -463,6 +459,32 @@ DWORD GetTempPath(DWORD n, char* buffer) {
     }
     std::memcpy(buffer, base.c_str(), base.size() + 1);
     return static_cast<DWORD>(base.size());
+}
+
+} // namespace
+
+DWORD GetTempPath(DWORD n, char* buffer) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    PRIVATEFOLDER candidates[2];
+    if (runtime && *runtime == '/') candidates[0] = {runtime, {"quor"}};
+    if (cache && *cache == '/')
+        candidates[1] = {cache, {"quor", "tmp"}};
+    else if (home && *home == '/')
+        candidates[1] = {std::string(home) + "/.cache", {"quor", "tmp"}};
+    return first_private_folder(candidates, 2, n, buffer);
+}
+
+DWORD get_state_path(DWORD n, char* buffer) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    PRIVATEFOLDER candidate;
+    if (state && *state == '/')
+        candidate = {state, {"quor"}};
+    else if (home && *home == '/')
+        candidate = {std::string(home) + "/.local/state", {"quor"}};
+    return first_private_folder(&candidate, 1, n, buffer);
 }
 
 UINT GetTempFileName(const char* folder, const char* prefix, UINT unique, char* path) {

@@ -95,6 +95,10 @@ BOOL FindClose(HANDLE search);
 // mode 0700 and used only when it is a real folder (not a link) owned by this user. The length,
 // 0 on failure.
 DWORD GetTempPath(DWORD n, char* buffer);
+// The per-user state folder, with a trailing '/': $XDG_STATE_HOME/quor (default
+// ~/.local/state/quor), for what must outlive a logout or a reboot (the runtime folder is
+// emptied then). Made and checked as the temporary folder is. The length, 0 on failure.
+DWORD get_state_path(DWORD n, char* buffer);
 // Creates a new empty file "<prefix><hex>.TMP" in the folder exclusively with mode 0600 (never
 // through a link) and stores its path (MAX_PATH bytes). unique != 0 names the file without
 // creating it, as on Win32. The number used, 0 on failure.

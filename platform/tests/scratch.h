@@ -1,6 +1,6 @@
 #pragma once
-// A private scratch folder for one test process: the per-user folders (XDG runtime, config and
-// cache) point into it, so tests never touch the home folder and never see each other's files.
+// A private scratch folder for one test process: the per-user folders (XDG runtime, config,
+// cache and state) point into it, so tests never touch the home folder and never see each other's files.
 // It is removed when the process that made it ends.
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,7 @@ inline const std::string& scratch_dir() {
         setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
         setenv("XDG_CACHE_HOME", (d + "/cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
         static const pid_t owner = getpid();
         static std::string remove_at_exit = d;
         std::atexit([] {
