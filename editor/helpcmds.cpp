@@ -1,9 +1,138 @@
-// Help and the about box. They come with the help work; until then they answer 0.
-#include "editor/commands.h"
+#include "editor/helpcmds.h"
 
-int cmd_about(PCBEDITOR&) {
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/pathutil.h"
+#include "core/strfuncs.h"
+#include "core/sysinfo.h"
+#include "core/usermsg.h"
+#include "editor/commands.h"
+#include "editor/framewindow.h"
+#include "editor/pcbeditor.h"
+#include "forms/form.h"
+#include "forms/formcallbacks.h"
+#include "forms/formopen.h"
+#include "forms/toolkit.h"
+#include "layout/connection.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
+#include "layout/padrec.h"
+#include "layout/padstyle.h"
+#include "layout/track.h"
+#include "platform/winbase.h"
+#include "platform/winshell.h"
+#include "platform/windlg.h"
+#include "platform/winuser.h"
+
+namespace {
+
+constexpr const char* RELEASE = "Release 6.6, Service Pack 1";
+constexpr const char* WEB_ADDRESS = "https://quor.example.org/";
+constexpr int ABOUT_TEXT_ID = 101;
+constexpr double UNITS_PER_INCH = 2540000.0;
+
+std::string inches(double length) {
+    if (length <= 0) return "0";
+    char text[64];
+    std::snprintf(text, sizeof text, "%gin", length / UNITS_PER_INCH);
+    return text;
+}
+
+std::string version(uint32_t v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d", static_cast<int>(v >> 16), static_cast<int>(v & 0xFFFF));
+    return text;
+}
+
+int about_callback(FORM* form, UINT message, WPARAM, LPARAM) {
+    if (message != DM_INITIALISE) return 0;
+    const char* text = nullptr;
+    if (!form->args.take_text(text, "the summary")) return 3;
+    if (form->hwnd != nullptr) SetDlgItemText(form->hwnd, ABOUT_TEXT_ID, text);
     return 0;
 }
-int cmd_help(PCBEDITOR&) {
-    return 0;
+
+} // namespace
+
+DESIGNSUMMARY design_summary() {
+    DESIGNSUMMARY s;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        ++s.objects;
+    copper_store.for_each_pad([&](PADREC* pad) {
+        if (pad->is_owned())
+            ++s.pins;
+        else
+            ++s.free_pads;
+        const PADSTYLE* style = pad->style_object();
+        if (style != nullptr && style->has_hole()) ++s.drilled;
+    });
+    double length = 0;
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        copper_store.for_each_track(layer, [&](TRACK* track) {
+            ++s.tracks;
+            length += track->length();
+        });
+    s.track_length = inches(length);
+    s.nets = net_table.count();
+    double unrouted = 0;
+    for (int32_t i = 0; i < connection_list.count(); ++i) {
+        const CONNECTION* c = connection_list.at(i);
+        if (c == nullptr || c->is_gone()) continue;
+        ++s.unrouted;
+        unrouted += c->length();
+    }
+    s.unrouted_length = inches(unrouted);
+    return s;
+}
+
+std::string about_text(const DESIGNSUMMARY& s) {
+    char os[256] = "";
+    os_version_text(os, sizeof os);
+    MEMORYFIGURES memory{};
+    memory_status(&memory);
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "%s\n%s\n%s\n\n"
+                  "Components: %d\nPins: %d    Free pads and vias: %d\nDrilled pads: %d\n"
+                  "Tracks: %d    Track length: %s\nNets: %d\nConnections to route: %d    Length: %s\n\n"
+                  "Free memory: %u KB\n%s\nCommon controls %s, shell %s",
+                  "QUOR", RELEASE, WEB_ADDRESS, s.objects, s.pins, s.free_pads, s.drilled, s.tracks,
+                  s.track_length.c_str(), s.nets, s.unrouted, s.unrouted_length.c_str(),
+                  static_cast<uint32_t>(memory.available_physical) / 1024u, os,
+                  version(ui_comctl_version).c_str(), version(ui_shell_version).c_str());
+    return text;
+}
+
+std::string help_folder() {
+    char program[MAX_PATH] = "", folder[MAX_PATH] = "", help[MAX_PATH] = "";
+    GetModuleFileName(nullptr, program, sizeof program);
+    if (path_dir(folder, program) == nullptr || path_join(help, folder, "HELP") == nullptr) return "HELP";
+    return help;
+}
+
+int cmd_about(PCBEDITOR&) {
+    register_form_callback("quor_aif", about_callback);
+    const std::string text = about_text(design_summary());
+    form_open("quor_aif", text.c_str());
+    return 1;
+}
+
+int cmd_help(PCBEDITOR& editor) {
+    const char* file = (editor.command & 0xFFF) == 0xA1 ? "README.HLP" : "QUOR.HLP";
+    // The help engine works from the help folder; the current folder is left as it was.
+    char here[MAX_PATH] = "";
+    const bool remembered = getcwd(here, sizeof here) != nullptr;
+    const std::string folder = help_folder();
+    const bool moved = chdir(folder.c_str()) == 0;
+    char path[MAX_PATH] = "";
+    path_join(path, folder.c_str(), file);
+    const BOOL shown = WinHelp(main_window(), path, HELP_CONTENTS, 0);
+    if (moved && remembered && chdir(here) != 0) {
+        // The old folder has gone: nothing to go back to.
+    }
+    if (!shown) status_message("Help (%s) is not available on this system.", file);
+    return 1;
 }
