@@ -105,9 +105,10 @@ int file_number(const char* file_name, size_t prefix_length) {
 void quarantine(const std::string& damaged) {
     const std::string aside = damaged + ".damaged";
     if (std::rename(damaged.c_str(), aside.c_str()) != 0) std::remove(damaged.c_str());
-    alert_show(ALERT_WARNING, "+OK",
-               "The autosave file %s could not be read back; it was renamed %s and the design was not recovered.",
-               damaged.c_str(), aside.c_str());
+    alert_show(
+        ALERT_WARNING, "+OK",
+        "The autosave file %s could not be read back; it was renamed %s and the design was not recovered.",
+        damaged.c_str(), aside.c_str());
 }
 
 // Offers the file (open and locked by this run) for recovery. true when its design was restored
@@ -120,8 +121,8 @@ bool offer(PCBEDITOR& editor, int fd, const std::string& where) {
         quarantine(where);
         return false;
     }
-    if (trailer == TRAILER::NOTHING || alert_show(ALERT_QUESTION, "+Yes\\No", "Recover design: '%s'?",
-                                                  name.c_str()) != 0) {
+    if (trailer == TRAILER::NOTHING ||
+        alert_show(ALERT_QUESTION, "+Yes\\No", "Recover design: '%s'?", name.c_str()) != 0) {
         std::remove(where.c_str());
         return false;
     }

@@ -23,8 +23,8 @@
 #include "layout/padstyle.h"
 #include "layout/track.h"
 #include "platform/winbase.h"
-#include "platform/winshell.h"
 #include "platform/windlg.h"
+#include "platform/winshell.h"
 #include "platform/winuser.h"
 
 namespace {

@@ -36,8 +36,8 @@ constexpr int HINT_OUTPUT_AREA = 5380, HINT_OUTPUT_ORIGIN = 5382;
 constexpr int BUTTON_ALL_LAYERS = 162, BUTTON_NO_LAYERS = 163;
 
 // The modes of the MODE list, from the first code on.
-const char* const MODE_NAMES[] = {"Artwork", "Solder Resist", "SMT Paste Mask", "Drill Plot", "Drill Data",
-                                  "Mechanical with Copper"};
+const char* const MODE_NAMES[] = {"Artwork",    "Solder Resist", "SMT Paste Mask",
+                                  "Drill Plot", "Drill Data",    "Mechanical with Copper"};
 constexpr int MODE_COUNT = static_cast<int>(std::size(MODE_NAMES));
 
 int mode_index(int32_t mode) {
@@ -58,7 +58,8 @@ void fill_layers(FORM* form, const OUTPUTSETTINGS& settings, int32_t mode) {
     int layers[32];
     const int n = output_mode_layers(mode, layers);
     for (int i = 0; i < n; ++i) {
-        const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(layer_name(layers[i])));
+        const LRESULT at =
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(layer_name(layers[i])));
         if (at < 0) continue;
         SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), layers[i]);
         SendMessage(list, LB_SETSEL, settings.layers[layers[i]] ? TRUE : FALSE, at);
@@ -115,7 +116,8 @@ int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
     case DM_INITIALISE:
         if (HWND mode = control(form, ID_MODE)) {
             SendMessage(mode, CB_RESETCONTENT, 0, 0);
-            for (const char* name : MODE_NAMES) SendMessage(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            for (const char* name : MODE_NAMES)
+                SendMessage(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
             SendMessage(mode, CB_SETCURSEL, static_cast<WPARAM>(mode_index(settings.mode)), 0);
         }
         fill_layers(form, settings, settings.mode);

@@ -105,7 +105,7 @@ TEST_F(Autosave, ThisRunsFileIsPrivateAndNumberedAboveTheFilesOthersHold) {
         mode_t mode = 0;
         step([&] {
             own = autosave_path();
-            struct stat st{};
+            struct stat st {};
             if (lstat(own.c_str(), &st) == 0) mode = st.st_mode;
         });
         EXPECT_EQ(run("/Q"), EXIT_NORMAL);

@@ -40,7 +40,8 @@ TEST_F(EditorRun, TheOutputFormsShowTheModesAndTheirLayersAndStoreTheChoice) {
         // The drill plot chosen, then its layers but the first cleared, then OK.
         HWND mode = GetDlgItem(form.hwnd, ID_MODE);
         SendMessage(mode, CB_SETCURSEL, 3, 0);
-        SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(ID_MODE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mode));
+        SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(ID_MODE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(mode));
         HWND layers = GetDlgItem(form.hwnd, ID_LAYERS);
         for (int i = 0; i < count_of(form.hwnd, ID_LAYERS, LB_GETCOUNT); ++i) {
             char text[64] = "";
@@ -88,7 +89,8 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
         getcwd(after, sizeof after);
     });
     EXPECT_EQ(run("/Q"), EXIT_NORMAL);
-    EXPECT_EQ(empty.objects + empty.pins + empty.free_pads + empty.drilled + empty.tracks + empty.unrouted, 0);
+    EXPECT_EQ(empty.objects + empty.pins + empty.free_pads + empty.drilled + empty.tracks + empty.unrouted,
+              0);
     EXPECT_EQ(empty.track_length, "0");
     EXPECT_EQ(empty.unrouted_length, "0");
     EXPECT_NE(about.find("QUOR\nRelease 6.6, Service Pack 1"), std::string::npos) << about;
