@@ -18,6 +18,7 @@
 #include "forms/formopen.h"
 #include "forms/selector.h"
 #include "forms/static.h"
+#include "forms/textviewer.h"
 #include "layout/library.h"
 #include "layout/msgtext.h"
 #include "layout/stylefile.h"
@@ -106,8 +107,12 @@ public:
         std::snprintf(path, static_cast<size_t>(size), "%s", chosen->file);
         return true;
     }
+    // A text viewer of its own, which the user keeps open beside the form as long as wanted.
     void show_text(const char* title, const std::string& text) override {
-        alert_box(nullptr, nullptr, IDI_INFORMATION, 0, title, "+&OK", 0, 0, text.c_str(), nullptr);
+        auto* viewer = new TEXTVIEWER(title, text.c_str(), nullptr,
+                                      TEXTVIEWER::CAN_CLOSE | TEXTVIEWER::CAN_SAVE | TEXTVIEWER::CAN_COPY |
+                                          TEXTVIEWER::SELF_DELETE);
+        viewer->show();
     }
 
 private:

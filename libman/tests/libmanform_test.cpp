@@ -11,6 +11,7 @@
 
 #include "core/registry.h"
 #include "core/stringlist.h"
+#include "forms/textviewer.h"
 #include "layout/libset.h"
 #include "layout/tests/libfixture.h"
 #include "libman/libmanform.h"
@@ -377,4 +378,23 @@ TEST_F(MANAGERFORM, MoveTheReadOnlyAttributeAndARaisedErrorThroughTheForm) {
     EXPECT_EQ(error.rfind("Internal Exception: \"Part R0805 of library ", 0), 0u) << error;
     EXPECT_TRUE(running_after_error);
     EXPECT_EQ(right->read("R0805"), block("right resistor"));
+}
+
+TEST_F(MANAGERFORM, TheDumpOpensATextViewer) {
+    set_libman_hooks(nullptr); // the form's own
+    const size_t before = text_viewers.size();
+    std::string first_line;
+    run([&](FORM& form) {
+        select_rows(form.hwnd, LLIST, {0}); // C0603
+        press(form, ID_DUMP);
+        ASSERT_EQ(text_viewers.size(), before + 1);
+        TEXTVIEWER* viewer = text_viewers.back();
+        ASSERT_NE(viewer->pane, nullptr);
+        for (int i = 0; i < viewer->pane->line_count(); ++i)
+            if (viewer->pane->line(i).find("C0603") != std::string::npos) first_line = viewer->pane->line(i);
+        viewer->close(); // deletes itself
+    });
+    set_libman_hooks(&log);
+    EXPECT_EQ(text_viewers.size(), before);
+    EXPECT_NE(first_line.find("C0603"), std::string::npos);
 }
