@@ -39,6 +39,13 @@ int cmd_output_origin(PCBEDITOR& editor);
 
 // Modes (editor/modes.cpp) and the repaint (editor/viewcontrol.cpp).
 int cmd_start_mode(PCBEDITOR& editor);
+// The right-button handler of the placement modes and the zone mode (PCBEDITOR::tag_or_delete).
+int mode_tag_or_delete(PCBEDITOR& editor);
+// The setups of the mode groups: each writes the enter callback, the button handlers and the
+// command table (placemodes.cpp, routemodes.cpp, pickermodes.cpp).
+void setup_placement_mode(PCBEDITOR& editor);
+void setup_routing_mode(PCBEDITOR& editor);
+void setup_picker_mode(PCBEDITOR& editor);
 int cmd_apply_selectors(PCBEDITOR& editor);
 int cmd_redraw_changes(PCBEDITOR& editor);
 

@@ -1,13 +1,39 @@
-// The editing modes: the mode number follows the Mode tool bar's value, the callbacks a mode
-// installs are cleared and set on each switch. So far the modes install no callbacks of their
-// own (the placement, routing and picker modes come with their work), so every mode answers a
-// press in the edit view by doing nothing.
+// The editing modes: the mode number follows the Mode tool bar's value; each switch clears the
+// callbacks of the mode left and runs the setup of the new mode's group. Selection, tagging by
+// clicks and by a rubber band, and the right button that tags and then deletes.
+#include "core/usermsg.h"
 #include "editor/cmdtable.h"
 #include "editor/commands.h"
+#include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
 #include "editor/toolbars.h"
+#include "editor/views.h"
+#include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/layoutobject.h"
 #include "layout/objectlist.h"
+#include "layout/undosnapshot.h"
+#include "view/crosshair.h"
+#include "view/inputstep.h"
+#include "view/mousetrack.h"
+#include "view/rubberband.h"
+
+namespace {
+
+constexpr int MSG_READ_ONLY = 3332;
+constexpr int MSG_LOCKED = 3333;
+constexpr uint32_t CMD_PREVIEW_REFRESH = 4;
+constexpr uint32_t CMD_MAIN_MODE = 0x100, CMD_PICKER_MODE = 0x80;
+constexpr uint32_t CMD_AUTOMATIC_NAMING = 0x64;
+// Every layer, for the tag box and the hit test while no layer bar chooses one.
+constexpr LAYERSET EVERY_LAYER{0xFFFFFFFFu};
+
+// The modes toolbar's value of a mode.
+int32_t toolbar_value(int32_t mode) {
+    return mode < 16 ? mode : mode < 32 ? 0x10 | (mode - 16) : 0x20 | (mode - 32);
+}
+
+} // namespace
 
 int PCBEDITOR::start_mode() {
     if ((command & CMD_CODE_MASK) == CMD_MODE_GROUP) {
@@ -15,11 +41,10 @@ int PCBEDITOR::start_mode() {
         if (group >= 1 && group <= 4)
             modes_toolbar_select((group - 1) << 4);
         else if (group == 0xF)
-            modes_toolbar_select(previous_mode < 16   ? previous_mode
-                                 : previous_mode < 32 ? 0x10 | (previous_mode - 16)
-                                                      : 0x20 | (previous_mode - 32));
+            modes_toolbar_select(toolbar_value(previous_mode));
     }
     if (mode_leave != nullptr) mode_leave(*this);
+    // The mode being left is the one a later 0xF008 goes back to.
     previous_mode = mode;
     preview = nullptr;
     overlay_extent = nullptr;
@@ -27,53 +52,154 @@ int PCBEDITOR::start_mode() {
     hover = nullptr;
     mode_leave = nullptr;
     const int32_t t = modes_toolbar_value();
-    switch (t >> 4) {
-    case 0:
-        mode = t & 15;
-        break;
-    case 1:
-        mode = 16 + (t & 15);
-        break;
-    case 2:
-        mode = 32 + (t & 15);
-        break;
-    default:
-        return 0; // neither the mode nor its callbacks change
-    }
+    const int32_t group = t >> 4;
+    if (group < 0 || group > 2) return activate_mode(); // neither the mode nor its callbacks change
+    mode = 16 * group + (t & 15);
     mode_enter = nullptr;
     left_button = nullptr;
     right_button = nullptr;
     mode_commands = nullptr;
-    picker_pane = nullptr;
     picker_callback = nullptr;
+    if (group > 0 || mode <= MODE_PACKAGES)
+        setup_placement_mode(*this);
+    else if (mode <= MODE_ZONES)
+        setup_routing_mode(*this);
+    else if (mode <= MODE_PICK_COMPONENTS)
+        setup_picker_mode(*this);
+    return activate_mode();
+}
+
+int PCBEDITOR::activate_mode() {
+    SELECTORPANE* const before = picker_pane;
     if (mode_enter != nullptr) mode_enter(*this);
-    automatic_naming = 0;
+    // A pane chosen by the enter callback is placed and shown by the picker panes' own work.
+    (void)before;
+    const uint32_t code = command & CMD_CODE_MASK;
+    if (preview != nullptr && (code == CMD_MAIN_MODE || code == CMD_PICKER_MODE)) {
+        preview(*this);
+    } else if (overview_stale) {
+        update_overview();
+        if (overview != nullptr) redraw_view(*overview);
+        overview_stale = 0;
+    }
+    if (automatic_naming && mode != MODE_PICK_COMPONENTS) {
+        // The naming command, run with another command word, switches the naming off.
+        const int32_t saved = command;
+        if ((command & CMD_CODE_MASK) == CMD_AUTOMATIC_NAMING) command = 0;
+        cmd_automatic_naming(*this);
+        command = saved;
+        automatic_naming = 0;
+    }
     update_menus();
-    return 0;
+    return 1;
 }
 
 void PCBEDITOR::set_mode(int32_t new_mode) {
     if (new_mode == mode) return;
-    modes_toolbar_select(new_mode < 16   ? new_mode
-                         : new_mode < 32 ? 0x10 | (new_mode - 16)
-                                         : 0x20 | (new_mode - 32));
+    modes_toolbar_select(toolbar_value(new_mode));
     start_mode();
 }
 
-void PCBEDITOR::mode_for_picker() {}
+void PCBEDITOR::mode_for_picker() {
+    // The pane shown decides the mode; until the picker panes exist it stays as it is.
+    cursor_hide();
+    set_mode(mode);
+    current_object = nullptr;
+    edited_object = nullptr;
+    if (preview != nullptr) preview(*this);
+    if (main_window() != nullptr)
+        PostMessage(main_window(), WM_COMMAND, MAKEWPARAM(0, CMD_PREVIEW_REFRESH), 0);
+    cursor_show();
+    input_wait_buttons_up();
+}
 
 void PCBEDITOR::select(LAYOUTOBJECT* object) {
+    if (object != nullptr) {
+        int32_t selection_class = 0;
+        LAYERSET layers;
+        if (object->get_kind_and_layers(selection_class, layers) == 1)
+            set_mode(selection_class == SELECT_BITMAP ? MODE_PICK_COMPONENTS : selection_class);
+    }
+    if (object != edited_object) {
+        edited_object = nullptr;
+        redraw_changes();
+    }
     current_object = object;
+    edited_object = object;
 }
 
 int PCBEDITOR::apply_selectors() {
-    return 0;
+    if (read_only) {
+        error_by_id(MSG_READ_ONLY);
+        return 0;
+    }
+    if (current_object == nullptr) {
+        if (preview != nullptr) preview(*this);
+        return 1;
+    }
+    if (current_object->locked) {
+        select(current_object);
+        error_by_id(MSG_LOCKED);
+        return 0;
+    }
+    // The layer bar and the object selector that give the placement come with the tool bars.
+    return 1;
 }
 
 void PCBEDITOR::untag_all() {
     object_list.untag_all();
     copper_store.untag_all();
-    tag_box = BOX::empty();
+    connection_list.untag_all();
+    current_object = nullptr;
+    edited_object = nullptr;
+}
+
+int PCBEDITOR::tag_or_delete() {
+    const POINT at = edit_track != nullptr ? edit_track->snapped : last_pointer;
+    LAYOUTOBJECT* hit = object_list.hit_test(EVERY_LAYER, at.x, at.y, hit_tolerance);
+    if (hit == nullptr) return tag_box_drag();
+    if (hit->tagged) {
+        if (read_only) {
+            error_by_id(MSG_READ_ONLY);
+            return 0;
+        }
+        if (hit->locked) {
+            error_by_id(MSG_LOCKED);
+            return 0;
+        }
+        layout_undo_checkpoint(*this, UNDO_BEGIN);
+        current_object = nullptr;
+        edited_object = nullptr;
+        hit->detach();
+    } else {
+        select(hit);
+        hit->tag();
+    }
+    redraw_changes();
+    return 1;
+}
+
+int PCBEDITOR::tag_box_drag() {
+    untag_all();
+    if (!tag_box.is_empty()) {
+        if (change_draw.is_empty())
+            change_draw = tag_box;
+        else
+            change_draw.unite(tag_box);
+        tag_box = BOX::empty();
+        redraw_changes();
+    }
+    if (edit_view == nullptr || edit_track == nullptr) return 0;
+    BOX box;
+    if (!drag_box(box, *edit_view, *edit_track, 1) || box.x1 == box.x2 || box.y1 == box.y2) return 0;
+    const LAYERSET layers = tag_layer < 0 ? EVERY_LAYER : LAYERSET(static_cast<uint32_t>(tag_layer));
+    object_list.tag_in_box(box, tag_kinds, layers);
+    copper_store.tag_in_area(box, TAG_AREA_TRACKS | TAG_AREA_FREE_PADS, layers);
+    tag_box = box;
+    change_draw = box;
+    change_erase = BOX::empty();
+    redraw_changes();
+    return 1;
 }
 
 int cmd_start_mode(PCBEDITOR& editor) {
@@ -82,4 +208,8 @@ int cmd_start_mode(PCBEDITOR& editor) {
 
 int cmd_apply_selectors(PCBEDITOR& editor) {
     return editor.apply_selectors();
+}
+
+int mode_tag_or_delete(PCBEDITOR& editor) {
+    return editor.tag_or_delete();
 }

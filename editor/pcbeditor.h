@@ -34,6 +34,9 @@ using OVERLAYPAINTFN = void (*)(PCBEDITOR& editor, DVC& view, const BOX& area);
 
 // The modes toolbar's value of the components mode, the first button of the first group.
 constexpr int32_t MODE_COMPONENTS = 0;
+constexpr int32_t MODE_PACKAGES = 1, MODE_TRACKS = 2, MODE_VIAS = 3, MODE_ZONES = 4;
+// The picker mode over the components pane.
+constexpr int32_t MODE_PICK_COMPONENTS = 7;
 
 class PCBEDITOR : public OUTPUTEDITOR {
 public:
@@ -119,11 +122,18 @@ public:
 
     // Modes (editor/modes.cpp).
     int start_mode();
+    // Finishes a mode switch: the enter callback, the picker pane, the preview, the menus.
+    int activate_mode();
     void set_mode(int32_t new_mode);
     void mode_for_picker();
     void select(LAYOUTOBJECT* object);
     int apply_selectors();
     void untag_all();
+    // The right button of the placement modes and the zone mode: an untagged object under the
+    // pointer is selected and tagged, a tagged one deleted, empty board starts a tag box.
+    int tag_or_delete();
+    // Rubber-band tagging with the right button: 0 when cancelled or of no size.
+    int tag_box_drag();
 
     // The views (editor/viewcontrol.cpp).
     void zoom_to_box(const BOX& box, int margin, int redraw);
