@@ -1,12 +1,173 @@
 #include "editor/preferences.h"
 
+#include <cstring>
+#include <vector>
+
+#include "core/registry.h"
+#include "editor/autosave.h"
 #include "editor/commands.h"
+#include "editor/pcbeditor.h"
+#include "forms/alert.h"
+#include "layout/connectionlist.h"
 #include "layout/designstyles.h"
+#include "layout/layouthooks.h"
+#include "layout/pinname.h"
+#include "layout/strategy.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
 
 namespace {
 int read_this_run = 0;
+}
+
+// ---- The preferences block ----
+
+namespace {
+
+constexpr char SIGNATURE[] = "QUOR CONFIGURATION FILE\x1A";
+
+void put16(uint8_t* b, int at, int32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* b, int at, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+int32_t get16(const uint8_t* b, int at) {
+    return static_cast<int16_t>(static_cast<uint16_t>(b[at] | b[at + 1] << 8));
+}
+int32_t get32(const uint8_t* b, int at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+                                static_cast<uint32_t>(b[at + 2]) << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+PREFSBLOCK built_in() {
+    PREFSBLOCK p{};
+    uint8_t* b = p.bytes.data();
+    std::memcpy(b, SIGNATURE, PREFS_SIGNATURE_SIZE);
+    put16(b, PREFS_AUTOSAVE_MINUTES, 15);
+    put16(b, PREFS_UNDO_DEPTH, 20);
+    put16(b, 32, 4);
+    put16(b, PREFS_TOOLTIP_DELAY, 1000);
+    const int32_t grids[PREFS_GRID_COUNT] = {2540, 12700, 63500, 127000, 10000, 50000, 100000, 250000};
+    for (int i = 0; i < PREFS_GRID_COUNT; ++i)
+        put32(b, PREFS_GRIDS + 4 * i, grids[i]);
+    put32(b, 80, 8);
+    put32(b, 84, 152400), put32(b, 88, 127000), put32(b, 92, 1);
+    put32(b, 96, 152400), put32(b, 100, 127000), put32(b, 104, 0);
+    put32(b, 148, 152400), put32(b, 152, 127000);
+    const int32_t rules[CLEARANCE_COUNT] = {25400, 25400, 25400, 38100, 38100};
+    for (int i = 0; i < CLEARANCE_COUNT; ++i)
+        put32(b, PREFS_DESIGN_RULES + 4 * i, rules[i]);
+    put32(b, 180, 127000), put32(b, 184, 2540), put32(b, 188, 100);
+    put32(b, 192, 20320);
+    put32(b, 196, 1), put32(b, 200, 0), put32(b, 204, 1000);
+    std::memcpy(b + 208, "T10", 3);
+    std::memcpy(b + 220, "RELIEF", 6);
+    const int32_t pairs[16] = {15, 2, 1, 4, 3, 6, 5, 8, 7, 10, 11, 9, 13, 14, 12, 0};
+    for (int i = 0; i < 16; ++i)
+        put32(b, PREFS_LAYER_PAIRS + 4 * i, pairs[i]);
+    for (int layer = 0; layer < 30; ++layer)
+        put32(b, PREFS_LAYER_COLOURS + 4 * layer, layer == 0 ? 0x0000C0 : layer == 15 ? 0xC00000 : 0xC0C0C0);
+    put32(b, PREFS_RATSNEST_COLOUR, 0x80FFFF);
+    put32(b, PREFS_HIGHLIGHT_COLOUR, 0xFFFFFF);
+    put32(b, PREFS_BACKGROUND_COLOUR, 0x000000);
+    put32(b, PREFS_FORCE_VECTOR_COLOUR, 0xFF80FF);
+    put32(b, PREFS_PIN_NAME_COLOUR, 0xFFFFC0);
+    return p;
+}
+
+PREFSBLOCK& live() {
+    static PREFSBLOCK block = built_in();
+    return block;
+}
+
+// The image checked and taken into the live block: its signature must match; a field that would
+// index or divide out of range keeps its built-in value, the rest is used. 0 when refused.
+int take_image(const uint8_t* data, size_t size) {
+    if (data == nullptr || size != PREFS_SIZE || std::memcmp(data, SIGNATURE, PREFS_SIGNATURE_SIZE) != 0)
+        return 0;
+    const PREFSBLOCK defaults = built_in();
+    PREFSBLOCK taken;
+    std::memcpy(taken.bytes.data(), data, PREFS_SIZE);
+    uint8_t* b = taken.bytes.data();
+    auto keep32 = [&](int at) { std::memcpy(b + at, defaults.bytes.data() + at, 4); };
+    for (int i = 0; i < 16; ++i) {
+        const int32_t to = get32(b, PREFS_LAYER_PAIRS + 4 * i);
+        if (to < 0 || to > 15) keep32(PREFS_LAYER_PAIRS + 4 * i);
+    }
+    for (int i = 0; i < PREFS_GRID_COUNT; ++i)
+        if (get32(b, PREFS_GRIDS + 4 * i) <= 0) keep32(PREFS_GRIDS + 4 * i);
+    for (int i = 0; i < CLEARANCE_COUNT; ++i)
+        if (get32(b, PREFS_DESIGN_RULES + 4 * i) < 0) keep32(PREFS_DESIGN_RULES + 4 * i);
+    if (get16(b, PREFS_AUTOSAVE_MINUTES) < 0)
+        std::memcpy(b + PREFS_AUTOSAVE_MINUTES, defaults.bytes.data() + PREFS_AUTOSAVE_MINUTES, 2);
+    if (get16(b, PREFS_UNDO_DEPTH) <= 0)
+        std::memcpy(b + PREFS_UNDO_DEPTH, defaults.bytes.data() + PREFS_UNDO_DEPTH, 2);
+    if (get16(b, PREFS_TOOLTIP_DELAY) < 0)
+        std::memcpy(b + PREFS_TOOLTIP_DELAY, defaults.bytes.data() + PREFS_TOOLTIP_DELAY, 2);
+    live() = taken;
+    return 1;
+}
+
+// The globals that stand for the block's fields.
+void apply_block() {
+    const uint8_t* b = live().bytes.data();
+    for (int i = 0; i < CLEARANCE_COUNT; ++i)
+        design_rule_defaults[i] = get32(b, PREFS_DESIGN_RULES + 4 * i);
+    ratsnest_colour = get32(b, PREFS_RATSNEST_COLOUR) & 0xFFFFFF;
+    force_vector_colour = get32(b, PREFS_FORCE_VECTOR_COLOUR) & 0xFFFFFF;
+    pin_name_colour = get32(b, PREFS_PIN_NAME_COLOUR) & 0xFFFFFF;
+    autosave_minutes = get16(b, PREFS_AUTOSAVE_MINUTES);
+    pcb_editor.undo_depth = static_cast<uint16_t>(get16(b, PREFS_UNDO_DEPTH));
+}
+
+int read_stored_block() {
+    if (settings_value_size(nullptr, "Preferences") != PREFS_SIZE) return 0;
+    std::vector<uint8_t> stored(PREFS_SIZE);
+    if (settings_get_binary(nullptr, "Preferences", stored.data(), PREFS_SIZE) != PREFS_SIZE) return 0;
+    return take_image(stored.data(), stored.size());
+}
+
+} // namespace
+
+const PREFSBLOCK& preferences_block() {
+    return live();
+}
+
+void reset_preferences() {
+    live() = built_in();
+    apply_block();
+}
+
+int32_t preference_layer_pair(int layer) {
+    if (layer < 0 || layer > 15) return layer;
+    return get32(live().bytes.data(), PREFS_LAYER_PAIRS + 4 * layer);
+}
+
+int32_t preference_grid_step(int index) {
+    if (index < 0 || index >= PREFS_GRID_COUNT) return 0;
+    return get32(live().bytes.data(), PREFS_GRIDS + 4 * index);
+}
+
+int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {
+    if (!take_image(static_cast<const uint8_t*>(data), size)) return PREFS_SIZE;
+    apply_block();
+    layout_hooks()->redraw_all();
+    return 0;
+}
+
+int write_preferences() {
+    const PREFSBLOCK& b = live();
+    if (settings_set_binary(nullptr, "Preferences", b.bytes.data(), PREFS_SIZE) != 1) {
+        alert_show(ALERT_WARNING, "+OK", "%s", "The preferences could not be written.");
+        return 0;
+    }
+    if (!pcb_editor.cadcam_path.empty())
+        settings_set_string(nullptr, "CADCAM Path", pcb_editor.cadcam_path.c_str());
+    return 1;
 }
 
 STARTUPSETTINGS read_startup_settings() {
@@ -15,6 +176,12 @@ STARTUPSETTINGS read_startup_settings() {
 
 int read_preferences(const char*, int skip) {
     read_this_run = skip ? 0 : 1;
+    if (!skip) {
+        read_stored_block();
+        char path[517] = "";
+        if (settings_get_string(nullptr, "CADCAM Path", path, sizeof path) > 1) pcb_editor.cadcam_path = path;
+    }
+    apply_block();
     return read_this_run;
 }
 

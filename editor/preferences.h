@@ -1,7 +1,9 @@
 #pragma once
-// The user's preferences. So far the start-up settings are the built-in defaults and the stored
-// preferences are not read; the preferences block, its forms and the commands 0x91-0x9f come
-// with the settings work.
+// The user's preferences: the start-up settings and the preferences block with the settings it
+// stands for (design-rule defaults, colours, undo depth, autosave interval, layer pairs, grids).
+// The settings forms and the commands 0x91-0x9f are not there yet (cmd_settings_form answers 0).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct STARTUPSETTINGS {
@@ -20,3 +22,49 @@ int preferences_read();
 // REFERENCE", "PART VALUE", "DIMENSION" and "SCRIPT". Those missing from the design's tables
 // are added (a design read from a file keeps the styles it brought).
 void init_default_styles();
+
+// ---- The preferences block ----
+// The live settings: one block of PREFS_SIZE bytes, stored whole as the binary value
+// "Preferences" at the root of the program's settings. It begins with a signature; numbers are
+// little-endian. A stored block (or an image loaded by the user) is taken only when it has
+// exactly PREFS_SIZE bytes and the signature; a field that would index or divide out of range (a
+// layer pair outside 0-15, a grid step of 0 or less, a negative clearance, an undo depth of 0 or
+// less) keeps its built-in value while the rest of the block is used.
+class PCBEDITOR;
+
+constexpr int PREFS_SIZE = 1828;
+constexpr int PREFS_SIGNATURE_SIZE = 24;
+// Offsets of the fields the program reads.
+enum : int {
+    PREFS_AUTOSAVE_MINUTES = 26, // int16, minutes between autosaves (0: none)
+    PREFS_UNDO_DEPTH = 28,       // int16
+    PREFS_TOOLTIP_DELAY = 34,    // int16, milliseconds
+    PREFS_GRIDS = 48,            // 8 int32: four imperial, then four metric snap grid steps
+    PREFS_GRID_COUNT = 8,
+    PREFS_DESIGN_RULES = 160,  // int32 per clearance of the design-rule defaults
+    PREFS_LAYER_PAIRS = 232,   // int32 per copper layer 0-15: the layer it pairs with
+    PREFS_LAYER_COLOURS = 360, // int32 RGB per layer 0-29
+    PREFS_RATSNEST_COLOUR = 488,
+    PREFS_HIGHLIGHT_COLOUR = 492,
+    PREFS_BACKGROUND_COLOUR = 496,
+    PREFS_FORCE_VECTOR_COLOUR = 500,
+    PREFS_PIN_NAME_COLOUR = 504,
+};
+
+struct PREFSBLOCK {
+    std::array<uint8_t, PREFS_SIZE> bytes{};
+};
+
+const PREFSBLOCK& preferences_block();
+// Back to the built-in block (and the globals that stand for its fields).
+void reset_preferences();
+// The layer the pair toggle and via span go to from a copper layer (always 0-15); another layer
+// answers itself.
+int32_t preference_layer_pair(int layer);
+// Snap grid step i (0-7), always above 0.
+int32_t preference_grid_step(int index);
+// An image chosen by the user: refused (answering PREFS_SIZE, the size expected) unless it is
+// a sound block; otherwise it becomes the live block, the views are redrawn, 0.
+int32_t load_preferences_image(PCBEDITOR& editor, const void* data, size_t size);
+// Stores the block and the CADCAM path; 0 after message 1793 when the block cannot be written.
+int write_preferences();
