@@ -50,10 +50,23 @@ int compare(const char* a, const char* b, bool nocase) {
         ++i;
     // The same text (or, ignoring case, the same letters) throughout.
     if (a[i] == '\0' && b[i] == '\0') return 0;
-    while (i > 0 && is_digit(a[i - 1]))
-        --i;
-    if (!is_digit(a[i]) || !is_digit(b[i])) return plain_compare(a + i, b + i, nocase);
-    int by_value = compare_digit_runs(a + i, b + i);
+    size_t start = i;
+    while (start > 0 && is_digit(a[start - 1]))
+        --start;
+    if (!is_digit(a[start]) || !is_digit(b[start])) return plain_compare(a + start, b + start, nocase);
+    if (a[start] != '0' && b[start] != '0') {
+        // Runs without a leading zero, alike up to i: the longer is the larger, then the digit at i
+        // decides; runs that both end at i are equal in value.
+        size_t la = i, lb = i;
+        while (is_digit(a[la]))
+            ++la;
+        while (is_digit(b[lb]))
+            ++lb;
+        if (la != lb) return la > lb ? 1 : -1;
+        if (la == i) return plain_compare(a, b, nocase);
+        return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]) ? 1 : -1;
+    }
+    int by_value = compare_digit_runs(a + start, b + start);
     return by_value != 0 ? by_value : plain_compare(a, b, nocase);
 }
 
