@@ -234,13 +234,16 @@ void build_user_interface(PCBEDITOR& editor) {
     overview_track->set_anchor(POINT{editor.work_area.x1, editor.work_area.y1}, OVERVIEW_SNAP, OVERVIEW_SNAP,
                                1);
 
+    create_toolbars(frame.hwnd);
     frame.restore_bands();
+    dock_toolbars();
     editor.set_defaults();
     layout_clear(editor);
     layout_panes(editor);
 }
 
 void destroy_user_interface() {
+    destroy_toolbars();
     drc_errors().destroy_window();
     conn_errors().destroy_window();
     delete edit_track;
