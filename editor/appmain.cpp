@@ -136,6 +136,7 @@ bool parse_switch_word(const std::string& word, SWITCHWORD& out) {
         return true;
     };
     switch (out.letter) {
+    case 'D':
     case 'Q':
     case 'R':
         return rest.empty();
@@ -158,6 +159,14 @@ bool command_line_deletes_settings(const char* command_line) {
 
 bool command_line_no_splash(const char* command_line) {
     return is_word(command_line, "/Q");
+}
+
+bool command_line_dde_only(const char* command_line) {
+    for (const std::string& w : command_line_words(command_line)) {
+        SWITCHWORD s;
+        if (parse_switch_word(w, s) && s.letter == 'D') return true;
+    }
+    return false;
 }
 
 bool command_line_skips_preferences(const char* command_line) {
@@ -309,9 +318,12 @@ int app_main(HINSTANCE instance, HINSTANCE, const char* command_line, int show) 
         // 17. The windows and the editing loop.
         splash_status("Starting QUOR application");
         splash_close();
-        ShowWindow(main_window(), show);
-        if (edit_view != nullptr) ShowWindow(edit_view->hwnd, SW_SHOW);
-        if (overview != nullptr) ShowWindow(overview->hwnd, SW_SHOW);
+        if (!command_line_dde_only(command_line)) {
+            ShowWindow(main_window(), show);
+            if (edit_view != nullptr) ShowWindow(edit_view->hwnd, SW_SHOW);
+            if (overview != nullptr) ShowWindow(overview->hwnd, SW_SHOW);
+            dde_frame_shown();
+        }
         main_frame->update();
         editor.edit_loop(layout_name.c_str());
     }

@@ -10,9 +10,10 @@
 // '-': "/Q" (no splash form), "/r" (delete every stored setting), "/R", "/m", "/M" (start
 // without the stored preferences; "/r" too), "/C<x>" with an optional "=name" or ":name" ("/CL"
 // after the layout name builds a package library), "/M=name" or "/M:name" (a macro file), "/S=name"
-// or "/S:name" (the DDE service name). Letters after the switch character are taken in any case
-// except Q and r, whose entry tests are exact. Every other word, such as /home/me/board.lyt,
-// is a file name; a later one replaces an earlier one.
+// or "/S:name" (the DDE service name), "/D" (a session only for DDE clients: the frame is not
+// shown, and the program ends when its last client disconnects). Letters after the switch character are taken
+// in any case except Q and r, whose entry tests are exact. Every other word, such as /home/me/board.lyt, is a
+// file name; a later one replaces an earlier one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ bool parse_switch_word(const std::string& word, SWITCHWORD& out);
 bool command_line_deletes_settings(const char* command_line);
 bool command_line_no_splash(const char* command_line);
 bool command_line_skips_preferences(const char* command_line);
+// "/D" (any case): the frame is never shown.
+bool command_line_dde_only(const char* command_line);
 
 // Fills the layout name and the batch target (both empty when absent) and sets the editor's
 // macro file and DDE service name. A name longer than its limit is refused with a warning,

@@ -1,22 +1,532 @@
 #include "editor/dde.h"
 
-#include <string>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
 
+#include "core/pathutil.h"
+#include "core/scanner.h"
+#include "core/strfuncs.h"
+#include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "layout/designfile.h"
+#include "layout/libset.h"
+#include "layout/msgtext.h"
+#include "layout/package.h"
+#include "platform/ddeml.h"
 
 namespace {
-std::string service;
+
+// The parser's messages: the frame ("argument %d: %s") and what each letter expected.
+constexpr int MSG_ARGUMENT = 58752;
+constexpr int MSG_TEXT_EXPECTED = 58753;
+constexpr int MSG_INTEGER_EXPECTED = 58754;
+constexpr int MSG_FLAG_EXPECTED = 58755;
+constexpr int MSG_COORD_EXPECTED = 58756;
+constexpr int MSG_HEX_EXPECTED = 58757;
+
+constexpr int32_t THOU = 2540; // board units per thou
+constexpr int RELEASE_MAJOR = 6, RELEASE_MINOR = 6;
+
+struct ENGINE {
+    DWORD instance = 0;
+    HSZ service = nullptr;
+    HSZ system = nullptr;
+    std::string service_name;
+    PCBEDITOR* editor = nullptr;
+    int connections = 0;
+    bool frame_shown = false;
+    bool running_command = false; // a handler of ours runs (it may wait in a nested loop)
+};
+ENGINE engine;
+std::string last_error;
+
+__attribute__((format(printf, 1, 2))) void fail(const char* format, ...) {
+    char text[1200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    last_error = text;
 }
 
+void skip_blanks(const char*& p) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+}
+
+// Behind a value only blanks may come before the comma or the end.
+bool at_separator(const char*& p) {
+    skip_blanks(p);
+    return *p == '\0' || *p == ',';
+}
+
+bool read_flag(const char*& p, int32_t& out) {
+    const char* start = p;
+    while (*p != '\0' && *p != ',' && *p != ' ' && *p != '\t')
+        ++p;
+    const std::string word(start, p);
+    for (const char* t : {"TRUE", "T", "ON", "1"})
+        if (strcasecmp(word.c_str(), t) == 0) return out = 1, at_separator(p);
+    for (const char* f : {"FALSE", "F", "OFF", "0"})
+        if (strcasecmp(word.c_str(), f) == 0) return out = 0, at_separator(p);
+    return false;
+}
+
+bool read_integer(const char*& p, int32_t& out) {
+    if (*p == '$') {
+        ++p;
+        if (!std::isxdigit(static_cast<unsigned char>(*p))) return false;
+        uint32_t v = 0;
+        if (!scan_hex(p, v)) return false;
+        out = static_cast<int32_t>(v);
+        return at_separator(p);
+    }
+    return scan_int(p, out) && at_separator(p);
+}
+
+bool read_hex(const char*& p, int32_t& out) {
+    if (!std::isxdigit(static_cast<unsigned char>(*p))) return false;
+    uint32_t v = 0;
+    if (!scan_hex(p, v)) return false;
+    out = static_cast<int32_t>(v);
+    return at_separator(p);
+}
+
+bool read_text(const char*& p, std::string& out) {
+    out.clear();
+    if (*p == '"') {
+        const char* end = std::strchr(p + 1, '"');
+        if (end == nullptr) return false;
+        out.assign(p + 1, end);
+        p = end + 1;
+        if (!at_separator(p)) return false;
+    } else {
+        const char* start = p;
+        while (*p != '\0' && *p != ',')
+            ++p;
+        const char* end = p;
+        while (end > start && (end[-1] == ' ' || end[-1] == '\t'))
+            --end;
+        out.assign(start, end);
+        if (out.empty()) return false;
+    }
+    return out.size() <= ARGPARSER::TEXT_MAX;
+}
+
+int expected_message(char letter) {
+    switch (letter) {
+    case 'S':
+        return MSG_TEXT_EXPECTED;
+    case 'I':
+        return MSG_INTEGER_EXPECTED;
+    case 'B':
+        return MSG_FLAG_EXPECTED;
+    case 'C':
+        return MSG_COORD_EXPECTED;
+    default:
+        return MSG_HEX_EXPECTED;
+    }
+}
+
+} // namespace
+
+// ---- The argument parser ----
+
+int ARGPARSER::parse(const char* format, const char*& cursor) {
+    error_.clear();
+    for (auto& s : slots_)
+        s = std::monostate{};
+    for (index_ = 0; format[index_] != '\0' && index_ < SLOTS; ++index_) {
+        const char letter = format[index_];
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const bool required = letter == kind;
+        skip_blanks(cursor);
+        const char* start = cursor;
+        bool ok = false;
+        int32_t number = 0;
+        std::string text;
+        switch (kind) {
+        case 'B':
+            ok = read_flag(cursor, number);
+            break;
+        case 'C':
+            ok = scan_coord(cursor, number, THOU, 1) && at_separator(cursor);
+            break;
+        case 'H':
+            ok = read_hex(cursor, number);
+            break;
+        case 'I':
+            ok = read_integer(cursor, number);
+            break;
+        case 'S':
+            ok = read_text(cursor, text);
+            break;
+        default:
+            ok = true;
+            break; // reads nothing
+        }
+        if (ok && kind == 'S')
+            slots_[index_] = std::move(text);
+        else if (ok && (kind == 'B' || kind == 'C' || kind == 'H' || kind == 'I'))
+            slots_[index_] = number;
+        if (!ok) {
+            if (required) {
+                error_ = message_text(MSG_ARGUMENT, "is", index_ + 1,
+                                      message_text(expected_message(kind), "").c_str());
+                return 0;
+            }
+            cursor = start;
+        }
+        // On to the next argument.
+        while (*cursor != '\0' && *cursor != ',') {
+            if (*cursor == '"') {
+                const char* end = std::strchr(cursor + 1, '"');
+                cursor = end != nullptr ? end : cursor + std::strlen(cursor) - 1;
+            }
+            ++cursor;
+        }
+        if (*cursor == ',') ++cursor;
+    }
+    return 1;
+}
+
+int32_t ARGPARSER::number(int slot) const {
+    if (slot < 0 || slot >= SLOTS) return 0;
+    const int32_t* n = std::get_if<int32_t>(&slots_[slot]);
+    return n != nullptr ? *n : 0;
+}
+
+const char* ARGPARSER::text(int slot) const {
+    if (slot < 0 || slot >= SLOTS) return nullptr;
+    const std::string* s = std::get_if<std::string>(&slots_[slot]);
+    return s != nullptr ? s->c_str() : nullptr;
+}
+
+bool ARGPARSER::given(int slot) const {
+    return slot >= 0 && slot < SLOTS && !std::holds_alternative<std::monostate>(slots_[slot]);
+}
+
+// ---- The commands ----
+namespace {
+
+using DDEHANDLER = void (*)(PCBEDITOR& editor, const ARGPARSER& args);
+
+struct DDECOMMAND {
+    const char* name;
+    const char* format;
+    uint32_t code;
+    DDEHANDLER handler;
+    const char* help;
+};
+
+void on_disconnect(PCBEDITOR& editor, const ARGPARSER&) {
+    // A session nobody has seen ends with its last client; a frame the user has seen (even one
+    // hidden in the notification area now) stays open.
+    if (engine.connections == 0 && !engine.frame_shown) editor.quit = 1;
+}
+
+void on_activate(PCBEDITOR&, const ARGPARSER&) {
+    HWND frame = main_window();
+    if (frame == nullptr) return;
+    ShowWindow(frame, SW_SHOWNORMAL);
+    SetForegroundWindow(frame);
+    engine.frame_shown = true;
+}
+
+void on_new(PCBEDITOR& editor, const ARGPARSER& args) {
+    // Without the flag (or FALSE) the client has chosen to drop the changes; TRUE asks first.
+    if (args.number(0) == 0) editor.modified = 0;
+    cmd_new_layout(editor);
+}
+
+void on_load(PCBEDITOR& editor, const ARGPARSER& args) {
+    const char* name = args.text(0);
+    if (access(name, R_OK) != 0) {
+        fail("File not found!");
+        return;
+    }
+    layout_open_file(editor, name, 0);
+}
+
+// Whether a save to the name can be written, found without touching the file: the design is
+// written beside it first, so the folder must take a new file, and an existing file must be
+// writable (it becomes the backup).
+bool can_write(const char* name) {
+    char path[DOC_PATH_SIZE];
+    const char* dot = std::strrchr(name, '.');
+    const char* slash = std::strrchr(name, '/');
+    if (dot != nullptr && (slash == nullptr || dot > slash) && strcasecmp(dot, ".LYT") == 0)
+        str_copy_limited(path, name, sizeof path - 1);
+    else
+        path_set_ext(path, sizeof path, name, "LYT");
+    if (access(path, F_OK) == 0 && access(path, W_OK) != 0) return false;
+    std::string folder(path);
+    const size_t cut = folder.rfind('/');
+    folder = cut == std::string::npos ? std::string(".")
+             : cut == 0               ? std::string("/")
+                                      : folder.substr(0, cut);
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void on_save(PCBEDITOR& editor, const ARGPARSER& args) {
+    std::string name = args.text(0) != nullptr ? args.text(0) : editor.file_name;
+    if (name.empty() || !can_write(name.c_str())) {
+        fail("Cannot write file '%s'!", name.c_str());
+        return;
+    }
+    layout_save_file(editor, name.c_str());
+}
+
+void on_quit(PCBEDITOR& editor, const ARGPARSER& args) {
+    if (args.number(0) != 0)
+        request_quit(editor);
+    else
+        editor.quit = 1;
+}
+
+void on_setarea(PCBEDITOR& editor, const ARGPARSER& args) {
+    constexpr int32_t low = 2540000, high = 1000000000;
+    BOX& area = editor.work_area;
+    const POINT c = area.centre();
+    int32_t w = area.x2 - area.x1, h = area.y2 - area.y1;
+    if (args.number(0) >= low && args.number(0) <= high) w = args.number(0);
+    if (args.number(1) >= low && args.number(1) <= high) h = args.number(1);
+    area = BOX(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
+    editor.set_zoom(0, 0, editor.zoom, 1);
+}
+
+// Commands whose work is not part of this server yet answer so instead of doing nothing.
+void not_available(PCBEDITOR&, const ARGPARSER&);
+
+const DDECOMMAND commands[] = {
+    {"CONNECT", "I", 0, nullptr, "Client connect notification"},
+    {"DISCONNECT", "I", 0, on_disconnect, "Client disconnect notifcation"},
+    {"ACTIVATE", "", 0, on_activate, "Set QUOR to foreground."},
+    {"NEW", "b", 0x10, on_new, "Reset for new layout."},
+    {"LOAD", "S", 0x11, on_load, "Loads a new file."},
+    {"SAVE", "s", 0x12, on_save, "Save file to disk."},
+    {"QUIT", "b", 0, on_quit, "Quit QUOR session."},
+    {"SETAREA", "CC", 0, on_setarea, "Set new board area"},
+    {"PACKAGE", "SSSSCCII", 0, not_available, "Places a package on the board"},
+    {"PAD", "SSSCCII", 0, not_available, "Places a pad on the board."},
+    {"LINE", "SCCCC", 0, not_available, "Places a line on the board."},
+    {"BOX", "SCCCC", 0, not_available, "Places a box on the board."},
+    {"CIRCLE", "SCCC", 0, not_available, "Places a circle on the board."},
+    {"ARC", "SCCCCCCCC", 0, not_available, "Places an elliptic arc on the board."},
+    {"BEZIER", "SCCCCCCCC", 0, not_available, "Places a bezier arc on the board."},
+    {"SYMBOL", "SSCCII", 0, not_available, "Places a symbol or marker on the board."},
+    {"TAGBOX", "CCCC", 0, not_available, "Tags objects in the specified area."},
+    {"DELETE", "", 0x107, nullptr, "Deletes tagged objects."},
+    {"MAKEPKG", "Ss", 0, not_available, "Make Package from tagged objects."},
+    {"PICKPKG", "Hs", 0, not_available, "Display Package Library Browser."},
+    {"LOADPKG", "S", 0, not_available, "Load a package for subsequent viewing."},
+    {"VIEWPKG", "Hs", 0, not_available, "Display package in browser window."},
+    {"TAGPIN", "SB", 0, not_available, "Set pin tag for package view."},
+    {"TAGALLPINS", "B", 0, not_available, "Set/clear all pin tags for package view."},
+};
+
+const DDECOMMAND* running = nullptr;
+
+void not_available(PCBEDITOR&, const ARGPARSER&) {
+    fail("%s is not available in this version", running != nullptr ? running->name : "");
+}
+
+bool busy(const PCBEDITOR& editor) {
+    return editor.command_in_progress != 0 || engine.running_command;
+}
+
+// The item's first word matches the name (any case); rest is what follows it.
+bool item_is(const char* item, const char* name, const char*& rest) {
+    const size_t n = std::strlen(name);
+    if (strncasecmp(item, name, n) != 0) return false;
+    if (item[n] != '\0' && item[n] != ' ' && item[n] != '\t') return false;
+    rest = item + n;
+    return true;
+}
+
+std::string text_of(HSZ hsz) {
+    char buffer[1100] = "";
+    DdeQueryString(engine.instance, hsz, buffer, sizeof buffer, CP_WINANSI);
+    return buffer;
+}
+
+HDDEDATA dde_callback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, ULONG_PTR, ULONG_PTR) {
+    if (engine.editor == nullptr) return nullptr;
+    PCBEDITOR& editor = *engine.editor;
+    char line[32];
+    switch (type) {
+    case XTYP_CONNECT:
+        if (DdeCmpStringHandles(hsz1, engine.system) != 0) return nullptr;
+        ++engine.connections;
+        std::snprintf(line, sizeof line, "CONNECT %d", engine.connections);
+        dde_execute(editor, line);
+        return reinterpret_cast<HDDEDATA>(uintptr_t(1));
+    case XTYP_DISCONNECT:
+        if (engine.connections > 0) --engine.connections;
+        std::snprintf(line, sizeof line, "DISCONNECT %d", engine.connections);
+        dde_execute(editor, line);
+        return nullptr;
+    case XTYP_EXECUTE: {
+        DWORD size = 0;
+        const BYTE* bytes = DdeAccessData(data, &size);
+        std::string text(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0);
+        DdeUnaccessData(data);
+        text.resize(std::strlen(text.c_str()));
+        return dde_execute(editor, text.c_str()) ? DDE_FACK : nullptr;
+    }
+    case XTYP_POKE: {
+        std::string item = text_of(hsz2);
+        if (item.size() > 100) item.resize(100);
+        return dde_poke(editor, item.c_str()) ? DDE_FACK : nullptr;
+    }
+    case XTYP_REQUEST: {
+        std::string reply;
+        if (!dde_request(editor, text_of(hsz2).c_str(), reply)) return nullptr;
+        return DdeCreateDataHandle(engine.instance, reinterpret_cast<const BYTE*>(reply.c_str()),
+                                   DWORD(reply.size() + 1), 0, hsz2, CF_TEXT, 0);
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int dde_execute(PCBEDITOR& editor, const char* text) {
+    last_error.clear();
+    const char* p = text;
+    skip_blanks(p);
+    char name[50];
+    size_t n = 0;
+    while (*p != '\0' && *p != ' ' && *p != '\t' && n < sizeof name - 1)
+        name[n++] = *p++;
+    name[n] = '\0';
+    const DDECOMMAND* row = nullptr;
+    for (const DDECOMMAND& c : commands)
+        if (std::strcmp(c.name, name) == 0) row = &c;
+    if (row == nullptr) {
+        fail("Unknown command: '%s'", name);
+        return 0;
+    }
+    if (busy(editor)) {
+        fail("QUOR is busy!");
+        return 0;
+    }
+    ARGPARSER args;
+    if (!args.parse(row->format, p)) {
+        fail("Syntax error: %s", args.error().c_str());
+        return 0;
+    }
+    editor.command = static_cast<int32_t>(row->code);
+    if (row->handler != nullptr) {
+        engine.running_command = true;
+        running = row;
+        row->handler(editor, args);
+        running = nullptr;
+        engine.running_command = false;
+        // The handler did the command's work: the editing loop must not run it again.
+        editor.command = 0;
+    }
+    return last_error.empty() ? 1 : 0;
+}
+
+int dde_poke(PCBEDITOR& editor, const char* item) {
+    last_error.clear();
+    if (busy(editor))
+        fail("QUOR is busy!");
+    else
+        fail("Unknown POKE item: '%s'", item);
+    return 0;
+}
+
+int dde_request(PCBEDITOR& editor, const char* item, std::string& reply) {
+    const char* rest = nullptr;
+    reply.clear();
+    if (item_is(item, "HELP", rest)) {
+        reply = "EXECUTE COMMANDS\n----------------\n";
+        char line[200];
+        for (const DDECOMMAND& c : commands) {
+            std::snprintf(line, sizeof line, "%-20s%s\n", c.name, c.help);
+            reply += line;
+        }
+        reply += "\nREQUEST COMMANDS\n----------------\n";
+        for (const char* r : {"HELP", "LASTERROR", "FILENAME", "RELEASE", "PKGEXISTS", "VIEWPKGHITTEST",
+                              "VIEWPKGPINEXISTS", "PICKPKGNAME"}) {
+            reply += r;
+            reply += '\n';
+        }
+        return 1;
+    }
+    if (item_is(item, "LASTERROR", rest)) {
+        reply = last_error;
+        return 1;
+    }
+    if (item_is(item, "FILENAME", rest)) {
+        reply = editor.file_name;
+        return 1;
+    }
+    if (item_is(item, "RELEASE", rest)) {
+        char line[40];
+        std::snprintf(line, sizeof line, "QUOR Version %d.%02d", RELEASE_MAJOR, RELEASE_MINOR);
+        reply = line;
+        return 1;
+    }
+    if (item_is(item, "PKGEXISTS", rest)) {
+        ARGPARSER args;
+        if (!args.parse("S", rest)) {
+            fail("Syntax error: %s", args.error().c_str());
+            return 0;
+        }
+        LIBENTRY* entry = nullptr;
+        LIBRARY* library = nullptr;
+        reply = package_libraries.find_entry(args.text(0), &entry, &library) ? "TRUE" : "FALSE";
+        return 1;
+    }
+    return 0;
+}
+
+const char* dde_last_error() {
+    return last_error.c_str();
+}
+
+// ---- The engine ----
+
 int dde_start(PCBEDITOR& editor) {
-    service = editor.dde_service;
+    if (engine.instance != 0) return 1;
+    DWORD instance = 0;
+    if (DdeInitialize(&instance, dde_callback, APPCLASS_STANDARD, 0) != DMLERR_NO_ERROR) return 0;
+    engine.instance = instance;
+    engine.editor = &editor;
+    engine.connections = 0;
+    engine.service_name = editor.dde_service;
+    engine.service = DdeCreateStringHandle(instance, editor.dde_service, CP_WINANSI);
+    engine.system = DdeCreateStringHandle(instance, "System", CP_WINANSI);
+    DdeNameService(instance, engine.service, nullptr, DNS_REGISTER);
     return 1;
 }
 
 void dde_stop() {
-    service.clear();
+    if (engine.instance == 0) return;
+    engine.editor = nullptr; // clients still connected are let go without running commands
+    DdeNameService(engine.instance, engine.service, nullptr, DNS_UNREGISTER);
+    DdeFreeStringHandle(engine.instance, engine.service);
+    DdeFreeStringHandle(engine.instance, engine.system);
+    DdeUninitialize(engine.instance);
+    engine = ENGINE{};
 }
 
 const char* dde_service_name() {
-    return service.c_str();
+    return engine.service_name.c_str();
+}
+
+void dde_frame_shown() {
+    engine.frame_shown = true;
+}
+
+int dde_connection_count() {
+    return engine.connections;
 }

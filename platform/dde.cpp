@@ -237,7 +237,21 @@ void send_frame(QLocalSocket* s, uint8_t kind, const QByteArray& body) {
     s->flush();
 }
 
+HDDEDATA call(INSTANCE* inst, UINT type, UINT fmt, SERVERCONV* c, HSZ a, HSZ b, HDDEDATA d);
+
+// Ends a conversation. One the server accepted gets its XTYP_DISCONNECT whichever way it ends (the
+// client left, or was dropped for a frame it should not have sent), so the server's own count of
+// its clients stays right.
 void close_conv(INSTANCE* inst, SERVERCONV* c) {
+    if (c->connected) {
+        c->connected = false;
+        c->gone = true;
+        c->busy = true; // nothing more of it is served while the server hears of its end
+        c->pending.clear();
+        call(inst, XTYP_DISCONNECT, 0, c, nullptr, nullptr, nullptr);
+        if (std::none_of(inst->convs.begin(), inst->convs.end(), [c](const auto& p) { return p.get() == c; }))
+            return; // ended meanwhile
+    }
     if (c->sock) {
         QObject::disconnect(c->sock, nullptr, nullptr, nullptr);
         c->sock->abort();
@@ -258,10 +272,7 @@ HDDEDATA call(INSTANCE* inst, UINT type, UINT fmt, SERVERCONV* c, HSZ a, HSZ b, 
 // One frame of a conversation, answered; false when the conversation ends.
 bool serve(INSTANCE* inst, SERVERCONV* c, const FRAME& f) {
     READER r{f.body};
-    if (f.kind == F_GONE) {
-        if (c->connected) call(inst, XTYP_DISCONNECT, 0, c, nullptr, nullptr, nullptr);
-        return false;
-    }
+    if (f.kind == F_GONE) return false; // close_conv tells the server
     if (!c->connected) {
         if (f.kind != F_CONNECT) return false;
         std::string topic = r.text();
@@ -462,8 +473,10 @@ BOOL DdeUninitialize(DWORD id) {
     INSTANCE* inst = instance(id);
     if (!inst) return FALSE;
     DdeNameService(id, nullptr, nullptr, DNS_UNREGISTER);
-    while (!inst->convs.empty())
+    while (!inst->convs.empty()) {
+        inst->convs.back()->connected = false; // the server itself is going: it is not told
         close_conv(inst, inst->convs.back().get());
+    }
     for (CLIENTCONV* c : std::set<CLIENTCONV*>(inst->clients))
         DdeDisconnect(reinterpret_cast<HCONV>(c));
     if (inst->window) DestroyWindow(inst->window);

@@ -234,4 +234,37 @@ TEST_F(Dde, PeersOfAnotherUserAndWhatIsNoFrameAreRefused) {
     EXPECT_EQ(connect("System"), nullptr);
 }
 
+TEST_F(Dde, APeerDroppedForAFrameItShouldNotSendIsReportedGone) {
+    // An accepted peer that then sends a frame of no known kind (or a poke without its item) is
+    // dropped, and the server hears of its end as of any other: its count of clients stays right.
+    std::string dir = std::string(getenv("XDG_RUNTIME_DIR")) + "/quor-dde";
+    std::string lowerName = service_name_;
+    for (char& c : lowerName)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto frame = [](uint8_t kind, const QByteArray& body) {
+        QByteArray f;
+        uint32_t n = uint32_t(body.size() + 1);
+        for (int i = 0; i < 4; ++i)
+            f.append(char((n >> (8 * i)) & 0xFF));
+        f.append(char(kind));
+        f.append(body);
+        return f;
+    };
+    for (const QByteArray& bad : {frame(0x55, "x"), frame(3, QByteArray("\x09\x00", 2))}) {
+        seen.clear();
+        QLocalSocket raw;
+        raw.connectToServer(QString::fromStdString(dir + "/" + lowerName));
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(frame(1, QByteArray("\x06\x00System", 8)) + bad);
+        raw.flush();
+        for (int i = 0; i < 200 && raw.state() == QLocalSocket::ConnectedState; ++i) {
+            platform_test::pump_messages();
+            if (raw.state() == QLocalSocket::ConnectedState) raw.waitForReadyRead(5);
+        }
+        pump();
+        EXPECT_NE(raw.state(), QLocalSocket::ConnectedState);
+        EXPECT_EQ(types(), (std::vector<UINT>{XTYP_CONNECT, XTYP_DISCONNECT}));
+    }
+}
+
 } // namespace
