@@ -3,6 +3,7 @@
 // the running program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,8 +76,9 @@ protected:
                     AppendMenu(p, MF_SEPARATOR, 0, nullptr);
                 else
                     AppendMenu(p, MF_STRING, id, text);
-            const std::string title = "&" + std::string(1, static_cast<char>('A' + n++)) + "menu";
-            AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(p), title.c_str());
+            char title[16];
+            std::snprintf(title, sizeof title, "&%cmenu", 'A' + n++);
+            AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(p), title);
         }
         SetMenu(window, bar);
     }

@@ -42,8 +42,12 @@ TEST_F(EditorRun, TheModeFollowsTheModeToolBarAndTheGroupCommands) {
             EXPECT_EQ(pcb_editor.mode, c.mode) << std::hex << c.command << " " << c.toolbar;
             EXPECT_EQ(pcb_editor.previous_mode, c.previous) << std::hex << c.command << " " << c.toolbar;
             // The placement modes answer the right button; the track mode does not.
-            if (c.mode == 2) EXPECT_EQ(pcb_editor.right_button, nullptr);
-            if (c.mode == 0 || c.mode == 37) EXPECT_NE(pcb_editor.right_button, nullptr);
+            if (c.mode == 2) {
+                EXPECT_EQ(pcb_editor.right_button, nullptr);
+            }
+            if (c.mode == 0 || c.mode == 37) {
+                EXPECT_NE(pcb_editor.right_button, nullptr);
+            }
         });
     }
     EXPECT_EQ(run("/Q " + sample_copy("modes")), 0);
@@ -79,6 +83,8 @@ TEST_F(EditorRun, RightClicksTagThenDeleteAndOnEmptyBoardStartATagBox) {
     step([&] {
         EXPECT_EQ(pcb_editor.current_object, target);
         EXPECT_EQ(tagged_count(), 1);
+        // The tagged component is drawn in the tag colour under the cross-hair.
+        platform_test::save_window_image(main_window(), artifact("frame_selection.png"));
         click_board(at, WM_RBUTTONDOWN);
     });
     wait_for([&] {
