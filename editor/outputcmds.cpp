@@ -21,7 +21,7 @@
 #include "editor/views.h"
 #include "forms/dmcodes.h"
 #include "forms/form.h"
-#include "layout/layouthooks.h"
+#include "forms/textviewer.h"
 #include "layout/stylefile.h"
 #include "output/printsetup.h"
 #include "platform/winbase.h"
@@ -152,7 +152,7 @@ int cmd_printer_setup(PCBEDITOR&) {
     return 0;
 }
 
-int cmd_printer_capabilities(PCBEDITOR&) {
+int cmd_printer_capabilities(PCBEDITOR& editor) {
     MEMSTREAM report;
     std::string printer;
     if (!log_printer_info(report, printer)) {
@@ -160,7 +160,16 @@ int cmd_printer_capabilities(PCBEDITOR&) {
         return 0;
     }
     const std::string text(reinterpret_cast<const char*>(report.data()), static_cast<size_t>(report.size()));
-    layout_hooks()->show_info("Printer Capabilities (" + printer + ")\n\n" + text);
+    // A viewer of its own, kept open beside the design as long as the user wants; Save As offers
+    // the design's name with the extension TXT.
+    auto* viewer = new TEXTVIEWER(nullptr, text.c_str(), nullptr,
+                                  TEXTVIEWER::CAN_CLOSE | TEXTVIEWER::CAN_SAVE | TEXTVIEWER::CAN_COPY |
+                                      TEXTVIEWER::SELF_DELETE);
+    viewer->set_title("Printer Capabilities (%s)", printer.c_str());
+    char save_name[MAX_PATH] = "";
+    if (path_set_ext(save_name, editor.file_name, "TXT") != nullptr)
+        viewer->set_save_name(nullptr, save_name);
+    viewer->show();
     return 0;
 }
 

@@ -8,12 +8,14 @@
 #include "cam/outputjobs.h"
 #include "cam/outputsetup.h"
 #include "core/layerset.h"
+#include "core/uihooks.h"
 #include "editor/appmain.h"
 #include "editor/commands.h"
 #include "editor/helpcmds.h"
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
 #include "forms/form.h"
+#include "forms/textviewer.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -78,6 +80,7 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
     });
     DESIGNSUMMARY empty;
     char before[4096] = "", after[4096] = "";
+    std::string printer_title;
     step([&] {
         empty = design_summary();
         EXPECT_EQ(cmd_about(pcb_editor), 1);
@@ -87,6 +90,17 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
             EXPECT_EQ(cmd_help(pcb_editor), 1);
         }
         getcwd(after, sizeof after);
+        // The printer information: a viewer titled with the printer, or "Oopps!" without one.
+        const size_t viewers = text_viewers.size();
+        cmd_printer_capabilities(pcb_editor);
+        if (text_viewers.size() == viewers + 1) {
+            char title[256] = "";
+            GetWindowText(text_viewers.back()->hwnd, title, sizeof title);
+            printer_title = title;
+            text_viewers.back()->close();
+        } else {
+            printer_title = ui_hooks()->internal_errors();
+        }
     });
     EXPECT_EQ(run("/Q"), EXIT_NORMAL);
     EXPECT_EQ(empty.objects + empty.pins + empty.free_pads + empty.drilled + empty.tracks + empty.unrouted,
@@ -97,6 +111,9 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
     EXPECT_NE(about.find("Components: 0"), std::string::npos) << about;
     EXPECT_NE(about.find("Track length: 0\n"), std::string::npos) << about;
     EXPECT_STREQ(before, after);
+    EXPECT_TRUE(printer_title.rfind("Printer Capabilities (", 0) == 0 ||
+                printer_title.find("Oopps!") != std::string::npos)
+        << printer_title;
 
     // The sample board's figures.
     const std::string board = sample_copy("about");
