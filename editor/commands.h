@@ -3,6 +3,8 @@
 // belongs to. A handler takes the editor and answers nonzero when it changed the design. Those
 // whose part is not built yet answer 0 and do nothing.
 class PCBEDITOR;
+struct BOX;
+struct POINT;
 
 // The design's files, undo, netlist, regions, checks (editor/filecmds.cpp).
 int cmd_new(PCBEDITOR& editor);
@@ -69,6 +71,14 @@ int cmd_front_back(PCBEDITOR& editor);
 int cmd_vias_to_pads(PCBEDITOR& editor);
 int cmd_edit_under_pointer(PCBEDITOR& editor);
 int cmd_search_tag(PCBEDITOR& editor);
+// The block's box (1 when there is a block), the snap of a box outwards to the grid (1 when not
+// empty) and the locked-object check (1 when nothing tagged is locked; else the question, whose
+// yes shows the locked objects tagged).
+int block_box(BOX& out);
+int snap_box_to_grid(BOX& box);
+int block_check_locked();
+// The block's outline dragged into place: 1 and the offset, 0 when cancelled.
+int block_drag_tagged(const BOX& box, POINT& offset);
 
 // Placement and routing modes (editor/placemodes.cpp, editor/routemodes.cpp), picker modes
 // (editor/pickermodes.cpp).

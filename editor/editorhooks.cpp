@@ -7,6 +7,7 @@
 #include "core/fontlist.h"
 #include "core/uihooks.h"
 #include "editor/autosave.h"
+#include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
@@ -158,6 +159,9 @@ public:
         editor_.edited_object = nullptr;
     }
     int user_abort() override { return ::user_abort(); }
+    int block_box(BOX& out) override { return ::block_box(out); }
+    int block_drag(const BOX& outline, POINT& offset) override { return block_drag_tagged(outline, offset); }
+    int block_check_locked() override { return ::block_check_locked(); }
     int32_t grid(int& metric) override {
         metric = view_state.metric_units;
         return editor_.snap_grid > 0 ? editor_.snap_grid : LAYOUTHOOKS::grid(metric);

@@ -208,6 +208,24 @@ void COPPERSTORE::take_tagged_vias(PTRARRAY& list) {
     });
 }
 
+int32_t COPPERSTORE::delete_tagged() {
+    std::vector<PADREC*> pads;
+    for_each_pad([&](PADREC* p) {
+        if (!p->is_owned() && p->is_tagged()) pads.push_back(p);
+    });
+    int32_t n = 0;
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        for_each_track(layer, [&](TRACK* t) {
+            if (!t->is_tagged()) return;
+            t->flags |= TRACK_DELETED | TRACK_CHANGED | TRACK_ERASE;
+            connection_list.mark_net_dirty(t->net);
+            ++n;
+        });
+    for (PADREC* p : pads)
+        unbind_pad(p);
+    return n + static_cast<int32_t>(pads.size());
+}
+
 void COPPERSTORE::delete_vias_at(LAYERSET layers, int32_t x, int32_t y) {
     std::vector<PADREC*> hit;
     for_each_pad([&](PADREC* p) {

@@ -70,6 +70,9 @@ public:
     void unbind_pad(PADREC* pad);
     void delete_owned_tracks(const LAYOUTOBJECT* object);
     void take_tagged_vias(PTRARRAY& list);
+    // The block delete: the tagged free pads and vias (unbind_pad) and the tagged tracks are
+    // marked deleted (undo brings them back); the number of records deleted.
+    int32_t delete_tagged();
     void delete_vias_at(LAYERSET layers, int32_t x, int32_t y);
 
     // Tags.

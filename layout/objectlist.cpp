@@ -1,7 +1,9 @@
 #include "layout/objectlist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/slist.h"
 #include "layout/padrec.h"
@@ -179,6 +181,35 @@ void OBJECTLIST::update_all(BOX& erase, BOX& redraw) {
     each(deleted_, [&](LAYOUTOBJECT* o) { o->collect_redraw_area(erase, redraw); });
     each(live_, [&](LAYOUTOBJECT* o) { o->collect_redraw_area(erase, redraw); });
     each(live_, [&](LAYOUTOBJECT* o) { o->update_after_change(erase, redraw); });
+}
+
+int32_t OBJECTLIST::detach_tagged() {
+    std::vector<LAYOUTOBJECT*> tagged;
+    each(live_, [&](LAYOUTOBJECT* o) {
+        if (o->tagged) tagged.push_back(o);
+    });
+    for (LAYOUTOBJECT* o : tagged)
+        o->detach();
+    return static_cast<int32_t>(tagged.size());
+}
+
+int32_t OBJECTLIST::move_tagged_to_end(int to_head) {
+    std::vector<LAYOUTOBJECT*> tagged;
+    each(live_, [&](LAYOUTOBJECT* o) {
+        if (o->tagged) tagged.push_back(o);
+    });
+    // To the head in reverse, so that the moved objects keep their order among themselves.
+    if (to_head) std::reverse(tagged.begin(), tagged.end());
+    for (LAYOUTOBJECT* o : tagged) {
+        live_.unlink(&o->link);
+        if (to_head)
+            live_.push_front(&o->link);
+        else
+            live_.push_back(&o->link);
+        o->dirty = 1;
+        o->erase_pending = 1;
+    }
+    return static_cast<int32_t>(tagged.size());
 }
 
 void OBJECTLIST::move_tagged_by(int32_t dx, int32_t dy, int) {

@@ -56,6 +56,12 @@ public:
     void draw_to_device(DVC& device, int mode);
     // The editor's block move: every tagged object through LAYOUTOBJECT::move_by.
     void move_tagged_by(int32_t dx, int32_t dy, int flag);
+    // The block delete: every tagged live object through LAYOUTOBJECT::detach (so that undo
+    // brings it back); the number detached.
+    int32_t detach_tagged();
+    // The drawing order of the tagged objects: to the tail (drawn last, on top) or, with
+    // to_head, to the head; each is marked for repaint. The number moved.
+    int32_t move_tagged_to_end(int to_head);
 
     LAYOUTOBJECT* head() const { return LAYOUTOBJECT::from_link(live_.head()); }
     LAYOUTOBJECT* tail() const { return LAYOUTOBJECT::from_link(live_.tail()); }

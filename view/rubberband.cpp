@@ -408,3 +408,30 @@ int rubber_band_path(PATH& path, WINDVC& view, MOUSETRACK& track, const PATH* cl
     path.tidy();
     return cancelled ? 0 : 1;
 }
+
+int drag_outline(const BOX& outline, POINT start, POINT& offset, WINDVC& view, MOUSETRACK& track) {
+    BAND band(view, track);
+    offset = POINT{0, 0};
+    POINT at = track.snapped;
+    bool released = !track.left && !track.right;
+    auto shown = [&](POINT p) {
+        const int32_t dx = p.x - start.x, dy = p.y - start.y;
+        return BOX::raw(outline.x1 + dx, outline.y1 + dy, outline.x2 + dx, outline.y2 + dy);
+    };
+    for (;;) {
+        BOX b = shown(at);
+        band.box(POINT{b.x1, b.y1}, POINT{b.x2, b.y2});
+        band.wait();
+        band.box(POINT{b.x1, b.y1}, POINT{b.x2, b.y2});
+        track.fire_drag_callback();
+        at = track.snapped;
+        if (band.escape()) return 0;
+        if (!track.left && !track.right) {
+            released = true;
+        } else if (released) {
+            if (!track.left || track.right) return 0;
+            offset = POINT{at.x - start.x, at.y - start.y};
+            return 1;
+        }
+    }
+}

@@ -40,3 +40,7 @@ int rubber_band_arc(ARCDESC& out, WINDVC& view, MOUSETRACK& track, int refine);
 // pointer (a quarter-ellipse curve while Control is held), until a press on the path's first
 // point or on a point of the closing list; the path is tidied. 1 unless cancelled.
 int rubber_band_path(PATH& path, WINDVC& view, MOUSETRACK& track, const PATH* closing, const POINT* start);
+// An outline carried with the pointer from start: the box displaced by the pointer's movement
+// until a button is pressed (a button already held counts once released) or Escape. 1 with the
+// offset for a press of the left button, else 0 with a zero offset.
+int drag_outline(const BOX& outline, POINT start, POINT& offset, WINDVC& view, MOUSETRACK& track);
