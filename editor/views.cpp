@@ -7,6 +7,7 @@
 #include "editor/cmdinfo.h"
 #include "editor/framewindow.h"
 #include "editor/keymap.h"
+#include "editor/layerbar.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
 #include "editor/rebarhost.h"
@@ -235,8 +236,10 @@ void build_user_interface(PCBEDITOR& editor) {
                                1);
 
     create_toolbars(frame.hwnd);
+    create_layer_bar(frame.hwnd);
     frame.restore_bands();
     dock_toolbars();
+    dock_layer_bar();
     editor.set_defaults();
     layout_clear(editor);
     layout_panes(editor);
@@ -244,6 +247,7 @@ void build_user_interface(PCBEDITOR& editor) {
 
 void destroy_user_interface() {
     destroy_toolbars();
+    destroy_layer_bar();
     drc_errors().destroy_window();
     conn_errors().destroy_window();
     delete edit_track;
