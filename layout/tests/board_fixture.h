@@ -2,6 +2,7 @@
 // A design for the tests of components, packages and the other board objects: the styles of
 // DESIGN, the text styles of references and values, empty package and symbol caches and
 // netlist, and a package builder that collects parts as making a package from the board does.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ protected:
         DESIGN::TearDown(); // the objects go first: they point at parts and packages
         netlist_clear();
         package_cache.clear();
+        uncached().clear();
         symbol_cache.clear();
         text_styles.clear();
         graphic_styles.clear();
@@ -117,10 +119,15 @@ protected:
                         {{300000, 100000}, 0, "5"},
                         {{300000, 200000}, 0, "6"}});
     }
-    // A package kept in the design's cache.
+    // A package kept in the design's cache. The cache takes one package of a name; another of
+    // the same name is kept by the fixture until the objects using it are gone.
     static PACKAGE* cached(PACKAGE* p) {
-        package_cache.add(p);
+        if (package_cache.add(p) < 0) uncached().emplace_back(p);
         return p;
+    }
+    static std::vector<std::unique_ptr<PACKAGE>>& uncached() {
+        static std::vector<std::unique_ptr<PACKAGE>> packages;
+        return packages;
     }
 
     static std::vector<uint8_t> bytes_of(LIBITEM& item) {

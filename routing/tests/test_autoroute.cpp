@@ -160,8 +160,9 @@ TEST_F(AUTOROUTE, DiagonalsAndCornerCutsOnlyWhereTheStrategyAllowsThem) {
     };
     const CASE cases[] = {{0, 0, false}, {1, 1, true}};
     for (const CASE& c : cases) {
-        copper_store.clear();
+        // The objects go before the store that holds their pins, as when a design is cleared.
         object_list.free_live();
+        copper_store.clear();
         RUNLOG log;
         // A slope of 1 in 2 (the maze router's, not the no-via pass's), both pins on the grid.
         COMPONENT* a = part("U1", {{0, 0}});

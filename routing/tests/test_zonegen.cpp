@@ -374,7 +374,9 @@ TEST_F(ZONEGEN, ACancelledOrOrphanedWorkerInstallsNothing) {
     platform_test::pump_messages();
     EXPECT_EQ(main.answers, std::vector<int>{0});
 
-    // The design cleared while the worker still runs: it is stopped first.
+    // The design cleared while the worker still runs: it is stopped first. Clearing dropped
+    // the nets, so the pads take them afresh.
+    b_ = net_table.intern("B");
     for (int i = 0; i < 400; ++i)
         free_pad(100000 + (i % 20) * 90000, 100000 + (i / 20) * 90000, 2, LAYERSET_ALL_COPPER, b_);
     main.answers.clear();
