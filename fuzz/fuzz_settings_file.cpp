@@ -49,8 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    std::FILE* err = std::freopen("/dev/null", "w", stderr); // the damaged-file notice
-    (void)err;
+    // The damaged-file notice goes nowhere; stderr comes back afterwards, so that the fuzzer's
+    // own reports (a crash's above all) are still seen.
+    std::fflush(stderr);
+    const int saved_stderr = dup(STDERR_FILENO);
+    if (std::FILE* null = std::fopen("/dev/null", "w")) {
+        dup2(fileno(null), STDERR_FILENO);
+        std::fclose(null);
+    }
     set_registry_file(path.c_str());
     walk(HKEY_CURRENT_USER, 0);
     HKEY key = nullptr;
@@ -62,5 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     set_registry_file(nullptr);
     std::remove((path + ".damaged").c_str());
+    std::fflush(stderr);
+    if (saved_stderr >= 0) {
+        dup2(saved_stderr, STDERR_FILENO);
+        close(saved_stderr);
+    }
     return 0;
 }
