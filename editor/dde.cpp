@@ -7,15 +7,27 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "core/arcdesc.h"
 #include "core/pathutil.h"
 #include "core/scanner.h"
 #include "core/strfuncs.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "layout/copperstore.h"
 #include "layout/designfile.h"
+#include "layout/designstyles.h"
+#include "layout/garc.h"
+#include "layout/gbezier.h"
+#include "layout/gbox.h"
+#include "layout/gcircle.h"
+#include "layout/gline.h"
+#include "layout/graphicobject.h"
 #include "layout/libset.h"
 #include "layout/msgtext.h"
+#include "layout/objectlist.h"
 #include "layout/package.h"
+#include "layout/undosnapshot.h"
+#include "output/namedgstyle.h"
 #include "platform/ddeml.h"
 
 namespace {
@@ -299,6 +311,82 @@ void on_setarea(PCBEDITOR& editor, const ARGPARSER& args) {
     editor.set_zoom(0, 0, editor.zoom, 1);
 }
 
+// The layer of a graphic placement word (exact case): "TOP" top silk, "BOT" bottom silk; any other
+// word is the empty set.
+LAYERSET silk_layer(const char* word) {
+    if (std::strcmp(word, "TOP") == 0) return LAYERSET(LAYER_TOP_SILK);
+    if (std::strcmp(word, "BOT") == 0) return LAYERSET(LAYER_BOTTOM_SILK);
+    return LAYERSET(LAYERSET_NONE);
+}
+
+// A graphic on the layer the first argument names, in the design's first graphic style, attached
+// to the design as one undo step and painted.
+void place_graphic(PCBEDITOR& editor, const ARGPARSER& args,
+                   GOBJECT* (*make)(const ARGPARSER&, const char*)) {
+    const LAYERSET layer = silk_layer(args.text(0));
+    if (layer == LAYERSET(LAYERSET_NONE)) {
+        fail("Bad layer name: '%s'", args.text(0));
+        return;
+    }
+    NAMEDGSTYLE* style = first_graphic_style();
+    GOBJECT* primitive = make(args, style != nullptr ? style->name : "");
+    layout_undo_checkpoint(editor, UNDO_BEGIN);
+    auto* object = new GRAPHICOBJECT(layer, primitive);
+    object->attach();
+    editor.modified = 1;
+    editor.redraw_changes();
+    layout_undo_checkpoint(editor, UNDO_COMMIT);
+}
+
+POINT point_at(const ARGPARSER& args, int slot) {
+    return POINT{args.number(slot), args.number(slot + 1)};
+}
+
+void on_line(PCBEDITOR& editor, const ARGPARSER& args) {
+    place_graphic(editor, args, [](const ARGPARSER& a, const char* style) -> GOBJECT* {
+        return new GLINE(SEGMENT{point_at(a, 1), point_at(a, 3)}, style);
+    });
+}
+
+void on_box(PCBEDITOR& editor, const ARGPARSER& args) {
+    place_graphic(editor, args, [](const ARGPARSER& a, const char* style) -> GOBJECT* {
+        return new GBOX(BOX::from_corners(point_at(a, 1), point_at(a, 3)), style);
+    });
+}
+
+void on_circle(PCBEDITOR& editor, const ARGPARSER& args) {
+    place_graphic(editor, args, [](const ARGPARSER& a, const char* style) -> GOBJECT* {
+        return new GCIRCLE(a.number(1), a.number(2), a.number(3), style);
+    });
+}
+
+void on_arc(PCBEDITOR& editor, const ARGPARSER& args) {
+    place_graphic(editor, args, [](const ARGPARSER& a, const char* style) -> GOBJECT* {
+        const ARCDESC arc{a.number(1), a.number(2), a.number(3), a.number(4),
+                          a.number(5), a.number(6), a.number(7), a.number(8)};
+        return new GARC(arc, style);
+    });
+}
+
+void on_bezier(PCBEDITOR& editor, const ARGPARSER& args) {
+    place_graphic(editor, args, [](const ARGPARSER& a, const char* style) -> GOBJECT* {
+        const POINT points[4] = {point_at(a, 1), point_at(a, 3), point_at(a, 5), point_at(a, 7)};
+        return new GBEZIER(points, style);
+    });
+}
+
+void on_tagbox(PCBEDITOR& editor, const ARGPARSER& args) {
+    constexpr LAYERSET every_layer{0xFFFFFFFFu};
+    const BOX box = BOX::from_corners(point_at(args, 0), point_at(args, 2));
+    editor.untag_all();
+    editor.change_erase = editor.tag_box;
+    object_list.tag_in_box(box, 0xFFFFFFFF, every_layer);
+    copper_store.tag_in_area(box, TAG_AREA_TRACKS | TAG_AREA_FREE_PADS, every_layer);
+    editor.tag_box = box;
+    editor.change_draw = box;
+    editor.redraw_changes();
+}
+
 // Commands whose work is not part of this server yet answer so instead of doing nothing.
 void not_available(PCBEDITOR&, const ARGPARSER&);
 
@@ -313,13 +401,13 @@ const DDECOMMAND commands[] = {
     {"SETAREA", "CC", 0, on_setarea, "Set new board area"},
     {"PACKAGE", "SSSSCCII", 0, not_available, "Places a package on the board"},
     {"PAD", "SSSCCII", 0, not_available, "Places a pad on the board."},
-    {"LINE", "SCCCC", 0, not_available, "Places a line on the board."},
-    {"BOX", "SCCCC", 0, not_available, "Places a box on the board."},
-    {"CIRCLE", "SCCC", 0, not_available, "Places a circle on the board."},
-    {"ARC", "SCCCCCCCC", 0, not_available, "Places an elliptic arc on the board."},
-    {"BEZIER", "SCCCCCCCC", 0, not_available, "Places a bezier arc on the board."},
+    {"LINE", "SCCCC", 0, on_line, "Places a line on the board."},
+    {"BOX", "SCCCC", 0, on_box, "Places a box on the board."},
+    {"CIRCLE", "SCCC", 0, on_circle, "Places a circle on the board."},
+    {"ARC", "SCCCCCCCC", 0, on_arc, "Places an elliptic arc on the board."},
+    {"BEZIER", "SCCCCCCCC", 0, on_bezier, "Places a bezier arc on the board."},
     {"SYMBOL", "SSCCII", 0, not_available, "Places a symbol or marker on the board."},
-    {"TAGBOX", "CCCC", 0, not_available, "Tags objects in the specified area."},
+    {"TAGBOX", "CCCC", 0, on_tagbox, "Tags objects in the specified area."},
     {"DELETE", "", 0x107, nullptr, "Deletes tagged objects."},
     {"MAKEPKG", "Ss", 0, not_available, "Make Package from tagged objects."},
     {"PICKPKG", "Hs", 0, not_available, "Display Package Library Browser."},

@@ -15,6 +15,7 @@
 #include "editor/dde.h"
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
+#include "layout/objectlist.h"
 #include "platform/tests/scratch.h"
 #include "platform/winres.h"
 
@@ -252,4 +253,76 @@ TEST_F(EditorRun, QuitAndNewFollowTheirFlagAndAShownFrameOutlivesItsLastClient) 
     EXPECT_EQ(run("/Q /S=" + service_for("QDDF")), 0);
     EXPECT_EQ(questions(), before + 2) << "no question when quitting without the flag";
     EXPECT_EQ(steps_run, 5);
+}
+
+TEST_F(EditorRun, DrawingCommandsPlaceGraphicsOnTheSilkLayersAndTagBoxTagsThem) {
+    int32_t tagged = 0, total = 0, before = 0;
+    step([&] {
+        EXPECT_EQ(dde_execute(pcb_editor, "NEW"), 1);
+        object_list.count(tagged, before);
+        const char* placed[] = {
+            "LINE TOP, 0, 0, 100, 100",
+            "BOX BOT, 10, 10, 50, 80",
+            "CIRCLE TOP, 200, 200, 25",
+            "ARC TOP, 0, 0, 100, 0, 0, 100, 100, 100",
+            "BEZIER BOT, 0, 0, 10, 40, 40, 40, 50, 0",
+        };
+        for (const char* command : placed)
+            EXPECT_EQ(dde_execute(pcb_editor, command), 1) << command << ": " << dde_last_error();
+        object_list.count(tagged, total);
+        EXPECT_EQ(total, before + 5);
+        EXPECT_EQ(pcb_editor.modified, 1);
+        // A layer word that is not a silk side's (or not in upper case) places nothing.
+        for (const char* bad : {"LINE MID, 0, 0, 1, 1", "CIRCLE top, 0, 0, 5"}) {
+            EXPECT_EQ(dde_execute(pcb_editor, bad), 0) << bad;
+            EXPECT_EQ(std::string(dde_last_error()).rfind("Bad layer name: '", 0), 0u) << dde_last_error();
+        }
+        object_list.count(tagged, total);
+        EXPECT_EQ(total, before + 5);
+        // A box round the origin tags all but the circle beyond it.
+        EXPECT_EQ(dde_execute(pcb_editor, "TAGBOX -1, -1, 101, 101"), 1);
+        object_list.count(tagged, total);
+        EXPECT_EQ(tagged, 4) << "line, box, quarter arc and Bezier curve lie inside";
+        EXPECT_EQ(pcb_editor.tag_box, BOX::from_corners(POINT{-2540, -2540}, POINT{101 * 2540, 101 * 2540}));
+        // DELETE leaves block delete to the editing loop.
+        EXPECT_EQ(dde_execute(pcb_editor, "DELETE"), 1);
+        EXPECT_EQ(pcb_editor.command, 0x107);
+        pcb_editor.command = 0;
+        pcb_editor.modified = 0;
+    });
+    step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
+    EXPECT_EQ(run("/Q /S=" + service_for("QDDG")), 0);
+    EXPECT_EQ(steps_run, 2);
+}
+
+TEST(DdeProgram, ADesignDrawnByAClientIsSavedLoadedBackAndSavedAgainUnchanged) {
+    const std::string dir = scratch_subdir("dderoundtrip");
+    const std::string service = service_for("QDDT");
+    pid_t quor = spawn({QUOR_BIN_DIR "/quor", "/Q", "/D", "/S=" + service}, "", dir + "/quor.txt");
+    ASSERT_GT(quor, 0);
+    const std::string script = "execute NEW\n"
+                               "execute SAVE " +
+                               dir +
+                               "/empty.lyt\n"
+                               "execute LINE TOP, 0, 0, 100, 100\n"
+                               "execute BOX BOT, 10, 10, 50, 80\n"
+                               "execute CIRCLE TOP, 200, 200, 25\n"
+                               "execute ARC TOP, 0, 0, 100, 0, 0, 100, 100, 100\n"
+                               "execute BEZIER BOT, 0, 0, 10, 40, 40, 40, 50, 0\n"
+                               "execute SAVE " +
+                               dir +
+                               "/drawn.lyt\n"
+                               "execute NEW\n"
+                               "execute LOAD " +
+                               dir +
+                               "/drawn.lyt\n"
+                               "execute SAVE " +
+                               dir + "/again.lyt\n";
+    std::vector<std::string> lines;
+    EXPECT_EQ(client_session(service, script, dir, lines), 0);
+    EXPECT_EQ(lines, std::vector<std::string>(11, "ok"));
+    EXPECT_EQ(wait_exit(quor, 30), 0) << read_file(dir + "/quor.txt");
+    const std::string drawn = read_file(dir + "/drawn.lyt");
+    EXPECT_GT(drawn.size(), read_file(dir + "/empty.lyt").size()) << "the drawings were saved";
+    EXPECT_EQ(read_file(dir + "/again.lyt"), drawn) << "and read back whole";
 }
