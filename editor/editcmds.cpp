@@ -14,6 +14,7 @@
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
 #include "layout/objectlist.h"
+#include "layout/padobject.h"
 #include "layout/padrec.h"
 #include "view/mousetrack.h"
 #include "view/rubberband.h"
@@ -263,8 +264,18 @@ int cmd_front_back(PCBEDITOR& editor) {
     if (edit_view != nullptr) editor.redraw_view(*edit_view);
     return 1;
 }
-int cmd_vias_to_pads(PCBEDITOR&) {
-    return 0;
+// Every tagged free via becomes a pad object of its own (attached and tagged).
+int cmd_vias_to_pads(PCBEDITOR& editor) {
+    PTRARRAY vias;
+    copper_store.take_tagged_vias(vias);
+    for (int32_t i = 0; i < vias.count(); ++i) {
+        PADOBJECT* pad = PADOBJECT::from_record(static_cast<PADREC*>(vias.at(i)), "");
+        pad->attach();
+        pad->tag();
+    }
+    if (vias.count() == 0) return 0;
+    if (edit_view != nullptr) editor.redraw_view(*edit_view);
+    return 1;
 }
 int cmd_edit_under_pointer(PCBEDITOR&) {
     return 0;

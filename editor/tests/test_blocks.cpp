@@ -6,8 +6,10 @@
 #include "editor/pcbeditor.h"
 #include "editor/views.h"
 #include "editorfixture.h"
+#include "layout/copperstore.h"
 #include "layout/layoutobject.h"
 #include "layout/objectlist.h"
+#include "layout/padrec.h"
 #include "platform/platform_test.h"
 
 namespace {
@@ -128,4 +130,26 @@ TEST_F(EditorRun, FrontAndBackMoveTheTaggedObjectsInTheDrawingOrder) {
         EXPECT_EQ(OBJECTLIST::next(first), second);
     });
     EXPECT_EQ(run("/Q " + sample_copy("frontback")), 0);
+}
+
+TEST_F(EditorRun, TaggedViasBecomePadObjectsAndUndoTakesThemBack) {
+    int32_t before = 0, vias = 0;
+    step([&] {
+        before = live_count();
+        copper_store.for_each_pad([&](PADREC* p) {
+            if (!p->is_owned()) {
+                p->set_tagged(1);
+                ++vias;
+            }
+        });
+        ASSERT_GT(vias, 0);
+        post_command(0x48);
+    });
+    step([&] {
+        EXPECT_EQ(live_count(), before + vias);
+        EXPECT_EQ(tagged_count(), vias);
+        post_command(0x41);
+    });
+    step([&] { EXPECT_EQ(live_count(), before); });
+    EXPECT_EQ(run("/Q " + sample_copy("viastopads")), 0);
 }
