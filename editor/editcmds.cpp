@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/units.h"
 #include "core/usermsg.h"
 #include "editor/commands.h"
 #include "editor/menubar.h"
@@ -190,6 +191,11 @@ static bool set_by_menu() {
 int cmd_units(PCBEDITOR& editor) {
     if (!set_by_menu()) view_state.metric_units = view_state.metric_units ? 0 : 1;
     editor.update_snap_grid(view_state.readout_origin, 1);
+    // Dimensions and other objects that show lengths follow the display unit.
+    const int32_t unit = view_state.metric_units ? LENGTH_MM : LENGTH_MIL;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        o->set_units(unit);
+    if (edit_view != nullptr) editor.redraw_view(*edit_view);
     return 0;
 }
 int cmd_origin(PCBEDITOR& editor) {

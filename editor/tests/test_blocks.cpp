@@ -7,10 +7,12 @@
 #include "editor/views.h"
 #include "editorfixture.h"
 #include "layout/copperstore.h"
+#include "layout/dimension.h"
 #include "layout/layoutobject.h"
 #include "layout/objectlist.h"
 #include "layout/padrec.h"
 #include "platform/platform_test.h"
+#include "view/viewstate.h"
 
 namespace {
 
@@ -152,4 +154,20 @@ TEST_F(EditorRun, TaggedViasBecomePadObjectsAndUndoTakesThemBack) {
     });
     step([&] { EXPECT_EQ(live_count(), before); });
     EXPECT_EQ(run("/Q " + sample_copy("viastopads")), 0);
+}
+
+TEST_F(EditorRun, TheUnitsCommandGivesDimensionsTheDisplayUnit) {
+    DIMENSION* dimension = nullptr;
+    int32_t was = 0;
+    step([&] {
+        dimension = new DIMENSION();
+        dimension->attach();
+        was = view_state.metric_units;
+        post_command(0x34);
+    });
+    step([&] {
+        EXPECT_NE(view_state.metric_units, was);
+        EXPECT_EQ(dimension->unit, view_state.metric_units ? DIMENSION::UNIT_MM : DIMENSION::UNIT_THOU);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("units")), 0);
 }
