@@ -335,6 +335,9 @@ int app_main(HINSTANCE instance, HINSTANCE, const char* command_line, int show) 
     app_shutdown(editor);
     ui_shutdown();
     unregister_window_classes();
+    // The destroyed windows' widgets are freed when the queue next runs: run it once more.
+    MSG last;
+    PeekMessage(&last, nullptr, 0, 0, PM_NOREMOVE);
     registry_save_at_exit();
     return exit_code;
 }
