@@ -3,6 +3,7 @@
 // dragging, the context menu and the margins form; controls too small for their border.
 #include <cstring>
 
+#include "forms/alert.h"
 #include "forms/pagepreview.h"
 #include "forms/tests/controlfixture.h"
 #include "platform/winctl.h"
@@ -118,6 +119,16 @@ TEST_F(PreviewTest, ClampsKeepTheImageInTheArea) {
     EXPECT_EQ(preview->image_x, MARGIN);
     EXPECT_EQ(preview->image_y, MARGIN);
     EXPECT_FALSE(preview->check_fit(1));
+    // Asked, the warning may be hidden in future with the answer chosen.
+    ALERTSEEN seen{};
+    ALERTHOOK fixture_hook = set_alert_hook([&seen](const ALERTSEEN& alert) {
+        seen = alert;
+        return 0;
+    });
+    EXPECT_TRUE(preview->check_fit(0));
+    set_alert_hook(fixture_hook);
+    EXPECT_EQ(seen.dialogue_id, "0000ED80");
+    EXPECT_TRUE(seen.flags & ALERT_HIDE_CHOSEN);
     // Without the printer's margins the image reaches the paper's edges.
     preview->set_image_size(1000, 1000, 300, 300);
     preview->command(PREVIEW_PRINTER_MARGINS);
