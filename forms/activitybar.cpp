@@ -8,6 +8,7 @@
 #include "forms/ctlparams.h"
 #include "forms/form.h"
 #include "forms/look3d.h"
+#include "forms/offscreen.h"
 #include "forms/toolkit.h"
 #include "forms/windowclasses.h"
 
@@ -102,13 +103,8 @@ LRESULT ACTIVITYBAR::handle_message(HWND window, UINT message, WPARAM wparam, LP
         position = static_cast<int32_t>(std::min<WPARAM>(wparam, INT32_MAX));
         InvalidateRect(window, nullptr, FALSE);
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc != nullptr) paint(dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return answer_paint(window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         return 1;
     default:

@@ -10,6 +10,7 @@
 #include "forms/ctlparams.h"
 #include "forms/form.h"
 #include "forms/look3d.h"
+#include "forms/offscreen.h"
 #include "forms/toolkit.h"
 #include "forms/windowclasses.h"
 #include "platform/winctl.h"
@@ -330,13 +331,8 @@ LRESULT BUTTON::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM 
         repaint(window);
         return r;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc != nullptr) paint(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return answer_paint(window, [&](HDC dc) { paint(window, dc); });
     case WM_ERASEBKGND:
         return 1;
     case BM_CLICK:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/wingdi.h"
+#include "platform/winuser.h"
 
 class OFFSCREENDC {
 public:
@@ -39,3 +40,13 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ old_ = nullptr;
 };
+
+// The answer to WM_PAINT of a window that paints its whole client area itself: paint(dc) with
+// the window's paint device, when one could be had; the update region is validated either way.
+template <class PAINT> LRESULT answer_paint(HWND window, PAINT&& paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc != nullptr) paint(dc);
+    EndPaint(window, &ps);
+    return 0;
+}

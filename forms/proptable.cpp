@@ -323,13 +323,8 @@ LRESULT PROPTABLE::handle_message(HWND window, UINT message, WPARAM wparam, LPAR
     if (window != hwnd && window == edit_window) return edit_message(window, message, wparam, lparam);
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc != nullptr) paint(dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return answer_paint(window, [this](HDC dc) { paint(dc); });
     case WM_ERASEBKGND:
         return 1;
     case WM_NCHITTEST:
