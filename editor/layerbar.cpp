@@ -312,6 +312,12 @@ uint32_t layer_bar_poll() {
     return layer_bar != nullptr ? layer_bar->poll() : 0;
 }
 
+LAYERSET layer_bar_layer() {
+    const uint32_t v =
+        layer_bar != nullptr && layer_bar->selector != nullptr ? layer_bar->selector->value() : LAYERSET_NONE;
+    return LAYERSET(v == LAYERSET_NONE ? 0xFFFFFFFFu : v);
+}
+
 void layer_bar_close_dropdown() {
     if (layer_bar != nullptr && layer_bar->selector != nullptr)
         SendMessage(layer_bar->selector->hwnd, CB_SHOWDROPDOWN, 0, 0);

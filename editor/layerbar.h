@@ -89,6 +89,9 @@ void destroy_layer_bar();
 
 // The command the layer bar has for the loop, 0 when none.
 uint32_t layer_bar_poll();
+// The layer the bar shows for the editing commands; every layer when there is no bar or nothing
+// is selected.
+LAYERSET layer_bar_layer();
 // Closes the layer list's drop-down (CB_SHOWDROPDOWN 0).
 void layer_bar_close_dropdown();
 // The object selector's edit has the keyboard focus (its keys are its own).

@@ -50,6 +50,7 @@ bool shift_held() {
 
 // The mode's button handlers for a press in the edit view.
 void run_pointer_event(PCBEDITOR& editor) {
+    if ((input_state.left || input_state.right) && editor.edit_handles()) return;
     if (input_state.left) {
         if (editor.left_button != nullptr) editor.left_button(editor);
     } else if (input_state.right) {
@@ -96,7 +97,7 @@ void PCBEDITOR::set_defaults() {
     command_in_progress = 0;
     edit_view_in_use = overview_in_use = 0;
     current_object = edited_object = nullptr;
-    edit_handles.delete_all();
+    handle_list.delete_all();
     tag_box = BOX::empty();
     tag_layer = -1;
     change_erase = change_draw = BOX::empty();

@@ -21,6 +21,7 @@
 
 class DVC;
 class LAYOUTOBJECT;
+struct PADREC;
 class PCBEDITOR;
 class SELECTORPANE;
 struct CMDENTRY;
@@ -104,7 +105,7 @@ public:
     // ---- Selection ----
     LAYOUTOBJECT* current_object = nullptr;
     LAYOUTOBJECT* edited_object = nullptr;
-    PTRARRAY edit_handles;
+    PTRARRAY handle_list; // the handles of the edited object, fetched when first drawn
     BOX tag_box = BOX::empty();
     int32_t tag_layer = -1;
     uint32_t tag_kinds = 0xFFFFFFFF;
@@ -134,6 +135,14 @@ public:
     int tag_or_delete();
     // Rubber-band tagging with the right button: 0 when cancelled or of no size.
     int tag_box_drag();
+    // Offered every press in the edit view before the mode's handlers: a press on a handle of
+    // the edited object (or with Alt on the object) edits it; nonzero when the press was taken.
+    int edit_handles();
+    // The interactive drag of an object (the whole of it, one of its labels or one of its pins)
+    // or of a pad record, while the left button is held; the drag keys turn it by a quarter,
+    // Escape or the right button puts it back. A click on a tagged object without moving opens
+    // its property form. 1 unless cancelled.
+    int drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot);
 
     // The views (editor/viewcontrol.cpp).
     void zoom_to_box(const BOX& box, int margin, int redraw);

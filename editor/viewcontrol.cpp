@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/drawmode.h"
+#include "core/edithandle.h"
 #include "core/units.h"
 #include "editor/commands.h"
 #include "editor/keymap.h"
@@ -72,6 +73,12 @@ void visible_area_mark(DVC& overview_device) {
     BOX visible;
     edit_view->visible_area(visible);
     outline(overview_device, visible, VISIBLE_AREA_COLOUR);
+}
+
+// The box a handle is drawn as: its point grown by two pixels.
+BOX handle_box(const EDITHANDLE& h, int32_t zoom) {
+    const int32_t r = static_cast<int32_t>(2LL * PER_INCH / std::max(zoom, 1)) + 1;
+    return BOX::raw(h.position.x - r, h.position.y - r, h.position.x + r, h.position.y + r);
 }
 
 void grow_by_pixels(BOX& box, int32_t pixels, int32_t zoom) {
@@ -241,6 +248,11 @@ void PCBEDITOR::paint_area(const BOX& box, int erase, DVC& view) {
                 connection_list.at(i)->draw(view, 0, ratsnest_shown, 1);
         if (overlay_paint != nullptr) overlay_paint(*this, view, box);
         outline(view, tag_box, TAG_BOX_COLOUR);
+        if (edited_object != nullptr)
+            for (int32_t i = 0; i < handle_list.count(); ++i) {
+                const auto& h = *static_cast<EDITHANDLE*>(handle_list.at(i));
+                view.fill_world_box(handle_box(h, zoom), h.colour);
+            }
     }
     if (screen != nullptr) screen->set_clip(BOX::empty());
 }
@@ -256,6 +268,16 @@ int PCBEDITOR::redraw_changes() {
     BOX erase = a, draw = b;
     if (!change_erase.is_empty()) erase.unite(change_erase);
     if (!change_draw.is_empty()) draw.unite(change_draw);
+    // The handles of the edited object are drawn with it; handles no longer wanted are erased.
+    if (edited_object != nullptr) {
+        if (handle_list.count() == 0) edited_object->get_handles(handle_list);
+        for (int32_t i = 0; i < handle_list.count(); ++i)
+            draw.unite(handle_box(*static_cast<EDITHANDLE*>(handle_list.at(i)), zoom));
+    } else if (handle_list.count() > 0) {
+        for (int32_t i = 0; i < handle_list.count(); ++i)
+            erase.unite(handle_box(*static_cast<EDITHANDLE*>(handle_list.at(i)), zoom));
+        handle_list.delete_all();
+    }
     int redraw = 0;
     connection_list.update(erase, draw, redraw, edit_view, ratsnest_shown, force_vectors);
     if (edit_view != nullptr && (!erase.is_empty() || !draw.is_empty())) {

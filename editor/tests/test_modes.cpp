@@ -2,14 +2,22 @@
 // commands, and the right button of the placement modes tags, deletes and starts a tag box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "core/edithandle.h"
+#include "core/ptrarray.h"
 #include "editor/framewindow.h"
+#include "editor/keymap.h"
 #include "editor/pcbeditor.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "editorfixture.h"
 #include "layout/layoutobject.h"
 #include "layout/objectlist.h"
+#include "layout/padrec.h"
 #include "platform/platform_test.h"
+#include "view/mousetrack.h"
 
 namespace {
 
@@ -109,4 +117,199 @@ TEST_F(EditorRun, RightClicksTagThenDeleteAndOnEmptyBoardStartATagBox) {
         EXPECT_EQ(total, before);
     });
     EXPECT_EQ(run("/Q " + sample_copy("tagging")), 0);
+}
+
+namespace {
+
+// What the test's left button saw: where the drag started and ended (snapped) and its answer.
+struct DRAGSEEN {
+    POINT start{0, 0}, end{0, 0};
+    int answer = -1;
+    int presses = 0;
+};
+DRAGSEEN drag_seen;
+
+// A left button that drags the object under the pointer, as the placement modes do.
+int drag_under_pointer(PCBEDITOR& editor) {
+    drag_seen.start = edit_track->snapped;
+    LAYOUTOBJECT* hit = object_list.hit_test(LAYERSET(0xFFFFFFFFu), drag_seen.start.x, drag_seen.start.y,
+                                             editor.hit_tolerance);
+    if (hit == nullptr) return 0;
+    ++drag_seen.presses;
+    drag_seen.answer = editor.drag_object(hit, nullptr, 1);
+    drag_seen.end = edit_track->snapped;
+    editor.redraw_changes();
+    return 1;
+}
+
+// A point on the object's body where no label lies and no other object is hit first.
+bool body_point(LAYOUTOBJECT* o, POINT& out) {
+    BOX b;
+    o->get_bounds(b, 1);
+    for (int i = 1; i < 8; ++i)
+        for (int k = 1; k < 8; ++k) {
+            const POINT p{b.x1 + static_cast<int32_t>((static_cast<int64_t>(b.x2) - b.x1) * i / 8),
+                          b.y1 + static_cast<int32_t>((static_cast<int64_t>(b.y2) - b.y1) * k / 8)};
+            if (object_list.hit_test(LAYERSET(0xFFFFFFFFu), p.x, p.y, pcb_editor.hit_tolerance) == o &&
+                o->label_at(LAYERSET(0xFFFFFFFFu), p.x, p.y) == nullptr) {
+                out = p;
+                return true;
+            }
+        }
+    return false;
+}
+
+POINT screen_at(POINT board) {
+    POINT c = edit_track->world_to_client(board);
+    ClientToScreen(edit_view->hwnd, &c);
+    return c;
+}
+
+void press_key(int vk, bool shift) {
+    if (shift) platform_test::inject_key(VK_SHIFT, true);
+    platform_test::inject_keystroke(vk);
+    if (shift) platform_test::inject_key(VK_SHIFT, false);
+}
+
+// A press at the board point, moves and keys while the button is held, then the release.
+void press_drag(POINT from, POINT to, const std::function<void()>& keys) {
+    const POINT a = screen_at(from), b = screen_at(to);
+    platform_test::inject_mouse(WM_MOUSEMOVE, a);
+    platform_test::inject_mouse(WM_LBUTTONDOWN, a);
+    platform_test::inject_mouse(WM_MOUSEMOVE, POINT{(a.x + b.x) / 2, (a.y + b.y) / 2});
+    platform_test::inject_mouse(WM_MOUSEMOVE, b);
+    keys();
+    platform_test::inject_mouse(WM_MOUSEMOVE, b);
+    platform_test::inject_mouse(WM_LBUTTONUP, b);
+}
+
+} // namespace
+
+TEST_F(EditorRun, ADragFollowsThePointerTurnsByTheDragKeysAndEscapePutsItBack) {
+    LAYOUTOBJECT* target = nullptr;
+    POINT at{0, 0};
+    TRANSFORM was{}, moved{};
+    drag_seen = DRAGSEEN{};
+    auto placement = [&] {
+        TRANSFORM t{};
+        target->get_placement(t);
+        return t;
+    };
+    step([&] {
+        modes_toolbar_select(0);
+        post_command(0x100);
+    });
+    step([&] {
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr && target == nullptr;
+             o = OBJECTLIST::next(o)) {
+            PADREC* pins = nullptr;
+            int32_t n = 0;
+            if (o->get_pins(pins, n) && n > 1 && body_point(o, at)) target = o;
+        }
+        ASSERT_NE(target, nullptr);
+        target->tag();
+        pcb_editor.left_button = drag_under_pointer;
+        // A key of the drag table of its own for the quarter turn back.
+        key_map.assign(KEY_CONTEXT_DRAG, 0x115, 'E');
+        was = placement();
+        const int32_t d = 6 * std::max(pcb_editor.snap_grid, 1);
+        // Two quarter turns anticlockwise and one back: one quarter in all.
+        press_drag(at, POINT{at.x + d, at.y + 2 * d}, [] {
+            press_key('R', false);
+            press_key('R', false);
+            press_key('E', false);
+        });
+    });
+    wait_for([&] { return drag_seen.presses == 1; });
+    step([&] {
+        EXPECT_EQ(drag_seen.answer, 1);
+        moved = placement();
+        EXPECT_EQ(moved.x - was.x, drag_seen.end.x - drag_seen.start.x);
+        EXPECT_EQ(moved.y - was.y, drag_seen.end.y - drag_seen.start.y);
+        EXPECT_NE(drag_seen.end.x, drag_seen.start.x);
+        EXPECT_EQ(moved.rotation, (was.rotation + 900) % 3600);
+        EXPECT_TRUE(target->tagged);
+        platform_test::save_window_image(main_window(), artifact("frame_dragged.png"));
+        // Turned again and then Escape: everything is where this drag found it.
+        const int32_t d = 4 * std::max(pcb_editor.snap_grid, 1);
+        POINT from{0, 0};
+        ASSERT_TRUE(body_point(target, from));
+        press_drag(from, POINT{from.x - d, from.y}, [] {
+            press_key('R', false);
+            press_key(VK_ESCAPE, false);
+        });
+    });
+    wait_for([&] { return drag_seen.presses == 2; });
+    step([&] {
+        EXPECT_EQ(drag_seen.answer, 0);
+        EXPECT_EQ(placement(), moved);
+        // Undo takes the first drag back.
+        post_command(0x41);
+    });
+    step([&] {
+        LAYOUTOBJECT* back =
+            object_list.hit_test(LAYERSET(0xFFFFFFFFu), at.x, at.y, pcb_editor.hit_tolerance);
+        ASSERT_NE(back, nullptr);
+        TRANSFORM t{};
+        back->get_placement(t);
+        EXPECT_EQ(t, was);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("drag")), 0);
+}
+
+TEST_F(EditorRun, APressOnAHandleOfTheEditedObjectDragsTheHandle) {
+    LAYOUTOBJECT* target = nullptr;
+    POINT handle{0, 0}, to{0, 0}, now{0, 0};
+    step([&] {
+        modes_toolbar_select(0);
+        post_command(0x100);
+    });
+    step([&] {
+        // An object with handles, the first of which no other object's handle shares.
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr && target == nullptr;
+             o = OBJECTLIST::next(o)) {
+            PTRARRAY handles;
+            if (o->get_handles(handles) && handles.count() > 0) {
+                target = o;
+                handle = static_cast<EDITHANDLE*>(handles.at(0))->position;
+            }
+            handles.delete_all();
+        }
+        ASSERT_NE(target, nullptr);
+        pcb_editor.select(target);
+        pcb_editor.redraw_changes();
+        EXPECT_GT(pcb_editor.handle_list.count(), 0);
+        const int32_t d = 8 * std::max(pcb_editor.snap_grid, 1);
+        to = POINT{handle.x + d, handle.y + d};
+        press_drag(handle, to, [] {});
+    });
+    wait_for([&] {
+        PTRARRAY handles;
+        target->get_handles(handles);
+        const bool moved =
+            handles.count() > 0 && !(static_cast<EDITHANDLE*>(handles.at(0))->position == handle);
+        handles.delete_all();
+        return moved;
+    });
+    step([&] {
+        PTRARRAY handles;
+        target->get_handles(handles);
+        now = static_cast<EDITHANDLE*>(handles.at(0))->position;
+        handles.delete_all();
+        // The handle went to the snapped pointer, and the object is edited again with its handles.
+        EXPECT_EQ(now, edit_track->snapped);
+        EXPECT_EQ(pcb_editor.edited_object, target);
+        EXPECT_GT(pcb_editor.handle_list.count(), 0);
+        // Read-only: the press is refused.
+        pcb_editor.read_only = 1;
+        press_drag(now, POINT{now.x - 100 * std::max(pcb_editor.snap_grid, 1), now.y}, [] {});
+    });
+    step([&] {
+        PTRARRAY handles;
+        target->get_handles(handles);
+        EXPECT_EQ(static_cast<EDITHANDLE*>(handles.at(0))->position, now);
+        handles.delete_all();
+        pcb_editor.read_only = 0;
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("handles")), 0);
 }
