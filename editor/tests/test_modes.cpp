@@ -171,6 +171,22 @@ void press_key(int vk, bool shift) {
     if (shift) platform_test::inject_key(VK_SHIFT, false);
 }
 
+// The first object of the list that the test accepts, or null.
+LAYOUTOBJECT* find_object(const std::function<bool(LAYOUTOBJECT*)>& accept) {
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (accept(o)) return o;
+    return nullptr;
+}
+
+// The point of the object's first handle; false when it has none.
+bool first_handle(LAYOUTOBJECT* o, POINT& out) {
+    PTRARRAY handles;
+    const bool any = o->get_handles(handles) && handles.count() > 0;
+    if (any) out = static_cast<EDITHANDLE*>(handles.at(0))->position;
+    handles.delete_all();
+    return any;
+}
+
 // A press at the board point, moves and keys while the button is held, then the release.
 void press_drag(POINT from, POINT to, const std::function<void()>& keys) {
     const POINT a = screen_at(from), b = screen_at(to);
@@ -200,12 +216,11 @@ TEST_F(EditorRun, ADragFollowsThePointerTurnsByTheDragKeysAndEscapePutsItBack) {
         post_command(0x100);
     });
     step([&] {
-        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr && target == nullptr;
-             o = OBJECTLIST::next(o)) {
+        target = find_object([&](LAYOUTOBJECT* o) {
             PADREC* pins = nullptr;
             int32_t n = 0;
-            if (o->get_pins(pins, n) && n > 1 && body_point(o, at)) target = o;
-        }
+            return o->get_pins(pins, n) && n > 1 && body_point(o, at);
+        });
         ASSERT_NE(target, nullptr);
         target->tag();
         pcb_editor.left_button = drag_under_pointer;
@@ -265,16 +280,7 @@ TEST_F(EditorRun, APressOnAHandleOfTheEditedObjectDragsTheHandle) {
         post_command(0x100);
     });
     step([&] {
-        // An object with handles, the first of which no other object's handle shares.
-        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr && target == nullptr;
-             o = OBJECTLIST::next(o)) {
-            PTRARRAY handles;
-            if (o->get_handles(handles) && handles.count() > 0) {
-                target = o;
-                handle = static_cast<EDITHANDLE*>(handles.at(0))->position;
-            }
-            handles.delete_all();
-        }
+        target = find_object([&](LAYOUTOBJECT* o) { return first_handle(o, handle); });
         ASSERT_NE(target, nullptr);
         pcb_editor.select(target);
         pcb_editor.redraw_changes();
@@ -283,19 +289,8 @@ TEST_F(EditorRun, APressOnAHandleOfTheEditedObjectDragsTheHandle) {
         to = POINT{handle.x + d, handle.y + d};
         press_drag(handle, to, [] {});
     });
-    wait_for([&] {
-        PTRARRAY handles;
-        target->get_handles(handles);
-        const bool moved =
-            handles.count() > 0 && !(static_cast<EDITHANDLE*>(handles.at(0))->position == handle);
-        handles.delete_all();
-        return moved;
-    });
+    wait_for([&] { return first_handle(target, now) && !(now == handle); });
     step([&] {
-        PTRARRAY handles;
-        target->get_handles(handles);
-        now = static_cast<EDITHANDLE*>(handles.at(0))->position;
-        handles.delete_all();
         // The handle went to the snapped pointer, and the object is edited again with its handles.
         EXPECT_EQ(now, edit_track->snapped);
         EXPECT_EQ(pcb_editor.edited_object, target);
@@ -305,10 +300,9 @@ TEST_F(EditorRun, APressOnAHandleOfTheEditedObjectDragsTheHandle) {
         press_drag(now, POINT{now.x - 100 * std::max(pcb_editor.snap_grid, 1), now.y}, [] {});
     });
     step([&] {
-        PTRARRAY handles;
-        target->get_handles(handles);
-        EXPECT_EQ(static_cast<EDITHANDLE*>(handles.at(0))->position, now);
-        handles.delete_all();
+        POINT after{0, 0};
+        EXPECT_TRUE(first_handle(target, after));
+        EXPECT_EQ(after, now);
         pcb_editor.read_only = 0;
     });
     EXPECT_EQ(run("/Q " + sample_copy("handles")), 0);
