@@ -6,6 +6,7 @@
 #include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/selectorpane.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "layout/connectionlist.h"
@@ -72,8 +73,15 @@ int PCBEDITOR::start_mode() {
 int PCBEDITOR::activate_mode() {
     SELECTORPANE* const before = picker_pane;
     if (mode_enter != nullptr) mode_enter(*this);
-    // A pane chosen by the enter callback is placed and shown by the picker panes' own work.
-    (void)before;
+    if (picker_pane != before) {
+        // The pane the new mode chose takes the picker area beside the edit view.
+        if (before != nullptr) before->show(0);
+        if (picker_pane != nullptr) {
+            place_picker_pane(*this);
+            picker_pane->refresh(nullptr);
+            picker_pane->show(1);
+        }
+    }
     const uint32_t code = command & CMD_CODE_MASK;
     if (preview != nullptr && (code == CMD_MAIN_MODE || code == CMD_PICKER_MODE)) {
         preview(*this);
@@ -101,9 +109,21 @@ void PCBEDITOR::set_mode(int32_t new_mode) {
 }
 
 void PCBEDITOR::mode_for_picker() {
-    // The pane shown decides the mode; until the picker panes exist it stays as it is.
+    // The pane shown decides the mode; any other pane keeps the mode as it is.
+    int32_t wanted = mode;
+    const int pane = picker_pane != nullptr ? picker_pane->id() : 0;
+    if (pane == PANE_COMPONENTS_ID)
+        wanted = mode == MODE_PICK_COMPONENTS ? MODE_PICK_COMPONENTS : MODE_COMPONENTS;
+    else if (pane == PANE_PACKAGES_ID)
+        wanted = MODE_PACKAGES;
+    else if (pane == PANE_SYMBOLS_ID)
+        wanted = 38;
+    else if (pane == PANE_MARKERS_ID)
+        wanted = 39;
+    else if (pane >= PANE_FIRST_PAD_ID && pane <= PANE_LAST_PAD_ID)
+        wanted = 16 + (pane - PANE_FIRST_PAD_ID);
     cursor_hide();
-    set_mode(mode);
+    set_mode(wanted);
     current_object = nullptr;
     edited_object = nullptr;
     if (preview != nullptr) preview(*this);
@@ -111,6 +131,10 @@ void PCBEDITOR::mode_for_picker() {
         PostMessage(main_window(), WM_COMMAND, MAKEWPARAM(0, CMD_PREVIEW_REFRESH), 0);
     cursor_show();
     input_wait_buttons_up();
+}
+
+void PCBEDITOR::refresh_picker(const SORTEDARRAY* changed) {
+    if (picker_pane != nullptr) picker_pane->refresh(changed);
 }
 
 void PCBEDITOR::select(LAYOUTOBJECT* object) {

@@ -12,6 +12,7 @@
 #include "editor/framewindow.h"
 #include "editor/layerbar.h"
 #include "editor/menubar.h"
+#include "editor/selectorpane.h"
 #include "editor/statusbar.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
@@ -166,6 +167,23 @@ void PCBEDITOR::edit_turn() {
                 set_zoom(overview_track->position.x, overview_track->position.y, zoom, 1);
             }
             last_pointer = overview_track->position;
+        }
+        // The picker pane: a pick runs the mode's picker callback; a click in its list, or a
+        // change of its current item, switches to the mode of the pane now shown.
+        if (picker_pane != nullptr && picker_pane->shown()) {
+            const void* before = picker_pane->current();
+            const int pick = picker_pane->poll(main_window());
+            if (pick > 0 && picker_callback != nullptr) {
+                cursor_hide();
+                picker_callback(*this, pick);
+                if (picker_pane != nullptr) picker_pane->refresh(nullptr);
+                input_wait_buttons_up();
+                command = -1;
+            }
+            if (pick == -1 || (picker_pane != nullptr && picker_pane->current() != before)) {
+                mode_for_picker();
+                continue;
+            }
         }
         if (command == 0 || command == 1) {
             uint32_t code = 0;

@@ -24,6 +24,7 @@ class LAYOUTOBJECT;
 struct PADREC;
 class PCBEDITOR;
 class SELECTORPANE;
+class SORTEDARRAY;
 struct CMDENTRY;
 
 // The callbacks an editing mode installs (each may be null).
@@ -127,6 +128,8 @@ public:
     int activate_mode();
     void set_mode(int32_t new_mode);
     void mode_for_picker();
+    // Refreshes the picker pane shown, if any, when it shows the changed list (null: any).
+    void refresh_picker(const SORTEDARRAY* changed);
     void select(LAYOUTOBJECT* object);
     int apply_selectors();
     void untag_all();

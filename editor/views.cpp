@@ -10,7 +10,9 @@
 #include "editor/layerbar.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
 #include "editor/rebarhost.h"
+#include "editor/selectorpane.h"
 #include "editor/sizebar.h"
 #include "editor/statusbar.h"
 #include "editor/toolbars.h"
@@ -69,6 +71,24 @@ PANEGEOMETRY compute_pane_geometry(const BOX& a, int32_t w, int32_t h) {
     return g;
 }
 
+namespace {
+
+void move_picker_pane(PCBEDITOR& editor, const BOX& area) {
+    if (editor.picker_pane == nullptr) return;
+    editor.picker_pane->place(area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1);
+}
+
+} // namespace
+
+void place_picker_pane(PCBEDITOR& editor) {
+    if (main_frame == nullptr) return;
+    BOX area;
+    main_frame->layout(area);
+    const int32_t w = overview_width_bar != nullptr ? overview_width_bar->value : OVERVIEW_WIDTH_DEFAULT;
+    const int32_t h = overview_height_bar != nullptr ? overview_height_bar->value : OVERVIEW_HEIGHT_DEFAULT;
+    move_picker_pane(editor, compute_pane_geometry(area, w, h).picker);
+}
+
 void layout_panes(PCBEDITOR& editor) {
     if (main_frame == nullptr || main_frame->minimised || edit_view == nullptr || overview == nullptr) return;
     BOX visible;
@@ -84,6 +104,7 @@ void layout_panes(PCBEDITOR& editor) {
         overview_height_bar->place(g.overview.x1, g.overview.x2, g.overview.y2 + 3, 0);
     if (overview_width_bar != nullptr)
         overview_width_bar->place(area.y1, area.y2, w <= 0 ? g.edit_view.x2 + 3 : g.overview.x2 + 3, 0);
+    move_picker_pane(editor, g.picker);
     edit_view->set_position(g.edit_view, 0);
     overview->set_position(g.overview, 0);
     if (edit_track != nullptr) edit_track->refresh_client();
@@ -237,6 +258,7 @@ void build_user_interface(PCBEDITOR& editor) {
 
     create_toolbars(frame.hwnd);
     create_layer_bar(frame.hwnd);
+    create_placement_panes(frame.hwnd);
     frame.restore_bands();
     dock_toolbars();
     dock_layer_bar();
@@ -246,6 +268,7 @@ void build_user_interface(PCBEDITOR& editor) {
 }
 
 void destroy_user_interface() {
+    destroy_placement_panes();
     destroy_toolbars();
     destroy_layer_bar();
     drc_errors().destroy_window();

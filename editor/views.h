@@ -48,6 +48,8 @@ struct PANEGEOMETRY {
 PANEGEOMETRY compute_pane_geometry(const BOX& layout, int32_t width, int32_t height);
 // Recomputes the geometry from the frame and applies it (not while the frame is minimised).
 void layout_panes(PCBEDITOR& editor);
+// Moves the editor's picker pane, when one is shown, into the picker area of the geometry now.
+void place_picker_pane(PCBEDITOR& editor);
 // The window procedure of both views.
 LRESULT view_message(EDITVIEW& view, UINT message, WPARAM wparam, LPARAM lparam);
 // The trackers' event callback: the coordinate readout in the info pane.
