@@ -102,7 +102,8 @@ const char* SELECTORPANE::name_of(const void* item) const {
 
 std::string SELECTORPANE::shown_text(const char* name) const {
     if (name == nullptr) return "";
-    if (!prefix.empty() && std::strncmp(name, prefix.c_str(), prefix.size()) == 0) return name + prefix.size();
+    if (!prefix.empty() && std::strncmp(name, prefix.c_str(), prefix.size()) == 0)
+        return name + prefix.size();
     return name;
 }
 
@@ -148,10 +149,12 @@ int SELECTORPANE::add_item(void* item, int show_it) {
         for (int32_t i = 0; i < at; ++i)
             if (listable(name_of(names->at(i)))) ++position;
         const std::string text = shown_text(name);
-        const auto index = static_cast<int>(
-            SendMessage(list->hwnd, LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(text.c_str())));
+        const auto index =
+            static_cast<int>(SendMessage(list->hwnd, LB_INSERTSTRING, static_cast<WPARAM>(position),
+                                         reinterpret_cast<LPARAM>(text.c_str())));
         if (index >= 0) {
-            SendMessage(list->hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
+            SendMessage(list->hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index),
+                        reinterpret_cast<LPARAM>(item));
             list->select(index);
         }
         set_extent();
@@ -188,7 +191,8 @@ int SELECTORPANE::select(const char* name, int refill) {
     auto find = [&]() {
         const int n = list->count();
         for (int i = 0; i < n; ++i) {
-            const void* item = reinterpret_cast<const void*>(SendMessage(list->hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+            const void* item = reinterpret_cast<const void*>(
+                SendMessage(list->hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
             const char* item_name = name_of(item);
             if (item_name != nullptr && std::strcmp(item_name, name) == 0) return i;
         }
@@ -264,13 +268,15 @@ void SELECTORPANE::layout() {
     const int side = h + 2;
     int x = 0;
     for (GRAPHICBTN* b : buttons) {
-        if (b->hwnd != nullptr) SetWindowPos(b->hwnd, nullptr, x - 1, -1, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (b->hwnd != nullptr)
+            SetWindowPos(b->hwnd, nullptr, x - 1, -1, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
         x += side - 1;
     }
     caption_area = RECT{std::min(x, w), 0, w, h};
     // The list's border lies just outside the client area.
     if (list != nullptr && list->hwnd != nullptr)
-        SetWindowPos(list->hwnd, nullptr, -1, h, w + 3, std::max(0, h_all - h) + 3, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(list->hwnd, nullptr, -1, h, w + 3, std::max(0, h_all - h) + 3,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SELECTORPANE::paint_caption(HDC device) {
@@ -356,8 +362,8 @@ LRESULT SELECTORPANE::handle_message(HWND window, UINT message, WPARAM wparam, L
 // ---- LIBPICKER ----
 
 LIBPICKER::LIBPICKER(HWND parent, const char* button_letters, int id, const char* caption_text,
-                     const char* name_prefix, const std::vector<std::string>& fixed_names, LIBCACHE* part_cache,
-                     int picker_kind, COMPAREFN compare)
+                     const char* name_prefix, const std::vector<std::string>& fixed_names,
+                     LIBCACHE* part_cache, int picker_kind, COMPAREFN compare)
     : SELECTORPANE(parent, button_letters, id, caption_text, name_prefix, nullptr), cache(part_cache),
       fixed(fixed_names), kind(picker_kind) {
     names = new LIBNAMES(compare != nullptr ? compare : natural_compare);
@@ -394,8 +400,8 @@ int LIBPICKER::fill(const SORTEDARRAY* changed) {
         LIBITEM* item = cache->at(i);
         if (item == nullptr) continue;
         const char* name = item->name();
-        const bool wanted = prefix.empty() ? name[0] != '$'
-                                           : std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+        const bool wanted =
+            prefix.empty() ? name[0] != '$' : std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
         if (wanted && names->index_of(name) < 0) names->insert(name, item);
     }
     return 1;

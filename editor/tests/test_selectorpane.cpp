@@ -84,13 +84,15 @@ int standin_pick_callback(FORM* form, UINT message, WPARAM, LPARAM) {
     GetWindowText(form->hwnd, title, sizeof title);
     seen.title = title;
     FORMVARIABLE v;
-    if (form->args.take_array(v, sizeof(LIBPICKTARGET), "pane")) seen.target = static_cast<LIBPICKTARGET*>(v.pointer);
+    if (form->args.take_array(v, sizeof(LIBPICKTARGET), "pane"))
+        seen.target = static_cast<LIBPICKTARGET*>(v.pointer);
     if (form->args.take_array(v, sizeof(LIBCACHE), "cache")) seen.cache = static_cast<LIBCACHE*>(v.pointer);
     const char* text = nullptr;
     if (form->args.take_text(text, "prefix")) seen.prefix = text;
     if (form->args.take_text(text, "settings")) seen.settings = text;
     if (form->args.take_text(text, "value")) seen.value = text;
-    if (seen.target != nullptr && !seen.pick.empty()) seen.target->set_pick(seen.pick.c_str(), -1, nullptr, form->hwnd);
+    if (seen.target != nullptr && !seen.pick.empty())
+        seen.target->set_pick(seen.pick.c_str(), -1, nullptr, form->hwnd);
     return 0;
 }
 
