@@ -12,7 +12,9 @@
 #include "core/scanner.h"
 #include "core/strfuncs.h"
 #include "editor/framewindow.h"
+#include "editor/packageview.h"
 #include "editor/pcbeditor.h"
+#include "layout/component.h"
 #include "layout/copperstore.h"
 #include "layout/designfile.h"
 #include "layout/designstyles.h"
@@ -22,10 +24,15 @@
 #include "layout/gcircle.h"
 #include "layout/gline.h"
 #include "layout/graphicobject.h"
+#include "layout/gsymbol.h"
+#include "layout/libcache.h"
 #include "layout/libset.h"
 #include "layout/msgtext.h"
 #include "layout/objectlist.h"
 #include "layout/package.h"
+#include "layout/padobject.h"
+#include "layout/styletable.h"
+#include "layout/symbol.h"
 #include "layout/undosnapshot.h"
 #include "output/namedgstyle.h"
 #include "platform/ddeml.h"
@@ -244,9 +251,19 @@ void on_disconnect(PCBEDITOR& editor, const ARGPARSER&) {
 void on_activate(PCBEDITOR&, const ARGPARSER&) {
     HWND frame = main_window();
     if (frame == nullptr) return;
+    engine.frame_shown = true;
+    // A window of the program's own that keeps the frame disabled (a modeless form) is the one
+    // the user works in: the frame comes up behind it.
+    HWND popup = IsWindowEnabled(frame) ? nullptr : GetLastActivePopup(frame);
+    if (popup != nullptr && popup != frame) {
+        if (!IsWindowVisible(frame) || IsIconic(frame)) ShowWindow(frame, SW_SHOWNOACTIVATE);
+        SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetForegroundWindow(popup);
+        SetActiveWindow(popup);
+        return;
+    }
     ShowWindow(frame, SW_SHOWNORMAL);
     SetForegroundWindow(frame);
-    engine.frame_shown = true;
 }
 
 void on_new(PCBEDITOR& editor, const ARGPARSER& args) {
@@ -319,8 +336,16 @@ LAYERSET silk_layer(const char* word) {
     return LAYERSET(LAYERSET_NONE);
 }
 
-// A graphic on the layer the first argument names, in the design's first graphic style, attached
-// to the design as one undo step and painted.
+// A new object attached to the design as one undo step and painted.
+void place_object(PCBEDITOR& editor, LAYOUTOBJECT* object) {
+    layout_undo_checkpoint(editor, UNDO_BEGIN);
+    object->attach();
+    editor.modified = 1;
+    editor.redraw_changes();
+    layout_undo_checkpoint(editor, UNDO_COMMIT);
+}
+
+// A graphic on the layer the first argument names, in the design's first graphic style.
 void place_graphic(PCBEDITOR& editor, const ARGPARSER& args,
                    GOBJECT* (*make)(const ARGPARSER&, const char*)) {
     const LAYERSET layer = silk_layer(args.text(0));
@@ -329,13 +354,78 @@ void place_graphic(PCBEDITOR& editor, const ARGPARSER& args,
         return;
     }
     NAMEDGSTYLE* style = first_graphic_style();
-    GOBJECT* primitive = make(args, style != nullptr ? style->name : "");
-    layout_undo_checkpoint(editor, UNDO_BEGIN);
-    auto* object = new GRAPHICOBJECT(layer, primitive);
-    object->attach();
-    editor.modified = 1;
-    editor.redraw_changes();
-    layout_undo_checkpoint(editor, UNDO_COMMIT);
+    place_object(editor, new GRAPHICOBJECT(layer, make(args, style != nullptr ? style->name : "")));
+}
+
+// The placement of the arguments from the slot on: x, y, rotation (tenths of a degree), mirror.
+TRANSFORM placement_at(const ARGPARSER& args, int slot) {
+    return TRANSFORM{args.number(slot), args.number(slot + 1), static_cast<int16_t>(args.number(slot + 2)),
+                     static_cast<int16_t>(args.number(slot + 3))};
+}
+
+// PACKAGE reference, value, package, layer, x, y, rotation, mirror.
+void on_package(PCBEDITOR& editor, const ARGPARSER& args) {
+    auto* package = static_cast<PACKAGE*>(package_cache.get(args.text(2), nullptr, 0));
+    if (package == nullptr) {
+        fail("Package '%s' not found", args.text(2));
+        return;
+    }
+    const LAYERSET layer = silk_layer(args.text(3));
+    if (layer == LAYERSET(LAYERSET_NONE)) {
+        fail("Bad layer name: '%s'", args.text(3));
+        return;
+    }
+    place_object(editor, new COMPONENT(args.text(0), args.text(1), package, layer, placement_at(args, 4)));
+}
+
+// The copper side of a pad's layer word (exact case): "TOP", "BOT", or "ALL" (every copper
+// layer, the pad's own layers then coming from its style); any other word is the empty set.
+LAYERSET pad_layer(const char* word) {
+    if (std::strcmp(word, "TOP") == 0) return LAYERSET(LAYER_TOP_COPPER);
+    if (std::strcmp(word, "BOT") == 0) return LAYERSET(LAYER_BOTTOM_COPPER);
+    if (std::strcmp(word, "ALL") == 0) return LAYERSET(LAYERSET_ALL_COPPER);
+    return LAYERSET(LAYERSET_NONE);
+}
+
+constexpr size_t DDE_PIN_NAME_MAX = 5;
+
+// PAD style, pin name, layer, x, y, rotation, mirror: a free pad with the pin name.
+void on_pad(PCBEDITOR& editor, const ARGPARSER& args) {
+    const int32_t style = pad_styles.find(args.text(0), -1);
+    if (style < 0 || style > 0xFFFF || pad_styles.pad(style) == nullptr) {
+        fail("Pad style not found: '%s'", args.text(0));
+        return;
+    }
+    const LAYERSET layer = pad_layer(args.text(2));
+    if (layer == LAYERSET(LAYERSET_NONE)) {
+        fail("Bad layer name: '%s'", args.text(2));
+        return;
+    }
+    if (std::strlen(args.text(1)) > DDE_PIN_NAME_MAX) {
+        fail("Pin name too long: '%s'", args.text(1));
+        return;
+    }
+    const TRANSFORM at = placement_at(args, 3);
+    const uint32_t orientation =
+        static_cast<uint16_t>(at.rotation) | (static_cast<uint32_t>(static_cast<uint16_t>(at.mirror_flags)) << 16);
+    auto* pad = new PADOBJECT(layer, at.x, at.y, orientation, static_cast<uint16_t>(style));
+    pad->set_name(args.text(1));
+    place_object(editor, pad);
+}
+
+// SYMBOL name, layer, x, y, rotation, mirror: an instance of a symbol or a marker.
+void on_symbol(PCBEDITOR& editor, const ARGPARSER& args) {
+    SYMBOL* symbol = find_symbol(args.text(0));
+    if (symbol == nullptr) {
+        fail("Symbol '%s' not found", args.text(0));
+        return;
+    }
+    const LAYERSET layer = silk_layer(args.text(1));
+    if (layer == LAYERSET(LAYERSET_NONE)) {
+        fail("Bad layer name: '%s'", args.text(1));
+        return;
+    }
+    place_object(editor, new GRAPHICOBJECT(layer, new GSYMBOL(placement_at(args, 2), symbol)));
 }
 
 POINT point_at(const ARGPARSER& args, int slot) {
@@ -387,6 +477,43 @@ void on_tagbox(PCBEDITOR& editor, const ARGPARSER& args) {
     editor.redraw_changes();
 }
 
+// ---- The package view of the clients ----
+
+// The window an H argument names: one of this program's windows, else null (a last error says
+// so). Windows of other programs are not drawn into.
+HWND client_window(const ARGPARSER& args) {
+    const auto value = static_cast<uint32_t>(args.number(0));
+    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+    if (value == 0 || !IsWindow(window)) {
+        fail("Window %X is not a window of QUOR", value);
+        return nullptr;
+    }
+    return window;
+}
+
+void on_loadpkg(PCBEDITOR&, const ARGPARSER& args) {
+    if (!dde_package_view().load(args.text(0))) fail("Package '%s' not found.", args.text(0));
+}
+
+void on_viewpkg(PCBEDITOR&, const ARGPARSER& args) {
+    HWND window = client_window(args);
+    if (window == nullptr) return;
+    const char* name = args.text(1);
+    // "[NONE]" names no package: the view is emptied and nothing is drawn.
+    if (name != nullptr && !dde_package_view().load(name) && std::strcmp(name, "[NONE]") != 0)
+        fail("Package '%s' not found.", name);
+    dde_package_view().draw(window, name);
+}
+
+void on_tagpin(PCBEDITOR&, const ARGPARSER& args) {
+    if (!dde_package_view().tag_pin(args.text(0), args.number(1) != 0))
+        fail("Pin '%s' not found", args.text(0));
+}
+
+void on_tagallpins(PCBEDITOR&, const ARGPARSER& args) {
+    dde_package_view().tag_all(args.number(0) != 0);
+}
+
 // Commands whose work is not part of this server yet answer so instead of doing nothing.
 void not_available(PCBEDITOR&, const ARGPARSER&);
 
@@ -399,22 +526,22 @@ const DDECOMMAND commands[] = {
     {"SAVE", "s", 0x12, on_save, "Save file to disk."},
     {"QUIT", "b", 0, on_quit, "Quit QUOR session."},
     {"SETAREA", "CC", 0, on_setarea, "Set new board area"},
-    {"PACKAGE", "SSSSCCII", 0, not_available, "Places a package on the board"},
-    {"PAD", "SSSCCII", 0, not_available, "Places a pad on the board."},
+    {"PACKAGE", "SSSSCCII", 0, on_package, "Places a package on the board"},
+    {"PAD", "SSSCCII", 0, on_pad, "Places a pad on the board."},
     {"LINE", "SCCCC", 0, on_line, "Places a line on the board."},
     {"BOX", "SCCCC", 0, on_box, "Places a box on the board."},
     {"CIRCLE", "SCCC", 0, on_circle, "Places a circle on the board."},
     {"ARC", "SCCCCCCCC", 0, on_arc, "Places an elliptic arc on the board."},
     {"BEZIER", "SCCCCCCCC", 0, on_bezier, "Places a bezier arc on the board."},
-    {"SYMBOL", "SSCCII", 0, not_available, "Places a symbol or marker on the board."},
+    {"SYMBOL", "SSCCII", 0, on_symbol, "Places a symbol or marker on the board."},
     {"TAGBOX", "CCCC", 0, on_tagbox, "Tags objects in the specified area."},
     {"DELETE", "", 0x107, nullptr, "Deletes tagged objects."},
     {"MAKEPKG", "Ss", 0, not_available, "Make Package from tagged objects."},
     {"PICKPKG", "Hs", 0, not_available, "Display Package Library Browser."},
-    {"LOADPKG", "S", 0, not_available, "Load a package for subsequent viewing."},
-    {"VIEWPKG", "Hs", 0, not_available, "Display package in browser window."},
-    {"TAGPIN", "SB", 0, not_available, "Set pin tag for package view."},
-    {"TAGALLPINS", "B", 0, not_available, "Set/clear all pin tags for package view."},
+    {"LOADPKG", "S", 0, on_loadpkg, "Load a package for subsequent viewing."},
+    {"VIEWPKG", "Hs", 0, on_viewpkg, "Display package in browser window."},
+    {"TAGPIN", "SB", 0, on_tagpin, "Set pin tag for package view."},
+    {"TAGALLPINS", "B", 0, on_tagallpins, "Set/clear all pin tags for package view."},
 };
 
 const DDECOMMAND* running = nullptr;
@@ -561,6 +688,24 @@ int dde_request(PCBEDITOR& editor, const char* item, std::string& reply) {
         char line[40];
         std::snprintf(line, sizeof line, "QUOR Version %d.%02d", RELEASE_MAJOR, RELEASE_MINOR);
         reply = line;
+        return 1;
+    }
+    if (item_is(item, "VIEWPKGHITTEST", rest)) {
+        ARGPARSER args;
+        if (!args.parse("II", rest)) {
+            fail("Syntax error: %s", args.error().c_str());
+            return 0;
+        }
+        reply = dde_package_view().pin_at(POINT{args.number(0), args.number(1)});
+        return 1;
+    }
+    if (item_is(item, "VIEWPKGPINEXISTS", rest)) {
+        ARGPARSER args;
+        if (!args.parse("S", rest)) {
+            fail("Syntax error: %s", args.error().c_str());
+            return 0;
+        }
+        reply = dde_package_view().has_pin(args.text(0)) ? "TRUE" : "FALSE";
         return 1;
     }
     if (item_is(item, "PKGEXISTS", rest)) {

@@ -5,23 +5,51 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+
+#include "core/memstream.h"
 #include "core/strtable.h"
 #include "editor/dde.h"
+#include "editor/framewindow.h"
+#include "editor/packageview.h"
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
+#include "layout/component.h"
+#include "layout/gline.h"
+#include "layout/graphicobject.h"
+#include "layout/gsymbol.h"
+#include "layout/libcache.h"
+#include "layout/libset.h"
 #include "layout/objectlist.h"
+#include "layout/package.h"
+#include "layout/padobject.h"
+#include "layout/symbol.h"
+#include "layout/tests/libfixture.h"
+#include "platform/platform_test.h"
 #include "platform/tests/scratch.h"
 #include "platform/winres.h"
 
 extern char** environ;
 
 namespace {
+
+// The last error of a command that was refused, "" for one that ran.
+std::string refusal(PCBEDITOR& editor, const std::string& command) {
+    return dde_execute(editor, command.c_str()) ? std::string() : std::string(dde_last_error());
+}
+
+// The answer of a REQUEST item, "(none)" when there is none.
+std::string answer(PCBEDITOR& editor, const std::string& item) {
+    std::string reply;
+    return dde_request(editor, item.c_str(), reply) ? reply : std::string("(none)");
+}
 
 void load_messages() {
     if (strtable_module() == nullptr) strtable_set_module(LoadLibrary(QUOR_BIN_DIR "/quor.DLL"));
@@ -325,4 +353,246 @@ TEST(DdeProgram, ADesignDrawnByAClientIsSavedLoadedBackAndSavedAgainUnchanged) {
     const std::string drawn = read_file(dir + "/drawn.lyt");
     EXPECT_GT(drawn.size(), read_file(dir + "/empty.lyt").size()) << "the drawings were saved";
     EXPECT_EQ(read_file(dir + "/again.lyt"), drawn) << "and read back whole";
+}
+
+TEST_F(EditorRun, PackagePadAndSymbolCommandsFindTheirLibraryItemFirstThenTheirLayer) {
+    const std::string board = sample_copy("ddeplace");
+    step([&] {
+        // A symbol the design knows.
+        auto* logo = new SYMBOL("LOGO");
+        logo->append(new GLINE(SEGMENT{{0, 0}, {100000, 0}}, ""));
+        ASSERT_GE(symbol_cache.add(logo), 0);
+        int32_t tagged = 0, before = 0, total = 0;
+        object_list.count(tagged, before);
+        struct CASE {
+            const char* command;
+            const char* error; // "" when it places its object
+        } cases[] = {
+            {"PACKAGE U9, VAL9, NOSUCH, MID, 0, 0, 0, 0", "Package 'NOSUCH' not found"},
+            {"PACKAGE U9, VAL9, DIL4, MID, 0, 0, 0, 0", "Bad layer name: 'MID'"},
+            {"PACKAGE U9, VAL9, DIL4, top, 0, 0, 0, 0", "Bad layer name: 'top'"},
+            {"PAD NOSUCH, 1, MID, 0, 0, 0, 0", "Pad style not found: 'NOSUCH'"},
+            {"PAD C60, 1, MID, 0, 0, 0, 0", "Bad layer name: 'MID'"},
+            {"PAD C60, 123456, TOP, 0, 0, 0, 0", "Pin name too long: '123456'"},
+            {"PAD SMD, 1, BOT, 0, 0", "Syntax error: argument 6: an integer was expected"},
+            {"SYMBOL NOSUCH, ALL, 0, 0, 0, 0", "Symbol 'NOSUCH' not found"},
+            {"SYMBOL LOGO, ALL, 0, 0, 0, 0", "Bad layer name: 'ALL'"},
+            {"PACKAGE U9, VAL9, DIL4, BOT, 1000, 500, 900, 1", ""},
+            {"PAD C60, 12345, ALL, 2000, 0, 450, 0", ""},
+            {"PAD SMD, P2, BOT, 3000, 0, 0, 0", ""},
+            {"SYMBOL LOGO, TOP, 100, 200, 1800, 0", ""},
+        };
+        for (const CASE& c : cases)
+            EXPECT_EQ(refusal(pcb_editor, c.command), c.error) << c.command;
+        object_list.count(tagged, total);
+        ASSERT_EQ(total, before + 4) << "only the last four placed anything";
+
+        auto* component = dynamic_cast<COMPONENT*>(object_list.find_by_reference("U9"));
+        ASSERT_NE(component, nullptr);
+        EXPECT_STREQ(component->value_label.text, "VAL9");
+        EXPECT_STREQ(component->package_text(), "DIL4");
+        EXPECT_TRUE(component->on_bottom());
+        EXPECT_EQ(component->placement, (TRANSFORM{1000 * 2540, 500 * 2540, 900, 1}));
+        EXPECT_EQ(component->pin_count, component->package->pin_count);
+
+        std::vector<PADOBJECT*> pads;
+        GRAPHICOBJECT* placed_symbol = nullptr;
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+            if (auto* pad = dynamic_cast<PADOBJECT*>(o)) pads.push_back(pad);
+            if (auto* g = dynamic_cast<GRAPHICOBJECT*>(o)) placed_symbol = g;
+        }
+        ASSERT_GE(pads.size(), 2u);
+        const PADOBJECT& drilled = *pads[pads.size() - 2];
+        const PADOBJECT& smd = *pads.back();
+        EXPECT_STREQ(drilled.name, "12345");
+        EXPECT_EQ(drilled.pad->x, 2000 * 2540);
+        EXPECT_EQ(drilled.pad->rotation, 450);
+        EXPECT_EQ(drilled.pad->layers, LAYERSET(LAYERSET_ALL_COPPER)) << "a drilled pad is on every copper layer";
+        EXPECT_STREQ(smd.name, "P2");
+        EXPECT_EQ(smd.pad->layers, LAYERSET(LAYER_BOTTOM_COPPER)) << "a surface pad on the side asked for";
+
+        ASSERT_NE(placed_symbol, nullptr);
+        EXPECT_EQ(placed_symbol->layers, LAYERSET(LAYER_TOP_SILK));
+        SYMBOL* definition = nullptr;
+        ASSERT_EQ(placed_symbol->primitive->is_symbol("LOGO", nullptr, &definition), 1);
+        EXPECT_EQ(definition, logo);
+        EXPECT_EQ(placed_symbol->placement, (TRANSFORM{100 * 2540, 200 * 2540, 1800, 0}));
+        pcb_editor.modified = 0;
+    });
+    step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
+    EXPECT_EQ(run("/Q /S=" + service_for("QDDP") + " " + board), 0);
+    EXPECT_EQ(steps_run, 2);
+}
+
+TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsItsPins) {
+    const std::string board = sample_copy("ddeview");
+    const std::string library = scratch_subdir("ddeviewlib") + "/viewparts.lib";
+    HWND window = nullptr;
+    auto hex = [](HWND w) {
+        char text[20];
+        std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(w)));
+        return std::string(text);
+    };
+    step([&] {
+        // A library holding the sample's DIL4 package.
+        auto* dil4 = static_cast<PACKAGE*>(package_cache.get("DIL4", nullptr, 0));
+        ASSERT_NE(dil4, nullptr);
+        MEMSTREAM block;
+        dil4->write(block);
+        write_new_library(library, package_type, 0, 10);
+        {
+            LIBRARY lib;
+            ASSERT_EQ(lib.open(library.c_str(), package_type, 1, 0), 1);
+            lib.add("VIEWDIL", block.data());
+            lib.close();
+        }
+        ASSERT_NE(package_libraries.add_library(library.c_str()), nullptr);
+
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "DDECLIENTVIEW";
+        RegisterClass(&wc);
+        window = CreateWindow("DDECLIENTVIEW", "client view", WS_POPUP | WS_VISIBLE, 0, 0, 240, 160, nullptr,
+                              nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG 7FFFFFF0, VIEWDIL"), "Window 7FFFFFF0 is not a window of QUOR");
+        EXPECT_EQ(refusal(pcb_editor, "LOADPKG NOSUCH"), "Package 'NOSUCH' not found.");
+        EXPECT_EQ(answer(pcb_editor, "VIEWPKGPINEXISTS 1"), "FALSE") << "no package is loaded";
+        EXPECT_EQ(refusal(pcb_editor, "LOADPKG VIEWDIL"), "");
+        const PACKAGE* shown = dde_package_view().package();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_GT(shown->pin_count, 1);
+        const std::string first = shown->pins[0].name;
+        EXPECT_EQ(answer(pcb_editor, "viewpkgpinexists " + first), "TRUE");
+        EXPECT_EQ(answer(pcb_editor, "VIEWPKGPINEXISTS ZZ"), "FALSE");
+        EXPECT_EQ(answer(pcb_editor, "VIEWPKGHITTEST 5"), "(none)");
+        EXPECT_EQ(dde_last_error(), std::string("Syntax error: argument 2: an integer was expected"));
+        EXPECT_EQ(answer(pcb_editor, "VIEWPKGHITTEST 1, 1"), "") << "nothing drawn yet";
+
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window)), "");
+        const QImage drawn = platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32);
+        drawn.save(QString::fromStdString(artifact("dde_viewpkg.png")));
+        // Every pin is found under pixels that show it, and only pins are found.
+        std::map<std::string, int> hits;
+        int lit = 0, hit = 0;
+        for (int y = 0; y < drawn.height(); y += 2)
+            for (int x = 0; x < drawn.width(); x += 2) {
+                const std::string pin =
+                    answer(pcb_editor, "VIEWPKGHITTEST " + std::to_string(x) + ", " + std::to_string(y));
+                if (pin.empty()) continue;
+                ++hits[pin];
+                ++hit;
+                lit += (drawn.pixel(x, y) & 0xFFFFFF) != 0;
+            }
+        EXPECT_EQ(static_cast<int>(hits.size()), shown->pin_count);
+        EXPECT_GT(lit, hit * 8 / 10) << "pins are found where they are drawn";
+
+        // A tagged pin is drawn in another colour: only its own pixels change.
+        EXPECT_EQ(refusal(pcb_editor, "TAGPIN ZZ, T"), "Pin 'ZZ' not found");
+        EXPECT_EQ(refusal(pcb_editor, "TAGPIN " + first + ", TRUE"), "");
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window)), "");
+        const QImage tagged = platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32);
+        tagged.save(QString::fromStdString(artifact("dde_viewpkg_tagged.png")));
+        int changed = 0, on_first = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != tagged.pixel(x, y)) {
+                    ++changed;
+                    on_first += answer(pcb_editor, "VIEWPKGHITTEST " + std::to_string(x) + "," + std::to_string(y)) == first;
+                }
+        EXPECT_GT(changed, 0);
+        EXPECT_GT(on_first, changed * 8 / 10);
+        EXPECT_EQ(refusal(pcb_editor, "TAGALLPINS OFF"), "");
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window)), "");
+        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), drawn) << "untagged as before";
+
+        // A package not found fills the window black with a word in yellow; "[NONE]" draws nothing.
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window) + ", NOSUCH"), "Package 'NOSUCH' not found.");
+        const QImage missing = platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32);
+        missing.save(QString::fromStdString(artifact("dde_viewpkg_missing.png")));
+        int yellow = 0, other = 0;
+        for (int y = 0; y < missing.height(); ++y)
+            for (int x = 0; x < missing.width(); ++x) {
+                const QRgb p = missing.pixel(x, y);
+                if (qRed(p) > 128 && qGreen(p) > 128 && qBlue(p) < 64)
+                    ++yellow;
+                else if ((p & 0xFFFFFF) != 0)
+                    ++other;
+            }
+        EXPECT_GT(yellow, 20) << "the text";
+        EXPECT_LT(other, yellow) << "on black";
+        EXPECT_EQ(dde_package_view().package(), nullptr);
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window) + ", [NONE]"), "");
+        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), missing) << "left as it was";
+
+        DestroyWindow(window);
+        package_libraries.remove_library("viewparts");
+    });
+    step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
+    EXPECT_EQ(run("/Q /S=" + service_for("QDDV") + " " + board), 0);
+    EXPECT_EQ(steps_run, 2);
+}
+
+TEST_F(EditorRun, ActivateBringsUpTheFrameOrTheModelessWindowThatKeepsItDisabled) {
+    step([&] {
+        HWND frame = main_window();
+        ASSERT_NE(frame, nullptr);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "DDEMODELESS";
+        RegisterClass(&wc);
+        HWND other = CreateWindow("DDEMODELESS", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                  nullptr, nullptr);
+        SetActiveWindow(other);
+        EXPECT_EQ(dde_execute(pcb_editor, "ACTIVATE"), 1);
+        EXPECT_EQ(GetActiveWindow(), frame);
+
+        HWND form = CreateWindow("DDEMODELESS", "form", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, frame, nullptr,
+                                 nullptr, nullptr);
+        SetActiveWindow(form);
+        EnableWindow(frame, FALSE);
+        SetActiveWindow(other);
+        EXPECT_EQ(dde_execute(pcb_editor, "ACTIVATE"), 1);
+        EXPECT_EQ(GetActiveWindow(), form) << "the window the user works in";
+        EXPECT_TRUE(IsWindowVisible(frame));
+        EnableWindow(frame, TRUE);
+        DestroyWindow(form);
+        DestroyWindow(other);
+    });
+    step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
+    EXPECT_EQ(run("/Q /S=" + service_for("QDDA")), 0);
+    EXPECT_EQ(steps_run, 2);
+}
+
+TEST(DdeProgram, PackagesAndPadsPlacedByAClientAreSavedAndLoadedBackWhole) {
+    const std::string dir = scratch_subdir("ddeparts");
+    const std::string board = dir + "/board.lyt";
+    write_file(board, read_file(std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT"));
+    const std::string service = service_for("QDDK");
+    pid_t quor = spawn({QUOR_BIN_DIR "/quor", "/Q", "/D", "/S=" + service, board}, "", dir + "/quor.txt");
+    ASSERT_GT(quor, 0);
+    const std::string script = "execute PACKAGE U9, VAL9, DIL4, TOP, 1000, 1000, 900, 0\n"
+                               "execute PACKAGE U10, VAL10, SMT2, BOT, 1500, 1000, 0, 1\n"
+                               "execute PAD C60, PQ7, ALL, 2000, 0, 0, 0\n"
+                               "execute PAD SMD, PQ8, BOT, 2100, 0, 900, 0\n"
+                               "execute PAD C60, QX9, MID, 2200, 0, 0, 0\n"
+                               "execute LINE TOP, 0, 0, 100, 100\n"
+                               "execute SAVE " +
+                               dir +
+                               "/placed.lyt\n"
+                               "execute LOAD " +
+                               dir +
+                               "/placed.lyt\n"
+                               "execute SAVE " +
+                               dir + "/again.lyt\n";
+    std::vector<std::string> lines;
+    EXPECT_EQ(client_session(service, script, dir, lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ok", "ok", "ok", "ok", "refused", "ok", "ok", "ok", "ok"}));
+    EXPECT_EQ(wait_exit(quor, 30), 0) << read_file(dir + "/quor.txt");
+    const std::string placed = read_file(dir + "/placed.lyt");
+    for (const char* text : {"U9", "VAL9", "U10", "VAL10", "PQ7", "PQ8"})
+        EXPECT_NE(placed.find(text), std::string::npos) << text;
+    EXPECT_EQ(placed.find("QX9"), std::string::npos) << "the refused pad";
+    EXPECT_EQ(read_file(dir + "/again.lyt"), placed) << "read back whole";
 }
