@@ -406,8 +406,8 @@ void on_pad(PCBEDITOR& editor, const ARGPARSER& args) {
         return;
     }
     const TRANSFORM at = placement_at(args, 3);
-    const uint32_t orientation =
-        static_cast<uint16_t>(at.rotation) | (static_cast<uint32_t>(static_cast<uint16_t>(at.mirror_flags)) << 16);
+    const uint32_t orientation = static_cast<uint16_t>(at.rotation) |
+                                 (static_cast<uint32_t>(static_cast<uint16_t>(at.mirror_flags)) << 16);
     auto* pad = new PADOBJECT(layer, at.x, at.y, orientation, static_cast<uint16_t>(style));
     pad->set_name(args.text(1));
     place_object(editor, pad);

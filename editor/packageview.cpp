@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "core/drawmode.h"
 #include "core/errortrap.h"
 #include "core/layerset.h"
 #include "core/memstream.h"
 #include "core/units.h"
-#include "core/drawmode.h"
 #include "layout/libitem.h"
 #include "layout/libset.h"
 #include "layout/package.h"
@@ -72,7 +72,8 @@ void PACKAGEVIEW::draw(HWND window, const char* name) {
     } else {
         BOX bounds;
         package_->compute_bounds(bounds);
-        const int64_t w = static_cast<int64_t>(bounds.x2) - bounds.x1, h = static_cast<int64_t>(bounds.y2) - bounds.y1;
+        const int64_t w = static_cast<int64_t>(bounds.x2) - bounds.x1,
+                      h = static_cast<int64_t>(bounds.y2) - bounds.y1;
         turn_ = TRANSFORM{0, 0, static_cast<int16_t>(3 * w > 2 * h ? QUARTER_CLOCKWISE : 0), 0};
         bounds.transform(turn_);
         bounds.inflate(SYMBOL::PREVIEW_MARGIN);

@@ -407,7 +407,8 @@ TEST_F(EditorRun, PackagePadAndSymbolCommandsFindTheirLibraryItemFirstThenTheirL
         EXPECT_STREQ(drilled.name, "12345");
         EXPECT_EQ(drilled.pad->x, 2000 * 2540);
         EXPECT_EQ(drilled.pad->rotation, 450);
-        EXPECT_EQ(drilled.pad->layers, LAYERSET(LAYERSET_ALL_COPPER)) << "a drilled pad is on every copper layer";
+        EXPECT_EQ(drilled.pad->layers, LAYERSET(LAYERSET_ALL_COPPER))
+            << "a drilled pad is on every copper layer";
         EXPECT_STREQ(smd.name, "P2");
         EXPECT_EQ(smd.pad->layers, LAYERSET(LAYER_BOTTOM_COPPER)) << "a surface pad on the side asked for";
 
@@ -456,7 +457,8 @@ TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsIts
                               nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
 
-        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG 7FFFFFF0, VIEWDIL"), "Window 7FFFFFF0 is not a window of QUOR");
+        EXPECT_EQ(refusal(pcb_editor, "VIEWPKG 7FFFFFF0, VIEWDIL"),
+                  "Window 7FFFFFF0 is not a window of QUOR");
         EXPECT_EQ(refusal(pcb_editor, "LOADPKG NOSUCH"), "Package 'NOSUCH' not found.");
         EXPECT_EQ(answer(pcb_editor, "VIEWPKGPINEXISTS 1"), "FALSE") << "no package is loaded";
         EXPECT_EQ(refusal(pcb_editor, "LOADPKG VIEWDIL"), "");
@@ -499,13 +501,15 @@ TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsIts
             for (int x = 0; x < drawn.width(); ++x)
                 if (drawn.pixel(x, y) != tagged.pixel(x, y)) {
                     ++changed;
-                    on_first += answer(pcb_editor, "VIEWPKGHITTEST " + std::to_string(x) + "," + std::to_string(y)) == first;
+                    on_first += answer(pcb_editor, "VIEWPKGHITTEST " + std::to_string(x) + "," +
+                                                       std::to_string(y)) == first;
                 }
         EXPECT_GT(changed, 0);
         EXPECT_GT(on_first, changed * 8 / 10);
         EXPECT_EQ(refusal(pcb_editor, "TAGALLPINS OFF"), "");
         EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window)), "");
-        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), drawn) << "untagged as before";
+        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), drawn)
+            << "untagged as before";
 
         // A package not found fills the window black with a word in yellow; "[NONE]" draws nothing.
         EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window) + ", NOSUCH"), "Package 'NOSUCH' not found.");
@@ -524,7 +528,8 @@ TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsIts
         EXPECT_LT(other, yellow) << "on black";
         EXPECT_EQ(dde_package_view().package(), nullptr);
         EXPECT_EQ(refusal(pcb_editor, "VIEWPKG " + hex(window) + ", [NONE]"), "");
-        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), missing) << "left as it was";
+        EXPECT_EQ(platform_test::grab_window(window).convertToFormat(QImage::Format_RGB32), missing)
+            << "left as it was";
 
         DestroyWindow(window);
         package_libraries.remove_library("viewparts");
@@ -542,8 +547,8 @@ TEST_F(EditorRun, ActivateBringsUpTheFrameOrTheModelessWindowThatKeepsItDisabled
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "DDEMODELESS";
         RegisterClass(&wc);
-        HWND other = CreateWindow("DDEMODELESS", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                  nullptr, nullptr);
+        HWND other = CreateWindow("DDEMODELESS", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
         SetActiveWindow(other);
         EXPECT_EQ(dde_execute(pcb_editor, "ACTIVATE"), 1);
         EXPECT_EQ(GetActiveWindow(), frame);
