@@ -74,7 +74,8 @@ std::string value_to_comma(const std::string& value) {
     return value.substr(0, value.find(','));
 }
 
-// The batch build: 0 when at least one package was written.
+// The batch build: 0 when at least one package was written and the library raised no error;
+// every failure is reported on standard error.
 int batch_build(PCBEDITOR& editor, const std::string& layout, const std::string& target) {
     LIBRARY library;
     int opened = 0;
@@ -84,9 +85,22 @@ int batch_build(PCBEDITOR& editor, const std::string& layout, const std::string&
         return EXIT_BATCH_FAILED;
     }
     layout_open_file(editor, layout.c_str(), 0);
-    const int32_t written = compile_packages_to_library(editor, library);
-    library.close();
-    return written > 0 ? EXIT_NORMAL : EXIT_BATCH_FAILED;
+    int32_t written = 0;
+    // An error of the library ends the compile; what was written before it stays.
+    int failed = trap_run([&] { written = compile_packages_to_library(editor, library); });
+    if (failed != 0)
+        std::fprintf(stderr, "Library build into %s stopped (error %d): %s\n", target.c_str(), failed,
+                     ERRORTRAP::message());
+    const int closed = trap_run([&] { library.close(); });
+    if (closed != 0) {
+        std::fprintf(stderr, "Library %s could not be closed (error %d): %s\n", target.c_str(), closed,
+                     ERRORTRAP::message());
+        failed = closed;
+    }
+    if (failed == 0 && written == 0)
+        std::fprintf(stderr, "Library build into %s wrote no package: %s has no named object with pins.\n",
+                     target.c_str(), layout.c_str());
+    return failed == 0 && written > 0 ? EXIT_NORMAL : EXIT_BATCH_FAILED;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The commands of library management: the library manager over the packages or the symbols; the
-// library browser, package making and library compile answer 0 until they exist.
+// library compile into a chosen package library; the library browser and package making answer
+// 0 until they exist.
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "layout/package.h"
 #include "layout/symbol.h"
+#include "libman/libcompile.h"
 #include "libman/libmanform.h"
 
 namespace {
@@ -32,8 +34,8 @@ int cmd_make_symbol(PCBEDITOR&) {
 int cmd_decompose(PCBEDITOR&) {
     return 0;
 }
-int cmd_compile_library(PCBEDITOR&) {
-    return 0;
+int cmd_compile_library(PCBEDITOR& editor) {
+    return compile_library_by_form(editor);
 }
 // Command 0x88 of the global table.
 int cmd_picker_library(PCBEDITOR& editor) {

@@ -2,6 +2,8 @@
 // settings, the command line table, a missing resources library and the batch build's failures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/fontlist.h"
@@ -20,7 +22,9 @@
 #include "editorfixture.h"
 #include "forms/formshooks.h"
 #include "layout/layouthooks.h"
+#include "layout/library.h"
 #include "layout/objectlist.h"
+#include "layout/tests/libfixture.h"
 #include "platform/tests/run_tool.h"
 #include "platform/tests/scratch.h"
 
@@ -180,4 +184,34 @@ TEST_F(Program, ABatchBuildWhoseLibraryDoesNotOpenFailsWithItsMessage) {
               EXIT_BATCH_FAILED);
     EXPECT_NE(output.find("Cannot open target library:\n" + dir + "/missing.lib"), std::string::npos)
         << output;
+}
+
+TEST_F(Program, ABatchBuildWritesALibraryThatASecondRunReadsBackAndAReadOnlyTargetFails) {
+    const std::string dir = copy_program("batchbuild", true);
+    const std::string board = dir + "/board.lyt", target = dir + "/built.lib";
+    write_file(board, read_file(std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT"));
+    write_new_library(target, package_type, 0, 50);
+    std::string output;
+    ASSERT_EQ(run_tool({dir + "/quor", "/Q", board, "/CL=" + target}, &output), EXIT_NORMAL) << output;
+    auto names = [&] {
+        LIBRARY library;
+        std::vector<std::string> n;
+        if (library.open(target.c_str(), package_type, 0, 0) != 1) return n;
+        for (int32_t i = 0; i < library.directory().count(); ++i) {
+            n.emplace_back(library.directory()[i]->name);
+            EXPECT_FALSE(library.read_entry(library.directory()[i]).empty()) << n.back();
+        }
+        return n;
+    };
+    const std::vector<std::string> first = names();
+    EXPECT_FALSE(first.empty());
+    // A second run opens the library it wrote and replaces each package by its new copy.
+    ASSERT_EQ(run_tool({dir + "/quor", "/Q", board, "/CL=" + target}, &output), EXIT_NORMAL) << output;
+    EXPECT_EQ(names(), first);
+
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(run_tool({dir + "/quor", "/Q", board, "/CL=" + target}, &output), EXIT_BATCH_FAILED);
+    EXPECT_NE(output.find("Library build into " + target + " stopped (error 206)"), std::string::npos) << output;
+    chmod(target.c_str(), 0644);
+    EXPECT_EQ(names(), first) << "what the library held stays";
 }

@@ -61,11 +61,17 @@ public:
     }
     // The core's warnings land with the operations' own.
     void alert_warning(const char* text) override { warnings.emplace_back(text); }
+    // Status-bar messages as "kind letter: text" (the bar counts as shown).
+    bool has_main_window() override { return true; }
+    int show_status(char kind, const char* text, int, int, COLORREF, COLORREF, int) override {
+        if (text != nullptr) status.push_back(std::string(1, kind) + ": " + text);
+        return 1;
+    }
 
     std::deque<int> answers;
     std::deque<std::string> chosen_files;
     std::vector<std::string> file_titles, shown; // shown: "title|text"
-    std::vector<std::string> questions, button_lists, warnings, information, lines;
+    std::vector<std::string> questions, button_lists, warnings, information, lines, status;
     int esc_at_step = -1; // the progress step (1 the first) at which Esc is pressed
     int steps = 0;
     int beeps = 0;
