@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "core/propertytext.h"
-#include "core/stringlist.h"
 #include "core/strfuncs.h"
+#include "core/stringlist.h"
 #include "forms/checkbtn.h"
 #include "forms/combobox.h"
 #include "forms/form.h"
@@ -43,12 +43,14 @@ struct FIELD {
     const char* prompt;
     const char* label;
 };
-const FIELD CATEGORY{"CATLIST", "CATEDIT", "ADDCAT", "CAT", "New Category", "Enter the name for the new category:",
+const FIELD CATEGORY{"CATLIST",      "CATEDIT",      "ADDCAT",
+                     "CAT",          "New Category", "Enter the name for the new category:",
                      "Category Name"};
-const FIELD TYPE{"TYPELIST", "TYPEEDIT", "ADDTYPE", "TYPE", "New Type", "Enter the name for the new type:",
-                 "Type Name"};
-const FIELD SUBCATEGORY{"SUBCATLIST", "SUBCATEDIT", "ADDSUBCAT", "SUBCAT", "New Sub-category",
-                        "Enter the name for the new sub-category:", "Sub-category Name"};
+const FIELD TYPE{
+    "TYPELIST", "TYPEEDIT", "ADDTYPE", "TYPE", "New Type", "Enter the name for the new type:", "Type Name"};
+const FIELD SUBCATEGORY{"SUBCATLIST",       "SUBCATEDIT",       "ADDSUBCAT",
+                        "SUBCAT",           "New Sub-category", "Enter the name for the new sub-category:",
+                        "Sub-category Name"};
 const FIELD* const FIELDS[] = {&CATEGORY, &TYPE, &SUBCATEGORY};
 
 std::string trimmed(const std::string& text) {
@@ -126,8 +128,8 @@ void add_distinct(std::vector<std::string>& out, const STRINGLIST& found) {
     }
 }
 
-void collect(const char* cat, const char* type, std::vector<std::string>* cats, std::vector<std::string>* types,
-             std::vector<std::string>* subcats) {
+void collect(const char* cat, const char* type, std::vector<std::string>* cats,
+             std::vector<std::string>* types, std::vector<std::string>* subcats) {
     const LIBSET* set = state.cache != nullptr ? state.cache->set() : nullptr;
     if (set == nullptr) return;
     for (int32_t i = 0; i < set->search_count(); ++i) {
@@ -206,7 +208,8 @@ void add_value(FORM* form, const FIELD& field) {
 void initialise(FORM* form) {
     FORMVARIABLE cache, text;
     state = CLASSIFYSTATE{};
-    if (form->args.take_array(cache, sizeof(LIBCACHE), "part cache")) state.cache = static_cast<LIBCACHE*>(cache.pointer);
+    if (form->args.take_array(cache, sizeof(LIBCACHE), "part cache"))
+        state.cache = static_cast<LIBCACHE*>(cache.pointer);
     if (form->args.take_variable(text, sizeof(PROPERTYTEXT), "property text"))
         state.text = static_cast<PROPERTYTEXT*>(text.pointer);
     classify_part_callback(form, CLASSIFY_FILL_LISTS, 0, 0);
@@ -262,8 +265,10 @@ int classify_part_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
     case DM_SUSPEND: {
         if (wparam != IDOK) return 0;
         const bool adv = advanced(form);
-        const std::string cat = trimmed(adv ? window_text_of(form, CATEGORY.edit) : selected_text(form, CATEGORY.list));
-        const std::string type = trimmed(adv ? window_text_of(form, TYPE.edit) : selected_text(form, TYPE.list));
+        const std::string cat =
+            trimmed(adv ? window_text_of(form, CATEGORY.edit) : selected_text(form, CATEGORY.list));
+        const std::string type =
+            trimmed(adv ? window_text_of(form, TYPE.edit) : selected_text(form, TYPE.list));
         if (cat.empty()) {
             libman_hooks()->warn(message_text(MSG_NO_CATEGORY, ""));
             return 2;
@@ -278,7 +283,8 @@ int classify_part_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
         if (state.text == nullptr) return 0;
         const bool adv = advanced(form);
         for (const FIELD* f : FIELDS)
-            set_index_key(f->key, adv ? trimmed(window_text_of(form, f->edit)) : selected_text(form, f->list));
+            set_index_key(f->key,
+                          adv ? trimmed(window_text_of(form, f->edit)) : selected_text(form, f->list));
         set_index_key("DESC", trimmed(window_text_of(form, "DESC")));
         return 0;
     }

@@ -56,9 +56,11 @@ int compile_library_by_form(DESIGNDOC& editor) {
         return 0;
     }
     if (chosen < 0 || chosen >= static_cast<int32_t>(names.size())) chosen = 0;
-    const FORMOPENED opened = form_open("lb_lcf", &chosen, form_items(names.data(), names.size() * sizeof(char*)),
-                                        static_cast<int32_t>(names.size()));
-    if (opened.result == nullptr || opened.result->result == IDCANCEL || opened.result->result == -1) return 0;
+    const FORMOPENED opened =
+        form_open("lb_lcf", &chosen, form_items(names.data(), names.size() * sizeof(char*)),
+                  static_cast<int32_t>(names.size()));
+    if (opened.result == nullptr || opened.result->result == IDCANCEL || opened.result->result == -1)
+        return 0;
     if (chosen < 0 || chosen >= static_cast<int32_t>(names.size())) return 0;
     compile_packages_to_library(editor, package_libraries.writable(chosen)->library);
     return 1;

@@ -9,10 +9,10 @@ class LIBRARY;
 
 // Messages of the compile.
 enum : int {
-    MSG_COMPILED_PACKAGE = 4097,  // one package written (%s its name)
-    MSG_COMPILE_DONE = 4098,      // the end (%d packages, %s the library's name)
+    MSG_COMPILED_PACKAGE = 4097, // one package written (%s its name)
+    MSG_COMPILE_DONE = 4098,     // the end (%d packages, %s the library's name)
     MSG_NO_WRITABLE_PACKAGE_LIBRARY = 4099,
-    MSG_COMPILING = 4100,         // the start (%s the library)
+    MSG_COMPILING = 4100, // the start (%s the library)
 };
 
 // Writes a package into the library for every object with a name (its "REF" property, or its

@@ -79,7 +79,8 @@ PROPERTYTEXT PACKAGEPARTS::joined_text() const {
     return joined;
 }
 
-PACKAGE* PACKAGEPARTS::build_package(const char* name, const TRANSFORM& origin, const PROPERTYTEXT& properties) {
+PACKAGE* PACKAGEPARTS::build_package(const char* name, const TRANSFORM& origin,
+                                     const PROPERTYTEXT& properties) {
     return new PACKAGE(name, origin, graphics, pins, tracks, properties);
 }
 

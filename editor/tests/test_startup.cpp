@@ -211,7 +211,8 @@ TEST_F(Program, ABatchBuildWritesALibraryThatASecondRunReadsBackAndAReadOnlyTarg
 
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     EXPECT_EQ(run_tool({dir + "/quor", "/Q", board, "/CL=" + target}, &output), EXIT_BATCH_FAILED);
-    EXPECT_NE(output.find("Library build into " + target + " stopped (error 206)"), std::string::npos) << output;
+    EXPECT_NE(output.find("Library build into " + target + " stopped (error 206)"), std::string::npos)
+        << output;
     chmod(target.c_str(), 0644);
     EXPECT_EQ(names(), first) << "what the library held stays";
 }

@@ -66,10 +66,10 @@ TEST_F(LIBCOMPILE, EveryNamedObjectWithPinsBecomesAPackageUnderItsReferenceOrPac
     PACKAGE* six = cached(six_pins("SIX"));
     PACKAGE* bare = cached(collect("BARE", {0, 0, 0, 0}, {}));
     place("U1", dil, {1000000, 500000, 900, 0});
-    place("", dil, {-2000000, 0, 0, 0});        // an empty reference: the package's name
+    place("", dil, {-2000000, 0, 0, 0}); // an empty reference: the package's name
     place("R1", dil, {0, 2000000, 0, 0});
-    place("R1", six, {0, -2000000, 0, 0});      // the later R1 leaves its package
-    place("NOPINS", bare, {3000000, 0, 0, 0});  // skipped, not counted
+    place("R1", six, {0, -2000000, 0, 0});                             // the later R1 leaves its package
+    place("NOPINS", bare, {3000000, 0, 0, 0});                         // skipped, not counted
     auto* pad = new PADOBJECT(LAYERSET(LAYER_TOP_COPPER), 0, 0, 0, 0); // no name: skipped
     pad->attach();
 
