@@ -124,7 +124,7 @@ const CMDENTRY global_command_table[] = {
     {0x99, cmd_settings_form, UNDO_AND_READ_ONLY},
     {0x9a, cmd_settings_form, UNDO_AND_READ_ONLY},
     {0x9b, cmd_settings_form, NONE},
-    {0x9f, cmd_settings_form, NONE},
+    {0x9f, cmd_keyboard_map, NONE},
     {0x9d, cmd_settings_form, NONE},
     {0x9c, cmd_zone_settings, NONE},
     {0xa0, cmd_help, NONE},

@@ -89,6 +89,8 @@ int cmd_new_pad_stack(PCBEDITOR& editor);
 int cmd_new_trace_style(PCBEDITOR& editor);
 int cmd_new_via_style(PCBEDITOR& editor);
 int cmd_automatic_naming(PCBEDITOR& editor);
+// The key-assignment form.
+int cmd_keyboard_map(PCBEDITOR& editor);
 
 // Routing, zones and libraries (editor/routingcmds.cpp, editor/librarycmds.cpp).
 int cmd_design_rule_check(PCBEDITOR& editor);

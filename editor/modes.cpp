@@ -5,6 +5,7 @@
 #include "editor/cmdtable.h"
 #include "editor/commands.h"
 #include "editor/framewindow.h"
+#include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
 #include "editor/selectorpane.h"
 #include "editor/toolbars.h"
@@ -166,7 +167,15 @@ int PCBEDITOR::apply_selectors() {
         error_by_id(MSG_LOCKED);
         return 0;
     }
-    // The layer bar and the object selector that give the placement come with the tool bars.
+    // The object takes the layer bar's layer and the orientation tool bar's angle and mirroring
+    // about its own origin.
+    layout_undo_checkpoint(*this, UNDO_BEGIN);
+    const TRANSFORM orientation{
+        0, 0, static_cast<int16_t>(orientation_toolbar != nullptr ? orientation_toolbar->angle : 0),
+        static_cast<int16_t>(orientation_toolbar != nullptr ? orientation_toolbar->mirror : 0)};
+    current_object->set_placement(layer_bar_layer(), orientation);
+    edited_object = nullptr;
+    redraw_changes();
     return 1;
 }
 
@@ -180,7 +189,7 @@ void PCBEDITOR::untag_all() {
 
 int PCBEDITOR::tag_or_delete() {
     const POINT at = edit_track != nullptr ? edit_track->snapped : last_pointer;
-    LAYOUTOBJECT* hit = object_list.hit_test(EVERY_LAYER, at.x, at.y, hit_tolerance);
+    LAYOUTOBJECT* hit = object_list.hit_test(layer_bar_layer(), at.x, at.y, hit_tolerance);
     if (hit == nullptr) return tag_box_drag();
     if (hit->tagged) {
         if (read_only) {

@@ -9,6 +9,7 @@
 #include "core/ptrarray.h"
 #include "editor/framewindow.h"
 #include "editor/keymap.h"
+#include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
@@ -70,12 +71,12 @@ TEST_F(EditorRun, RightClicksTagThenDeleteAndOnEmptyBoardStartATagBox) {
         post_command(0x100);
     });
     step([&] {
-        // An object whose centre hits it and no other object first.
+        // An object whose centre hits it on the layer bar's layer and no other object first.
         for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
             BOX b;
             o->get_bounds(b, 0);
             const POINT c = b.centre();
-            if (object_list.hit_test(LAYERSET(0xFFFFFFFFu), c.x, c.y, pcb_editor.hit_tolerance) == o) {
+            if (object_list.hit_test(layer_bar_layer(), c.x, c.y, pcb_editor.hit_tolerance) == o) {
                 target = o;
                 at = c;
                 break;
@@ -306,4 +307,43 @@ TEST_F(EditorRun, APressOnAHandleOfTheEditedObjectDragsTheHandle) {
         pcb_editor.read_only = 0;
     });
     EXPECT_EQ(run("/Q " + sample_copy("handles")), 0);
+}
+
+TEST_F(EditorRun, TheOrientationToolBarTurnsTheCurrentObjectUnlessItIsLocked) {
+    LAYOUTOBJECT* target = nullptr;
+    TRANSFORM was{};
+    step([&] {
+        target = find_object([](LAYOUTOBJECT* o) {
+            PADREC* pins = nullptr;
+            int32_t n = 0;
+            return o->get_pins(pins, n) && n > 1;
+        });
+        ASSERT_NE(target, nullptr);
+        target->get_placement(was);
+        pcb_editor.select(target);
+        ASSERT_NE(orientation_toolbar, nullptr);
+        orientation_toolbar->set_orientation((was.rotation + 900) % 3600, was.mirror_flags);
+        post_command(0x104);
+    });
+    step([&] {
+        TRANSFORM now{};
+        target->get_placement(now);
+        EXPECT_EQ(now.rotation, (was.rotation + 900) % 3600);
+        EXPECT_EQ(now.x, was.x);
+        EXPECT_EQ(now.y, was.y);
+        // A locked object keeps its orientation.
+        target->locked = 1;
+        pcb_editor.select(target);
+        orientation_toolbar->set_orientation(was.rotation, was.mirror_flags);
+        post_command(0x104);
+    });
+    step([&] {
+        TRANSFORM now{};
+        target->get_placement(now);
+        EXPECT_EQ(now.rotation, (was.rotation + 900) % 3600);
+        target->locked = 0;
+        // Selecting the component chose its mode; the next run starts in the first one again.
+        modes_toolbar_select(0);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("orient")), 0);
 }
