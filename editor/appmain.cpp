@@ -19,6 +19,7 @@
 #include "editor/keymap.h"
 #include "editor/pcbeditor.h"
 #include "editor/preferences.h"
+#include "editor/editorforms.h"
 #include "editor/splash.h"
 #include "editor/views.h"
 #include "forms/alert.h"

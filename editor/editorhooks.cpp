@@ -8,6 +8,7 @@
 #include "core/uihooks.h"
 #include "editor/autosave.h"
 #include "editor/commands.h"
+#include "editor/editorforms.h"
 #include "editor/framewindow.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
@@ -159,6 +160,9 @@ public:
         editor_.edited_object = nullptr;
     }
     int user_abort() override { return ::user_abort(); }
+    int pick_package(const char* reference, const char* device, const char* value, char* name, int size) override {
+        return ::pick_package(reference, device, value, name, size);
+    }
     int block_box(BOX& out) override { return ::block_box(out); }
     int block_drag(const BOX& outline, POINT& offset) override { return block_drag_tagged(outline, offset); }
     int block_check_locked() override { return ::block_check_locked(); }
@@ -183,6 +187,8 @@ public:
         CAMHOOKS::update_snap_grid(document, origin);
         if (&document == &editor_) editor_.update_snap_grid(origin, 1);
     }
+    bool edit_cadcam_settings(CADCAMSETTINGS& settings) override { return ::edit_cadcam_settings(settings); }
+    bool choose_gerber_layers(GVIEWCHOICE& choice) override { return ::choose_gerber_layers(choice); }
 
 private:
     PCBEDITOR& editor_;

@@ -47,15 +47,15 @@ std::string version(uint32_t v) {
     return text;
 }
 
-int about_callback(FORM* form, UINT message, WPARAM, LPARAM) {
+} // namespace
+
+int about_form_callback(FORM* form, UINT message, WPARAM, LPARAM) {
     if (message != DM_INITIALISE) return 0;
     const char* text = nullptr;
     if (!form->args.take_text(text, "the summary")) return 3;
     if (form->hwnd != nullptr) SetDlgItemText(form->hwnd, ABOUT_TEXT_ID, text);
     return 0;
 }
-
-} // namespace
 
 DESIGNSUMMARY design_summary() {
     DESIGNSUMMARY s;
@@ -114,7 +114,6 @@ std::string help_folder() {
 }
 
 int cmd_about(PCBEDITOR&) {
-    register_form_callback("quor_aif", about_callback);
     const std::string text = about_text(design_summary());
     form_open("quor_aif", text.c_str());
     return 1;

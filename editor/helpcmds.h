@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/wintypes.h"
+
 // The summary of the design the about box shows.
 struct DESIGNSUMMARY {
     int32_t objects = 0;
@@ -23,3 +25,7 @@ std::string about_text(const DESIGNSUMMARY& summary);
 
 // The help folder ("HELP" beside the program).
 std::string help_folder();
+
+class FORM;
+// The about box's callback ("quor_aif"): the summary text, its argument, into the box.
+int about_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);

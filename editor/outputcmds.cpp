@@ -17,6 +17,7 @@
 #include "core/pathutil.h"
 #include "core/usermsg.h"
 #include "editor/commands.h"
+#include "editor/editorforms.h"
 #include "editor/pcbeditor.h"
 #include "editor/views.h"
 #include "forms/dmcodes.h"
@@ -210,8 +211,8 @@ int cmd_import_dxf(PCBEDITOR& editor) {
     return dxf_file_import(editor);
 }
 
-int cmd_design_notes(PCBEDITOR&) {
-    return 0;
+int cmd_design_notes(PCBEDITOR& editor) {
+    return edit_design_notes(editor);
 }
 
 int cmd_cadcam_output(PCBEDITOR& editor) {

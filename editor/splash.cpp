@@ -42,10 +42,6 @@ int splash_form_callback(FORM* form, UINT message, WPARAM, LPARAM lparam) {
     }
 }
 
-void register_editor_form_callbacks() {
-    register_form_callback("quor_ttl", splash_form_callback);
-}
-
 void splash_open() {
     if (splash != nullptr) return;
     splash = std::make_unique<FORM>(nullptr, "QUOR_TTL", 0, nullptr, FORMARGLIST{});

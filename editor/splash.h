@@ -1,11 +1,9 @@
 #pragma once
 // The start-up splash: the form "QUOR_TTL" with the bitmap its argument names, a version line
 // and a status line that start-up writes its progress to (splash_status). Its callback is
-// found by the template's name in the form callback registry.
+// found by the template's name in the form callback registry (editorforms.h).
 #include "forms/form.h"
 
-// The editor's form callbacks into the registry (so far the splash's).
-void register_editor_form_callbacks();
 // The splash form's callback: the bitmap, the lines, and WM_SETTEXT setting the status line.
 int splash_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
 // Shows the splash (modeless, no owner); closes and destroys it.
