@@ -127,7 +127,8 @@ std::string combo_selection(HWND combo) {
 void show_section(FORM* form, NOTESFORM& state, const std::string& section) {
     state.section = section;
     const auto found = state.notes.find(section);
-    SetWindowText(GetDlgItem(form->hwnd, NOTES_TEXT_ID), found != state.notes.end() ? found->second.c_str() : "");
+    SetWindowText(GetDlgItem(form->hwnd, NOTES_TEXT_ID),
+                  found != state.notes.end() ? found->second.c_str() : "");
 }
 
 void keep_section(FORM* form, NOTESFORM& state) {
@@ -214,7 +215,8 @@ bool package_known(FORM* form, const std::string& name) {
     HWND libs = item(form, "LIBS");
     const LRESULT at = libs != nullptr ? SendMessage(libs, LB_GETCURSEL, 0, 0) : -1;
     if (at >= 0 && at < package_libraries.search_count() &&
-        package_cache.get(name.c_str(), &package_libraries.search(static_cast<int32_t>(at))->library, 0) != nullptr)
+        package_cache.get(name.c_str(), &package_libraries.search(static_cast<int32_t>(at))->library, 0) !=
+            nullptr)
         return true;
     return package_cache.get(name.c_str(), nullptr, 0) != nullptr;
 }
@@ -373,7 +375,8 @@ int package_pick_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) 
             HWND pkgs = item(form, "PKGS");
             const LRESULT at = SendMessage(pkgs, LB_GETCURSEL, 0, 0);
             char name[64] = "";
-            if (at >= 0 && SendMessage(pkgs, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name)) {
+            if (at >= 0 &&
+                SendMessage(pkgs, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name)) {
                 SendMessage(pkgs, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
                 SetWindowText(item(form, "PACKAGE"), name);
                 enable_picker_buttons(form);
@@ -401,9 +404,9 @@ int package_pick_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) 
 void register_editor_form_callbacks() {
     // The editor's table; the floors below register the rows of their own forms.
     static const FORMCALLBACKROW rows[] = {
-        {"ds_layers", layers_form_callback},        {"op_gview", gview_form_callback},
-        {"op_notes", notes_form_callback},          {"quor_aif", about_form_callback},
-        {"quor_ttl", splash_form_callback},         {"tl_psf", package_pick_form_callback},
+        {"ds_layers", layers_form_callback}, {"op_gview", gview_form_callback},
+        {"op_notes", notes_form_callback},   {"quor_aif", about_form_callback},
+        {"quor_ttl", splash_form_callback},  {"tl_psf", package_pick_form_callback},
     };
     register_form_callbacks(rows, std::size(rows));
     static const FORMCALLBACKROW cadcam_rows[] = {{"cadcam_output", cadcam_form_callback}};
@@ -422,7 +425,8 @@ bool edit_cadcam_settings(CADCAMSETTINGS& s) {
     int32_t mech = s.mech_with_copper >= LAYER_MECH_1 && s.mech_with_copper < LAYER_MECH_1 + 4
                        ? s.mech_with_copper - LAYER_MECH_1 + 1
                        : 0;
-    std::vector<char> notes(CADCAM_NOTES_MAX + 1), contact(CADCAM_CONTACT_MAX + 1), comment(CADCAM_COMMENT_MAX + 1);
+    std::vector<char> notes(CADCAM_NOTES_MAX + 1), contact(CADCAM_CONTACT_MAX + 1),
+        comment(CADCAM_COMMENT_MAX + 1);
     std::snprintf(notes.data(), notes.size(), "%s", s.notes.c_str());
     std::snprintf(contact.data(), contact.size(), "%s", s.contact.c_str());
     std::snprintf(comment.data(), comment.size(), "%s", s.zip_comment.c_str());
@@ -463,9 +467,9 @@ int pick_package(const char* reference, const char* device, const char* value, c
     std::snprintf(title, sizeof title, "Package for %s (%s, %s)", reference ? reference : "",
                   device && *device ? device : "no device", value && *value ? value : "no value");
     picker.remember_allowed = device != nullptr && *device != '\0';
-    const FORM_RESULT* r = form_open("tl_psf", static_cast<const char*>(title),
-                                     form_buffer(name, static_cast<size_t>(size)))
-                               .result;
+    const FORM_RESULT* r =
+        form_open("tl_psf", static_cast<const char*>(title), form_buffer(name, static_cast<size_t>(size)))
+            .result;
     if (r == nullptr) return 154;
     switch (r->result) {
     case IDOK:

@@ -160,7 +160,8 @@ public:
         editor_.edited_object = nullptr;
     }
     int user_abort() override { return ::user_abort(); }
-    int pick_package(const char* reference, const char* device, const char* value, char* name, int size) override {
+    int pick_package(const char* reference, const char* device, const char* value, char* name,
+                     int size) override {
         return ::pick_package(reference, device, value, name, size);
     }
     int block_box(BOX& out) override { return ::block_box(out); }

@@ -80,7 +80,8 @@ TEST_F(EditorRun, TheEditorsFormCallbacksAreFoundByTemplateNameInAnyCase) {
 TEST_F(EditorRun, TheCadcamFormRefusesPathCharactersInTheStemAndDrivesItsLayersAndArchive) {
     std::string stem_typed;
     int layer_boxes = 0, checked_after_none = -1, checked_after_all = -1;
-    bool open_zip_enabled_without_zip = true, open_zip_checked_without_zip = true, open_zip_enabled_with_zip = false;
+    bool open_zip_enabled_without_zip = true, open_zip_checked_without_zip = true,
+         open_zip_enabled_with_zip = false;
     set_form_test_driver([&](FORM& form) {
         auto* tabbed = dynamic_cast<TABBEDFORM*>(&form);
         if (tabbed == nullptr || tabbed->page_count() < 2) {
@@ -201,7 +202,8 @@ TEST_F(EditorRun, TheDesignNotesEditEachSectionAndKeepTheDesignAsItWasUntilAccep
             const LRESULT at = SendMessage(sections, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(section));
             SendMessage(sections, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-            SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(512, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sections));
+            SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(512, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(sections));
         };
         ++round;
         if (round == 1) {
@@ -220,8 +222,8 @@ TEST_F(EditorRun, TheDesignNotesEditEachSectionAndKeepTheDesignAsItWasUntilAccep
             };
             const RECT t0 = rect_of(text), s0 = rect_of(sections), o0 = rect_of(GetDlgItem(form.hwnd, IDOK));
             RECT frame = rect_of(form.hwnd);
-            SetWindowPos(form.hwnd, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 50,
-                         SWP_NOMOVE | SWP_NOZORDER);
+            SetWindowPos(form.hwnd, nullptr, 0, 0, frame.right - frame.left + 100,
+                         frame.bottom - frame.top + 50, SWP_NOMOVE | SWP_NOZORDER);
             const RECT t1 = rect_of(text), s1 = rect_of(sections), o1 = rect_of(GetDlgItem(form.hwnd, IDOK));
             text_grew_x = (t1.right - t1.left) - (t0.right - t0.left);
             text_grew_y = (t1.bottom - t1.top) - (t0.bottom - t0.top);
