@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "layout/undosnapshot.h"
+#include "routing/zonesettings.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ const CMDENTRY global_command_table[] = {
     {0x62, nullptr, NONE},
     {0x63, nullptr, NONE},
     {0x65, cmd_regenerate_zones, NONE},
+    {CMD_POWER_PLANE, cmd_power_plane, UNDO_AND_READ_ONLY},
     {0x70, cmd_search_tag, NONE},
     {0x71, cmd_search_tag, NONE},
     {0x72, cmd_search_tag, NONE},

@@ -98,6 +98,7 @@ int cmd_gate_swap(PCBEDITOR& editor);
 int cmd_regenerate_zones(PCBEDITOR& editor);
 int cmd_autoroute(PCBEDITOR& editor);
 int cmd_zone_settings(PCBEDITOR& editor);
+int cmd_power_plane(PCBEDITOR& editor);
 int cmd_library_browser(PCBEDITOR& editor);
 int cmd_make_package(PCBEDITOR& editor);
 int cmd_make_symbol(PCBEDITOR& editor);

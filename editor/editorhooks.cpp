@@ -13,6 +13,7 @@
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
 #include "editor/preferences.h"
+#include "editor/selectors.h"
 #include "editor/statusbar.h"
 #include "editor/views.h"
 #include "forms/alert.h"
@@ -198,6 +199,9 @@ private:
 class EDITORFORMS : public FORMSHOOKS {
 public:
     HWND main_window() override { return ::main_window(); }
+    DLGCONTROL* create_app_control(FORM& form, uint8_t kind, int id, const char* caption, HWND window) override {
+        return create_selector_control(form, kind, id, caption, window);
+    }
 };
 
 class EDITORROUTING : public ROUTINGHOOKS {

@@ -1,8 +1,10 @@
 #include "editor/layerbar.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/framewindow.h"
+#include "editor/preferences.h"
 #include "editor/rebarhost.h"
 #include "layout/designsettings.h"
 #include "platform/winctl.h"
@@ -14,7 +16,6 @@ namespace {
 
 constexpr uint32_t LAYERSET_EVERY_LAYER = 0xFFFFFFFF;
 constexpr uint32_t COPPER_MASK = 0xFFFF;
-constexpr int32_t DEFAULT_PAIRS[16] = {15, 2, 1, 4, 3, 6, 5, 8, 7, 10, 11, 9, 13, 14, 12, 0};
 constexpr uint32_t REMEMBERED_DEFAULTS[9] = {LAYERSET_TOP_SIDE,   LAYER_TOP_SILK,      LAYERSET_ALL_COPPER,
                                              LAYER_TOP_COPPER,    LAYERSET_ALL_COPPER, LAYER_BOTTOM_COPPER,
                                              LAYERSET_ALL_COPPER, LAYER_TOP_COPPER,    LAYER_TOP_SILK};
@@ -123,16 +124,15 @@ std::vector<LAYERENTRY> layer_selector_entries(int kind, uint32_t copper, uint32
 
 int32_t layer_pair_of(int layer) {
     if (layer < 0 || layer > LAYER_BOTTOM_COPPER) return -1;
-    const int32_t pair = DEFAULT_PAIRS[layer];
+    const int32_t pair = preference_layer_pair(layer);
     return pair >= 0 && pair <= LAYER_BOTTOM_COPPER ? pair : -1;
 }
 
 // ---- LAYERSEL ----
 
-LAYERSEL::LAYERSEL(HWND parent, int id, DWORD style)
-    : COMBOBOX(parent, id, 0, style | CBS_DROPDOWNLIST | WS_VSCROLL) {
-    no_frame = true;
-}
+LAYERSEL::LAYERSEL(HWND window) : ENTRYCOMBO(window) {}
+
+LAYERSEL::LAYERSEL(HWND parent, int id, DWORD style) : ENTRYCOMBO(parent, id, style) {}
 
 void LAYERSEL::set_kind(int k) {
     kind_ = k;
@@ -144,14 +144,31 @@ void LAYERSEL::set_kind(int k) {
 }
 
 int LAYERSEL::select_value(uint32_t v) {
-    for (int i = 0; i < count(); ++i)
-        if (static_cast<uint32_t>(item_data(i)) == v) return select(i) != 0 ? 1 : 0;
-    return 0;
+    const int i = find_value(v);
+    return i >= 0 && select(i) != 0 ? 1 : 0;
 }
 
 uint32_t LAYERSEL::value() {
     const int i = current();
     return i >= 0 && i < count() ? static_cast<uint32_t>(item_data(i)) : LAYERSET_NONE;
+}
+
+bool LAYERSEL::read_bound(uintptr_t& out) {
+    if (bound_.size < sizeof(uint32_t)) return false;
+    uint32_t v = 0;
+    std::memcpy(&v, bound_.pointer, sizeof v);
+    out = v;
+    return true;
+}
+
+void LAYERSEL::write_bound(int index) {
+    if (bound_.size < sizeof(uint32_t)) return;
+    const uint32_t v = index >= 0 ? static_cast<uint32_t>(item_data(index)) : LAYERSET_NONE;
+    std::memcpy(bound_.pointer, &v, sizeof v);
+}
+
+void LAYERSEL::select_missing(uintptr_t v) {
+    if (static_cast<uint32_t>(v) == LAYERSET_NONE && count() > 0) select(0);
 }
 
 // ---- LAYERBAR ----

@@ -10,7 +10,7 @@
 
 #include "core/layerset.h"
 #include "editor/childwindow.h"
-#include "forms/combobox.h"
+#include "editor/selectors.h"
 
 struct LAYERENTRY {
     std::string name;
@@ -28,13 +28,17 @@ constexpr int LAYER_KINDS = 16;
 std::vector<LAYERENTRY> layer_selector_entries(int kind, uint32_t copper_in_use, uint32_t graphic_in_use,
                                                int* flags = nullptr);
 
-// The copper layer paired with a copper layer (the pair toggle and the via span); -1 for a layer
-// outside 0-15. The defaults until the preferences give the table: 0-15, 1-2, 3-4, 5-6, 7-8,
-// the rings 9-10-11 and 12-13-14.
+// The copper layer paired with a copper layer (the pair toggle and the via span), from the
+// preferences' layer pair table; -1 for a layer outside 0-15 or a pair value outside 0-15.
 int32_t layer_pair_of(int layer);
 
-class LAYERSEL : public COMBOBOX {
+// A layer selector: the entries of one kind, bound (in forms) to a LAYERSET value, an index or
+// the entry's name. Loading the empty set selects the first entry.
+class LAYERSEL : public ENTRYCOMBO {
 public:
+    // Around a form's template item.
+    explicit LAYERSEL(HWND window);
+    // A list of its own (the layer bar's).
     LAYERSEL(HWND parent, int id, DWORD style);
     // Empties and refills the list for the kind (the layers in use of the design).
     void set_kind(int kind);
@@ -44,6 +48,11 @@ public:
     uint32_t value();
     int kind() const { return kind_; }
     int list_flags() const { return flags_; }
+
+protected:
+    bool read_bound(uintptr_t& value) override;
+    void write_bound(int index) override;
+    void select_missing(uintptr_t value) override;
 
 private:
     int kind_ = -1;

@@ -26,3 +26,6 @@ int cmd_zone_settings(PCBEDITOR&) {
     int32_t auto_switch = zone_settings.auto_regenerate;
     return cmd_zone_settings(CMD_ZONE_SETTINGS, auto_switch);
 }
+int cmd_power_plane(PCBEDITOR&) {
+    return cmd_power_plane();
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/strtable.h"
 #include "core/usermsg.h"
@@ -22,6 +23,7 @@ TOOLBAR* file_toolbar = nullptr;
 TOOLBAR* view_toolbar = nullptr;
 TOOLBAR* edit_toolbar = nullptr;
 TOOLBAR* layout_toolbar = nullptr;
+TOOLBAR* selector_toolbar = nullptr;
 MODETOOLBAR* mode_toolbar = nullptr;
 ORIENTATIONTOOLBAR* orientation_toolbar = nullptr;
 
@@ -98,6 +100,11 @@ const PLAINBAR plain_bars[] = {
      "Layout Toolbar",
      "ATB_LAYOUT",
      {{0, 0x60}, {1, 0x61}, {2, 0x62}, {3, 0x63}, {4, 0x64}, {-1, 0}, {5, 0x69}, {6, 0x65}, {7, 0x42}}},
+    // Choosing objects: search and tag by name, again, by rules; which kinds tagging takes.
+    {SELECTOR_TOOLBAR_ID,
+     "Object Selector Toolbar",
+     "ATB_OBJSEL",
+     {{0, 0x70}, {1, 0x71}, {2, 0x72}, {-1, 0}, {3, 0x51}}},
 };
 
 std::vector<TBBUTTON> records_of(const PLAINBAR& bar) {
@@ -535,8 +542,8 @@ void ORIENTATIONTOOLBAR::pressed(int id) {
 // ---- The bars of the frame ----
 
 void create_toolbars(HWND frame) {
-    TOOLBAR** plain[] = {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar};
-    for (size_t i = 0; i < 4; ++i) {
+    TOOLBAR** plain[] = {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar, &selector_toolbar};
+    for (size_t i = 0; i < std::size(plain); ++i) {
         const PLAINBAR& bar = plain_bars[i];
         *plain[i] = new TOOLBAR(frame, bar.id, bar.title, bar.bitmap);
         const std::vector<TBBUTTON> records = records_of(bar);
@@ -548,7 +555,7 @@ void create_toolbars(HWND frame) {
 
 void dock_toolbars() {
     if (main_frame == nullptr || main_frame->top == nullptr) return;
-    for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar,
+    for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar, selector_toolbar,
                          static_cast<TOOLBAR*>(orientation_toolbar)})
         if (bar != nullptr && bar->host == nullptr) bar->dock(*main_frame->top, -1);
     if (mode_toolbar != nullptr && mode_toolbar->host == nullptr) {
@@ -558,7 +565,7 @@ void dock_toolbars() {
 }
 
 void destroy_toolbars() {
-    for (TOOLBAR** bar : {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar})
+    for (TOOLBAR** bar : {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar, &selector_toolbar})
         if (*bar != nullptr) {
             delete *bar;
             *bar = nullptr;
@@ -586,7 +593,7 @@ uint32_t modes_toolbar_poll() {
 }
 
 uint32_t selector_toolbar_poll() {
-    return 0;
+    return selector_toolbar != nullptr ? selector_toolbar->poll() : 0;
 }
 
 void toolbars_show_states(const PCBEDITOR& editor) {
@@ -595,6 +602,6 @@ void toolbars_show_states(const PCBEDITOR& editor) {
 }
 
 void toolbars_enable(const std::vector<uint32_t>& codes) {
-    for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar})
+    for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar, selector_toolbar})
         if (bar != nullptr) bar->enable_list(codes.data(), static_cast<int>(codes.size()));
 }

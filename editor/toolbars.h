@@ -1,9 +1,10 @@
 #pragma once
-// The editor's dockable tool bars: File, View, Edit and Layout (plain command buttons), the Mode
-// tool bar whose buttons choose the editing mode and the Orientation tool bar holding the
-// rotation and mirroring given to new objects. Each is a pane of the frame (editor/childwindow.h)
-// around one common-controls tool bar; a click is kept as the bar's pending command and also
-// sent on to the main window, and the editing loop polls the bars for it.
+// The editor's dockable tool bars: File, View, Edit, Layout and the object selector (plain
+// command buttons), the Mode tool bar whose buttons choose the editing mode and the Orientation
+// tool bar holding the rotation and mirroring given to new objects. Each is a pane of the frame
+// (editor/childwindow.h) around one common-controls tool bar; a click is kept as the bar's
+// pending command and also sent on to the main window, and the editing loop polls the bars for
+// it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +146,8 @@ extern TOOLBAR* file_toolbar;
 extern TOOLBAR* view_toolbar;
 extern TOOLBAR* edit_toolbar;
 extern TOOLBAR* layout_toolbar;
+// The object selector: searching and tagging objects, and the kinds tagging takes.
+extern TOOLBAR* selector_toolbar;
 extern MODETOOLBAR* mode_toolbar;
 extern ORIENTATIONTOOLBAR* orientation_toolbar;
 
@@ -163,5 +166,6 @@ uint32_t modes_toolbar_poll();
 uint32_t selector_toolbar_poll();
 // The option switches shown pressed or released (TB_CHECKBUTTON) every turn.
 void toolbars_show_states(const PCBEDITOR& editor);
-// The File, View, Edit and Layout tool bars enable exactly the buttons of the listed codes.
+// The File, View, Edit, Layout and object-selector tool bars enable exactly the buttons of the
+// listed codes.
 void toolbars_enable(const std::vector<uint32_t>& codes);

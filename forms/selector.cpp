@@ -701,12 +701,16 @@ void CHECKSEL::set_up_checks() {
     if (!(flags & CTL_1)) SetProp(hwnd, CONTROL_COLOUR_PROPERTY, reinterpret_cast<HANDLE>(1));
 }
 
+HBRUSH CHECKSEL::row_brush() {
+    const bool face = hwnd != nullptr && GetProp(hwnd, CONTROL_COLOUR_PROPERTY) != nullptr;
+    return face ? ui_look().face_brush : GetSysColorBrush(COLOR_WINDOW);
+}
+
 LRESULT CHECKSEL::on_draw(DRAWITEMSTRUCT* item) {
     if (item == nullptr) return FALSE;
     if (static_cast<int>(item->itemID) < 0) return TRUE;
     const RECT& r = item->rcItem;
-    const bool face = GetProp(hwnd, CONTROL_COLOUR_PROPERTY) != nullptr;
-    FillRect(item->hDC, &r, face ? ui_look().face_brush : GetSysColorBrush(COLOR_WINDOW));
+    FillRect(item->hDC, &r, row_brush());
     // The box of a check box, the mark when the item is selected.
     const int side = 10;
     RECT box{r.left + 2, (r.top + r.bottom - side) / 2, r.left + 2 + side,

@@ -168,6 +168,8 @@ public:
     // The item height and the face background; after SELECTOR::set_up.
     void set_up_checks();
     LRESULT on_draw(DRAWITEMSTRUCT* item) override;
+    // The background of the rows: the face colour, or the window colour with flag 1.
+    HBRUSH row_brush();
 };
 
 // The constructors of kinds 0x98 (SELECTOR) and 0x99 (CHECKSEL).

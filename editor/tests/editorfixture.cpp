@@ -68,7 +68,7 @@ void EditorRun::SetUp() {
     });
     set_form_test_driver([this](FORM& form) {
         if (std::string(form.template_name) != "ALERTFORM") {
-            PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+            if (!on_form || !on_form(form)) PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
             return;
         }
         char caption[256] = "", text[4096] = "";

@@ -15,6 +15,8 @@
 #include "core/point.h"
 #include "platform/winuser.h"
 
+class FORM;
+
 // Where the editor's tests leave their pictures (build/artifacts/editor/).
 std::string editor_artifact(const std::string& name);
 
@@ -38,6 +40,8 @@ protected:
 
     // The answers of the next alerts: the index of the button (0 the first), -1 for Escape.
     void answer_alerts(std::vector<int> answers) { answers_.assign(answers.begin(), answers.end()); }
+    // Forms other than alerts: handled when it answers true, else cancelled.
+    std::function<bool(FORM& form)> on_form;
     std::vector<std::string> alerts; // "caption|text" of each alert shown
     std::vector<std::string> boxes;  // "caption|text" of each message box
     int steps_run = 0;

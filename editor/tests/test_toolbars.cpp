@@ -78,7 +78,7 @@ TEST_F(EditorRun, TheToolBarsAreDockedInTheFrame) {
     const std::string board = sample_copy("toolbars");
     step([&] {
         ASSERT_NE(file_toolbar, nullptr);
-        for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar,
+        for (TOOLBAR* bar : {file_toolbar, view_toolbar, edit_toolbar, layout_toolbar, selector_toolbar,
                              static_cast<TOOLBAR*>(orientation_toolbar)}) {
             EXPECT_EQ(bar->host, main_frame->top) << bar->title;
             EXPECT_GE(main_frame->top->band_of(*bar), 0) << bar->title;
@@ -90,6 +90,9 @@ TEST_F(EditorRun, TheToolBarsAreDockedInTheFrame) {
         EXPECT_EQ(SendMessage(view_toolbar->control, TB_BUTTONCOUNT, 0, 0), 14);
         EXPECT_EQ(SendMessage(edit_toolbar->control, TB_BUTTONCOUNT, 0, 0), 11);
         EXPECT_EQ(SendMessage(layout_toolbar->control, TB_BUTTONCOUNT, 0, 0), 9);
+        EXPECT_EQ(SendMessage(selector_toolbar->control, TB_BUTTONCOUNT, 0, 0), 5);
+        EXPECT_EQ(selector_toolbar->title, "Object Selector Toolbar");
+        EXPECT_NE(selector_toolbar->images, nullptr);
         for (int id : {0x31, 0x32, 0x34, 0x35, 0x37})
             EXPECT_TRUE(view_toolbar->has_button(id)) << id;
         for (int id = 0x60; id <= 0x64; ++id)
@@ -180,6 +183,26 @@ TEST_F(EditorRun, AKeyBoundToADisabledButtonDoesNothing) {
         EXPECT_EQ(bar.pending, 0u);
         input_state.key = 0;
         key_map.remove_command(KEY_CONTEXT_MAIN, 0x61);
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+}
+
+TEST_F(EditorRun, TheObjectSelectorBarGivesTheLoopItsCommands) {
+    const std::string board = sample_copy("selectorbar");
+    step([&] {
+        ASSERT_NE(selector_toolbar, nullptr);
+        TOOLBAR& bar = *selector_toolbar;
+        const uint32_t on[] = {0x70, 0x71, 0x72, 0x51};
+        bar.enable_list(on, 4);
+        bar.click(0x71);
+        EXPECT_EQ(selector_toolbar_poll(), 0x71u);
+        EXPECT_EQ(selector_toolbar_poll(), 0u) << "taken once";
+        // Disabled by the enabled list of the editor's commands: a click gives nothing.
+        toolbars_enable({0x70});
+        EXPECT_TRUE(bar.button_enabled(0x70));
+        EXPECT_FALSE(bar.button_enabled(0x51));
+        bar.click(0x51);
+        EXPECT_EQ(selector_toolbar_poll(), 0u);
     });
     EXPECT_EQ(run("/Q " + board), 0);
 }

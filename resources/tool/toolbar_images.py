@@ -23,6 +23,7 @@ STRIPS = {
     "tb_view": ["Z+", "Z-", "ZA", "ZP", "ZW", "R", "C", "RD", "U", "O", "O0", "LY"],
     "tb_edit": ["UN", "RE", "MV", "CP", "DL", "RO", "ED", "SF", "GO"],
     "tb_layout": ["R1", "R2", "R3", "R4", "AN", "AR", "ZN", "GC"],
+    "tb_objsel": ["ST", "SA", "TR", "SF"],
     "tb_modes": ["CO", "PK", "TR", "VI", "ZO", "P1", "P2", "PC",
                  "CT", "ST", "DT", "EC", "CS", "RS", "PS", "PS",
                  "LN", "BX", "CI", "AR", "PA", "TX", "SY", "MK", "DM"],
