@@ -10,7 +10,6 @@
 #include "forms/controlkinds.h"
 #include "forms/ctlparams.h"
 #include "forms/form.h"
-#include "forms/toolkit.h"
 #include "layout/net.h"
 #include "layout/netlistpart.h"
 #include "layout/nettable.h"
@@ -148,14 +147,8 @@ int ENTRYCOMBO::on_command(WPARAM wparam, LPARAM lparam) {
 
 void ENTRYCOMBO::size_items(int rows) {
     if (hwnd == nullptr) return;
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font());
-    SIZE size{};
-    GetTextExtentPoint32(dc, "ABCilpqj1", 9, &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    const int item = static_cast<int>(size.cy) + 2;
-    const int field = item + ((ui_look_flags & LOOK_NEW_SHELL) ? 0 : 5);
+    const int item = sample_text_height() + 2;
+    const int field = edit_field_height();
     SendMessage(hwnd, CB_SETITEMHEIGHT, 0, item);
     SendMessage(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     // The window's height is the field's and the dropped list's.
@@ -294,8 +287,8 @@ bool take_bound(FORM& form, DLGCONTROL& control, char letter, size_t value_size,
 }
 
 // The binding letter and the kind of the parameter text (after the common head).
-void read_selector_params(FORM& form, DLGCONTROL& control, const char* params, char& letter,
-                          int64_t& kind, FORMVARIABLE& variable, bool& bound, size_t value_size) {
+void read_selector_params(FORM& form, DLGCONTROL& control, const char* params, char& letter, int64_t& kind,
+                          FORMVARIABLE& variable, bool& bound, size_t value_size) {
     const char* p = params != nullptr ? params : "";
     const std::string first = param_field_trimmed(p);
     letter = first.empty() ? 0 : first[0];
@@ -305,7 +298,8 @@ void read_selector_params(FORM& form, DLGCONTROL& control, const char* params, c
     if (!param_int(kind_field, &form, control.name(), kind)) kind = 0;
 }
 
-template <class COMBO> COMBO* make_entry_combo(FORM& form, HWND window, const char* caption, size_t value_size) {
+template <class COMBO>
+COMBO* make_entry_combo(FORM& form, HWND window, const char* caption, size_t value_size) {
     auto* c = new COMBO(window);
     const char* p = c->parse_caption(caption != nullptr ? caption : "", 1);
     c->set_up((c->flags & CTL_3D) || (form.flags & FORM_3D));

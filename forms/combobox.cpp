@@ -559,6 +559,21 @@ LRESULT COMBOBOX::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
     return DLGCONTROL::handle_message(window, message, wparam, lparam);
 }
 
+int COMBOBOX::sample_text_height() {
+    if (hwnd == nullptr) return 0;
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, "ABCilpqj1", 9, &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return static_cast<int>(size.cy);
+}
+
+int COMBOBOX::edit_field_height() {
+    return sample_text_height() + ((ui_look_flags & LOOK_NEW_SHELL) ? 2 : 7);
+}
+
 // ---- Brush and pen combos ----
 
 void STYLECOMBO::fill_styles() {
@@ -570,15 +585,10 @@ void STYLECOMBO::fill_styles() {
     else
         for (const STYLEITEM& s : brush_items)
             add_with_data(s.name, s.code);
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font());
-    SIZE size{};
-    GetTextExtentPoint32(dc, "ABCilpqj1", 9, &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
+    const int sample = sample_text_height();
     const bool shell = (ui_look_flags & LOOK_NEW_SHELL) != 0;
-    SendMessage(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), size.cy + (shell ? 2 : 7));
-    SendMessage(hwnd, CB_SETITEMHEIGHT, 0, size.cy + (shell ? 4 : 9));
+    SendMessage(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), edit_field_height());
+    SendMessage(hwnd, CB_SETITEMHEIGHT, 0, sample + (shell ? 4 : 9));
 }
 
 void STYLECOMBO::bind_code(uint8_t* code) {

@@ -113,6 +113,11 @@ public:
     // the flags, and loads it.
     void set_variable(FORMVARIABLE variable, char kind);
 
+    // The height of a sample text in the combo's font, and the height of the field that shows
+    // the chosen item (the sample + 2, + 7 without the flat look).
+    int sample_text_height();
+    int edit_field_height();
+
     // The value kind: 'I', 'B', 'V', 'T', 'S' or '-'.
     char value_kind = '-';
     // Set for combos made by the program without WS_BORDER: no 3-D frame of its own.

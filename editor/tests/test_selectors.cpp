@@ -19,6 +19,7 @@
 #include "forms/form.h"
 #include "forms/formopen.h"
 #include "forms/formshooks.h"
+#include "forms/tests/formdriver.h"
 #include "forms/toolkit.h"
 #include "layout/cpadstyle.h"
 #include "layout/designdoc.h"
@@ -54,7 +55,8 @@ end
 // The factory the editor installs, without the rest of the editor.
 class SELECTORHOOKS : public FORMSHOOKS {
 public:
-    DLGCONTROL* create_app_control(FORM& form, uint8_t kind, int id, const char* caption, HWND window) override {
+    DLGCONTROL* create_app_control(FORM& form, uint8_t kind, int id, const char* caption,
+                                   HWND window) override {
         ++asked;
         return create_selector_control(form, kind, id, caption, window);
     }
@@ -100,18 +102,7 @@ protected:
         strtable_set_module(nullptr);
         layout_clear(pcb_editor);
     }
-    static void when_shown(std::function<void(FORM&)> steps) {
-        static std::function<void(FORM&)> pending;
-        static FORM* shown = nullptr;
-        pending = std::move(steps);
-        set_form_test_driver([](FORM& form) {
-            shown = &form;
-            SetTimer(form.hwnd, 9, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
-                KillTimer(h, id);
-                pending(*shown);
-            });
-        });
-    }
+    static void when_shown(std::function<void(FORM&)> steps) { when_form_shown(std::move(steps)); }
     static std::vector<std::string> items(DLGCONTROL* c) {
         std::vector<std::string> out;
         if (auto* combo = dynamic_cast<COMBOBOX*>(c))
@@ -207,7 +198,7 @@ TEST_F(Selectors, AcceptingStoresNamesIndexesAndValues) {
         loaded_any = shown_text(form.control_by_name("ANYNET"));
         auto* l = static_cast<LAYERSEL*>(form.control_by_name("LAYER"));
         l->select_value(3);
-        static_cast<COMBOBOX*>(form.control_by_name("TRACE"))->select(1);   // W10
+        static_cast<COMBOBOX*>(form.control_by_name("TRACE"))->select(1); // W10
         static_cast<STYLESEL*>(form.control_by_name("PAD"))->select_style(nullptr);
         static_cast<NETSEL*>(form.control_by_name("NET"))->select_net(gnd_);
         static_cast<NETSEL*>(form.control_by_name("ANYNET"))->select_net(generated_);

@@ -69,7 +69,8 @@ TEST_F(EditorRun, ThePowerPlaneAndZoneFormsWorkThroughTheirSelectors) {
             seen.style = chosen(form.control_by_name("STYLE"));
             if (seen.plane_forms == 1) {
                 platform_test::pump_messages();
-                EXPECT_TRUE(platform_test::save_window_image(form.hwnd, editor_artifact("form_power_plane.png")));
+                EXPECT_TRUE(
+                    platform_test::save_window_image(form.hwnd, editor_artifact("form_power_plane.png")));
             }
             static_cast<NETSEL*>(form.control_by_name("NET"))->select_net(net_table.find_net("GND"));
             static_cast<LAYERSEL*>(form.control_by_name("LAYER"))->select_value(3);
@@ -87,7 +88,8 @@ TEST_F(EditorRun, ThePowerPlaneAndZoneFormsWorkThroughTheirSelectors) {
             GetWindowText(form.control_by_name("STEP")->hwnd, text, sizeof text);
             seen.step = text;
             seen.step_enabled = IsWindowEnabled(form.control_by_name("STEP")->hwnd) != 0;
-            seen.plane_shown = SendMessage(form.control_by_name("PPG")->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            seen.plane_shown =
+                SendMessage(form.control_by_name("PPG")->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
             platform_test::pump_messages();
             EXPECT_TRUE(platform_test::save_window_image(form.hwnd, editor_artifact("form_zone_edit.png")));
             static_cast<LAYERSEL*>(form.control_by_name("LAYER"))->select_value(4);

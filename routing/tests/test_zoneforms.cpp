@@ -15,6 +15,7 @@
 #include "forms/form.h"
 #include "forms/formopen.h"
 #include "forms/toolkit.h"
+#include "forms/tests/formdriver.h"
 #include "output/testdevices/filedevices.h"
 #include "platform/platform_test.h"
 #include "platform/winctl.h"
@@ -46,16 +47,7 @@ protected:
         strtable_set_module(nullptr);
     }
     static void when_shown(std::function<void(FORM&)> steps) {
-        static std::function<void(FORM&)> pending;
-        static FORM* shown = nullptr;
-        pending = std::move(steps);
-        set_form_test_driver([](FORM& form) {
-            shown = &form;
-            SetTimer(form.hwnd, 9, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
-                KillTimer(h, id);
-                pending(*shown);
-            });
-        });
+        when_form_shown(std::move(steps));
     }
     static HWND item(FORM& form, const char* name) {
         const DLGCONTROL* c = form.control_by_name(name);
