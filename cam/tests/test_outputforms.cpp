@@ -20,6 +20,7 @@
 #include "forms/commdlghook.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
+#include "forms/tests/formdriver.h"
 #include "layout/gpolyline.h"
 #include "layout/graphicobject.h"
 #include "layout/objectlist.h"
@@ -95,13 +96,7 @@ class OUTPUTFORMS : public SAMPLEBOARD {
 protected:
     void SetUp() override {
         SAMPLEBOARD::SetUp();
-        static const bool started = [] {
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "MS Sans Serif");
-            return ui_startup(&lf) == 1;
-        }();
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(forms_ui_started());
         folder_ = scratch_folder("outputforms");
         registry_open_file((folder_ + "/QUOR.DAT").c_str());
         platform_test::TESTPRINTER p;

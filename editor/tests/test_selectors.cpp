@@ -66,13 +66,7 @@ public:
 class Selectors : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool started = [] {
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "MS Sans Serif");
-            return ui_startup(&lf) == 1;
-        }();
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(forms_ui_started());
         static HMODULE library = test_library("selectors.DLL", templates);
         ASSERT_NE(library, nullptr);
         strtable_set_module(library);

@@ -239,13 +239,7 @@ class AUTOROUTEFORM : public ROUTEBOARD {
 protected:
     void SetUp() override {
         ROUTEBOARD::SetUp();
-        static const bool started = [] {
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "MS Sans Serif");
-            return ui_startup(&lf) == 1;
-        }();
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(forms_ui_started());
         autoroute_options = AUTOROUTEOPTIONS();
     }
     void TearDown() override {

@@ -28,13 +28,7 @@ namespace {
 class ZONEFORMS : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool started = [] {
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "MS Sans Serif");
-            return ui_startup(&lf) == 1;
-        }();
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(forms_ui_started());
         strtable_set_module(program_library());
         saved_ = zone_settings;
         std::memcpy(path_, electra_install_path, sizeof path_);
