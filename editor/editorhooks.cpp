@@ -199,7 +199,8 @@ private:
 class EDITORFORMS : public FORMSHOOKS {
 public:
     HWND main_window() override { return ::main_window(); }
-    DLGCONTROL* create_app_control(FORM& form, uint8_t kind, int id, const char* caption, HWND window) override {
+    DLGCONTROL* create_app_control(FORM& form, uint8_t kind, int id, const char* caption,
+                                   HWND window) override {
         return create_selector_control(form, kind, id, caption, window);
     }
 };

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/form.h"
-#include "forms/toolkit.h"
 #include "forms/tests/formdriver.h"
+#include "forms/toolkit.h"
 #include "layout/route.h"
 #include "layout/strategy.h"
 #include "layout/track.h"
@@ -249,9 +249,7 @@ protected:
         ROUTEBOARD::TearDown();
     }
     // The steps run once the form has been shown.
-    static void when_shown(std::function<void(FORM&)> steps) {
-        when_form_shown(std::move(steps));
-    }
+    static void when_shown(std::function<void(FORM&)> steps) { when_form_shown(std::move(steps)); }
     static HWND item(FORM& form, const char* name) {
         const DLGCONTROL* c = form.control_by_name(name);
         return c != nullptr ? c->hwnd : nullptr;

@@ -14,8 +14,8 @@
 #include "forms/dlgcontrol.h"
 #include "forms/form.h"
 #include "forms/formopen.h"
-#include "forms/toolkit.h"
 #include "forms/tests/formdriver.h"
+#include "forms/toolkit.h"
 #include "output/testdevices/filedevices.h"
 #include "platform/platform_test.h"
 #include "platform/winctl.h"
@@ -40,9 +40,7 @@ protected:
         std::memcpy(electra_install_path, path_, sizeof path_);
         strtable_set_module(nullptr);
     }
-    static void when_shown(std::function<void(FORM&)> steps) {
-        when_form_shown(std::move(steps));
-    }
+    static void when_shown(std::function<void(FORM&)> steps) { when_form_shown(std::move(steps)); }
     static HWND item(FORM& form, const char* name) {
         const DLGCONTROL* c = form.control_by_name(name);
         return c != nullptr ? c->hwnd : nullptr;
