@@ -54,7 +54,11 @@ int cmd_redraw_changes(PCBEDITOR& editor);
 // Block, view and edit commands (editor/editcmds.cpp).
 int cmd_block(PCBEDITOR& editor);
 int block_replicate(PCBEDITOR& editor);
+// The redraw also brings the zones up to date (zones_before_redraw, editor/routingcmds.cpp).
 int cmd_redraw(PCBEDITOR& editor);
+// Whether a bound menu item has set the option of the command being run already (a key or a
+// posted command sets it in the command itself).
+bool option_set_by_menu();
 int cmd_recentre(PCBEDITOR& editor);
 int cmd_layers_form(PCBEDITOR& editor);
 int cmd_units(PCBEDITOR& editor);
@@ -96,6 +100,8 @@ int cmd_keyboard_map(PCBEDITOR& editor);
 int cmd_design_rule_check(PCBEDITOR& editor);
 int cmd_gate_swap(PCBEDITOR& editor);
 int cmd_regenerate_zones(PCBEDITOR& editor);
+// The stored worker threshold taken again and every zone not generated yet generated.
+void zones_before_redraw();
 int cmd_autoroute(PCBEDITOR& editor);
 int cmd_zone_settings(PCBEDITOR& editor);
 int cmd_power_plane(PCBEDITOR& editor);

@@ -170,6 +170,7 @@ int block_replicate(PCBEDITOR&) {
 }
 
 int cmd_redraw(PCBEDITOR& editor) {
+    zones_before_redraw();
     if (edit_view != nullptr) editor.redraw_view(*edit_view);
     if (overview != nullptr) editor.redraw_view(*overview);
     return 0;
@@ -183,13 +184,12 @@ int cmd_recentre(PCBEDITOR& editor) {
 int cmd_layers_form(PCBEDITOR&) {
     return 0;
 }
-// A bound menu item has set its option already; a key or a posted command sets it here.
-static bool set_by_menu() {
+bool option_set_by_menu() {
     return main_menu != nullptr && main_menu->from_binding;
 }
 
 int cmd_units(PCBEDITOR& editor) {
-    if (!set_by_menu()) view_state.metric_units = view_state.metric_units ? 0 : 1;
+    if (!option_set_by_menu()) view_state.metric_units = view_state.metric_units ? 0 : 1;
     editor.update_snap_grid(view_state.readout_origin, 1);
     // Dimensions and other objects that show lengths follow the display unit.
     const int32_t unit = view_state.metric_units ? LENGTH_MM : LENGTH_MIL;
@@ -199,7 +199,7 @@ int cmd_units(PCBEDITOR& editor) {
     return 0;
 }
 int cmd_origin(PCBEDITOR& editor) {
-    if (!set_by_menu()) {
+    if (!option_set_by_menu()) {
         int32_t& option = (editor.command & 0xFFF) == 0x37 ? editor.polar_readout : editor.false_origin;
         option = option ? 0 : 1;
     }
@@ -215,7 +215,7 @@ int cmd_goto(PCBEDITOR&) {
 }
 
 int cmd_snap_refresh(PCBEDITOR& editor) {
-    if (!set_by_menu()) editor.grid_index = std::clamp((editor.command >> 12) & 0xF, 0, 3);
+    if (!option_set_by_menu()) editor.grid_index = std::clamp((editor.command >> 12) & 0xF, 0, 3);
     editor.update_snap_grid(editor.grid_origin, 1);
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "view/mousetrack.h"
 #include "view/rubberband.h"
 #include "view/viewstate.h"
+#include "routing/zonesettings.h"
 
 PCBEDITOR pcb_editor;
 
@@ -90,7 +91,9 @@ void PCBEDITOR::set_defaults() {
     true_origin = {0, 0};
     view_state.readout_origin = {0, 0};
     route_to_pad_edges = route_45_degrees = route_by_strategy = route_default_style = 1;
+    // The zone settings in use give the switch of automatic regeneration.
     zone_option = 0;
+    cmd_zone_settings(0, zone_option);
     automatic_naming = 0;
     last_zoom_box = BOX::empty();
     std::strcpy(dde_service, "PCBEDITOR");

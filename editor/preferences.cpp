@@ -15,6 +15,7 @@
 #include "layout/strategy.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
+#include "routing/zonesettings.h"
 
 namespace {
 int read_this_run = 0;
@@ -63,7 +64,8 @@ PREFSBLOCK built_in() {
         put32(b, PREFS_DESIGN_RULES + 4 * i, rules[i]);
     put32(b, 180, 127000), put32(b, 184, 2540), put32(b, 188, 100);
     put32(b, 192, 20320);
-    put32(b, 196, 1), put32(b, 200, 0), put32(b, 204, 1000);
+    put32(b, PREFS_ZONE_AUTO_REGENERATE, 1), put32(b, PREFS_ZONE_FAST_DRAWING, 0);
+    put32(b, PREFS_ZONE_BACKGROUND_THRESHOLD, 1000);
     std::memcpy(b + 208, "T10", 3);
     std::memcpy(b + 220, "RELIEF", 6);
     const int32_t pairs[16] = {15, 2, 1, 4, 3, 6, 5, 8, 7, 10, 11, 9, 13, 14, 12, 0};
@@ -122,6 +124,11 @@ void apply_block() {
     pin_name_colour = get32(b, PREFS_PIN_NAME_COLOUR) & 0xFFFFFF;
     autosave_minutes = get16(b, PREFS_AUTOSAVE_MINUTES);
     pcb_editor.undo_depth = static_cast<uint16_t>(get16(b, PREFS_UNDO_DEPTH));
+    zone_settings.auto_regenerate = get32(b, PREFS_ZONE_AUTO_REGENERATE) != 0;
+    zone_settings.fast_drawing = get32(b, PREFS_ZONE_FAST_DRAWING) != 0;
+    zone_settings.background_threshold = get32(b, PREFS_ZONE_BACKGROUND_THRESHOLD);
+    // The editor's switch (the menu check of the regenerate command) follows.
+    cmd_zone_settings(0, pcb_editor.zone_option);
 }
 
 int read_stored_block() {
@@ -150,6 +157,17 @@ int32_t preference_layer_pair(int layer) {
 int32_t preference_grid_step(int index) {
     if (index < 0 || index >= PREFS_GRID_COUNT) return 0;
     return get32(live().bytes.data(), PREFS_GRIDS + 4 * index);
+}
+
+void preferences_keep_zone_settings() {
+    uint8_t* b = live().bytes.data();
+    put32(b, PREFS_ZONE_AUTO_REGENERATE, zone_settings.auto_regenerate);
+    put32(b, PREFS_ZONE_FAST_DRAWING, zone_settings.fast_drawing);
+    put32(b, PREFS_ZONE_BACKGROUND_THRESHOLD, zone_settings.background_threshold);
+}
+
+int32_t preference_zone_threshold() {
+    return get32(live().bytes.data(), PREFS_ZONE_BACKGROUND_THRESHOLD);
 }
 
 int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {

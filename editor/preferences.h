@@ -42,6 +42,9 @@ enum : int {
     PREFS_GRIDS = 48,            // 8 int32: four imperial, then four metric snap grid steps
     PREFS_GRID_COUNT = 8,
     PREFS_DESIGN_RULES = 160,  // int32 per clearance of the design-rule defaults
+    PREFS_ZONE_AUTO_REGENERATE = 196,      // int32, zones regenerated after edits
+    PREFS_ZONE_FAST_DRAWING = 200,         // int32, zones drawn with a thin pen on screen
+    PREFS_ZONE_BACKGROUND_THRESHOLD = 204, // int32, obstacles from which the worker thread runs
     PREFS_LAYER_PAIRS = 232,   // int32 per copper layer 0-15: the layer it pairs with
     PREFS_LAYER_COLOURS = 360, // int32 RGB per layer 0-29
     PREFS_RATSNEST_COLOUR = 488,
@@ -63,6 +66,10 @@ void reset_preferences();
 int32_t preference_layer_pair(int layer);
 // Snap grid step i (0-7), always above 0.
 int32_t preference_grid_step(int index);
+// The zone settings in use into the live block (stored with the next write_preferences).
+void preferences_keep_zone_settings();
+// The stored obstacle count from which zones regenerate on the worker thread.
+int32_t preference_zone_threshold();
 // An image chosen by the user: refused (answering PREFS_SIZE, the size expected) unless it is
 // a sound block; otherwise it becomes the live block, the views are redrawn, 0.
 int32_t load_preferences_image(PCBEDITOR& editor, const void* data, size_t size);

@@ -217,7 +217,8 @@ void build_user_interface(PCBEDITOR& editor) {
                                          {&editor.cursor_style},
                                          {&editor.polar_readout},
                                          {&editor.grid_index},
-                                         {&editor.automatic_naming}});
+                                         {&editor.automatic_naming},
+                                         {&editor.zone_option}});
     key_map.put_keys_on_menu(KEY_CONTEXT_MAIN, GetMenu(frame.hwnd));
     frame.menu = main_menu;
     frame.build_command_info(command_info);

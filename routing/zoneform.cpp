@@ -170,10 +170,14 @@ int cmd_zone_auto_regenerate(int32_t auto_switch) {
         info_by_id(MSG_AUTO_OFF);
         return auto_switch;
     }
-    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
-        if (auto* zone = dynamic_cast<ZONE*>(o))
-            if (!zone->valid) zone->regenerate(ZONE_QUIET);
+    regenerate_invalid_zones();
     layout_hooks()->redraw_all();
     info_by_id(MSG_AUTO_ON);
     return auto_switch;
+}
+
+void regenerate_invalid_zones() {
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (auto* zone = dynamic_cast<ZONE*>(o))
+            if (!zone->valid) zone->regenerate(ZONE_QUIET);
 }

@@ -29,6 +29,8 @@ int cmd_zone_settings(int command, int32_t& auto_switch);
 // not valid is generated and the design redrawn (message 8453); off, message 8454. Answers
 // the switch.
 int cmd_zone_auto_regenerate(int32_t auto_switch);
+// Every zone of the design that is not valid generated at once, without messages.
+void regenerate_invalid_zones();
 
 class ZONE;
 

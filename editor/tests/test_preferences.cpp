@@ -11,6 +11,7 @@
 #include "editor/preferences.h"
 #include "layout/connectionlist.h"
 #include "layout/strategy.h"
+#include "routing/zonesettings.h"
 #include "platform/tests/scratch.h"
 
 namespace {
@@ -122,4 +123,29 @@ TEST_F(Preferences, BlocksOfAnotherSizeOrSignatureAreRefusedAndUnusableFieldsKee
         EXPECT_EQ(preference_grid_step(1), 5080) << image << ": the rest is used";
         EXPECT_EQ(design_rule_defaults[0], 50800) << image;
     }
+}
+
+TEST_F(Preferences, TheZoneSettingsAndTheEditorsRegenerationSwitchComeFromTheBlockAndGoBack) {
+    EXPECT_EQ(zone_settings.auto_regenerate, 1);
+    EXPECT_EQ(zone_settings.fast_drawing, 0);
+    EXPECT_EQ(zone_settings.background_threshold, 1000);
+    EXPECT_EQ(pcb_editor.zone_option, 1);
+    std::vector<uint8_t> b = block();
+    put32(b, PREFS_ZONE_AUTO_REGENERATE, 0);
+    put32(b, PREFS_ZONE_FAST_DRAWING, 1);
+    put32(b, PREFS_ZONE_BACKGROUND_THRESHOLD, 7);
+    store(b);
+    EXPECT_EQ(read_preferences("quor", 0), 1);
+    EXPECT_EQ(zone_settings.auto_regenerate, 0);
+    EXPECT_EQ(zone_settings.fast_drawing, 1);
+    EXPECT_EQ(zone_settings.background_threshold, 7);
+    EXPECT_EQ(pcb_editor.zone_option, 0) << "the switch follows";
+    EXPECT_EQ(preference_zone_threshold(), 7);
+    // Settings changed since are what the block keeps.
+    zone_settings.background_threshold = 0;
+    zone_settings.auto_regenerate = 1;
+    preferences_keep_zone_settings();
+    put32(b, PREFS_ZONE_AUTO_REGENERATE, 1);
+    put32(b, PREFS_ZONE_BACKGROUND_THRESHOLD, 0);
+    EXPECT_EQ(block(), b);
 }
