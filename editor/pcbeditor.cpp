@@ -20,12 +20,12 @@
 #include "layout/copperstore.h"
 #include "layout/designfile.h"
 #include "layout/undosnapshot.h"
+#include "routing/zonesettings.h"
 #include "view/crosshair.h"
 #include "view/inputstep.h"
 #include "view/mousetrack.h"
 #include "view/rubberband.h"
 #include "view/viewstate.h"
-#include "routing/zonesettings.h"
 
 PCBEDITOR pcb_editor;
 

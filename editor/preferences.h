@@ -41,12 +41,12 @@ enum : int {
     PREFS_TOOLTIP_DELAY = 34,    // int16, milliseconds
     PREFS_GRIDS = 48,            // 8 int32: four imperial, then four metric snap grid steps
     PREFS_GRID_COUNT = 8,
-    PREFS_DESIGN_RULES = 160,  // int32 per clearance of the design-rule defaults
+    PREFS_DESIGN_RULES = 160,              // int32 per clearance of the design-rule defaults
     PREFS_ZONE_AUTO_REGENERATE = 196,      // int32, zones regenerated after edits
     PREFS_ZONE_FAST_DRAWING = 200,         // int32, zones drawn with a thin pen on screen
     PREFS_ZONE_BACKGROUND_THRESHOLD = 204, // int32, obstacles from which the worker thread runs
-    PREFS_LAYER_PAIRS = 232,   // int32 per copper layer 0-15: the layer it pairs with
-    PREFS_LAYER_COLOURS = 360, // int32 RGB per layer 0-29
+    PREFS_LAYER_PAIRS = 232,               // int32 per copper layer 0-15: the layer it pairs with
+    PREFS_LAYER_COLOURS = 360,             // int32 RGB per layer 0-29
     PREFS_RATSNEST_COLOUR = 488,
     PREFS_HIGHLIGHT_COLOUR = 492,
     PREFS_BACKGROUND_COLOUR = 496,

@@ -11,8 +11,8 @@
 #include "editor/preferences.h"
 #include "layout/connectionlist.h"
 #include "layout/strategy.h"
-#include "routing/zonesettings.h"
 #include "platform/tests/scratch.h"
+#include "routing/zonesettings.h"
 
 namespace {
 
