@@ -171,11 +171,34 @@ void LAYERSEL::select_missing(uintptr_t v) {
     if (static_cast<uint32_t>(v) == LAYERSET_NONE && count() > 0) select(0);
 }
 
+void LAYERSEL::draw_entry(const DRAWITEMSTRUCT& item, bool grey) {
+    const RECT& r = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (static_cast<int>(item.itemID) < 0) return;
+    const bool dim = (grey && !(flags_ & LAYERSEL_NO_GREY)) || (item.itemState & ODS_DISABLED);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(dim        ? COLOR_GRAYTEXT
+                                       : selected ? COLOR_HIGHLIGHTTEXT
+                                                  : COLOR_WINDOWTEXT));
+    HGDIOBJ old = SelectObject(item.hDC, font());
+    RECT text{r.left + 2, r.top, r.right, r.bottom};
+    DrawText(item.hDC, item_text(static_cast<int>(item.itemID)), -1, &text,
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(item.hDC, old);
+}
+
+LRESULT LAYERSEL::on_draw(DRAWITEMSTRUCT* item) {
+    if (item != nullptr) draw_entry(*item, false);
+    return TRUE;
+}
+
 // ---- LAYERBAR ----
 
 LAYERBAR::LAYERBAR(HWND parent) : CHILDWINDOW(parent, LAYER_BAR_ID, 160, 24, 0) {
     std::copy(std::begin(REMEMBERED_DEFAULTS), std::end(REMEMBERED_DEFAULTS), remembered);
-    selector = new LAYERSEL(hwnd, LAYER_SELECTOR_ID, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    selector = new LAYERSEL(hwnd, LAYER_SELECTOR_ID,
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
     fit();
     set_kind(0);
 }
@@ -301,6 +324,10 @@ LRESULT LAYERBAR::handle_message(HWND window, UINT message, WPARAM wparam, LPARA
         if (message == WM_COMMAND && LOWORD(wparam) == LAYER_SELECTOR_ID && HIWORD(wparam) == CBN_SELCHANGE) {
             changed = 1;
             return 0;
+        }
+        if (message == WM_DRAWITEM && wparam == LAYER_SELECTOR_ID && lparam != 0) {
+            selector->draw_entry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), grey != 0);
+            return TRUE;
         }
         if (message == WM_SETCURSOR && main_frame != nullptr) {
             SendMessage(main_frame->hwnd, FRAME_COMMAND_INFO, reinterpret_cast<WPARAM>(hwnd),

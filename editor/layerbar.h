@@ -48,6 +48,10 @@ public:
     uint32_t value();
     int kind() const { return kind_; }
     int list_flags() const { return flags_; }
+    // Draws an owner-drawn entry; grey in the disabled text colour (unless the kind's list is
+    // never drawn grey).
+    void draw_entry(const DRAWITEMSTRUCT& item, bool grey);
+    LRESULT on_draw(DRAWITEMSTRUCT* item) override;
 
 protected:
     bool read_bound(uintptr_t& value) override;

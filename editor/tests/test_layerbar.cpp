@@ -10,6 +10,9 @@
 #include "editor/layerbar.h"
 #include "editor/rebarhost.h"
 #include "editorfixture.h"
+#include "platform/platform_test.h"
+#include "platform/winctl.h"
+#include "platform/wingdi.h"
 #include "view/inputstep.h"
 
 namespace {
@@ -128,6 +131,56 @@ TEST_F(EditorRun, TheLayerBarRemembersALayerPerKindAndTakesItsKeys) {
         }
         bar.remembered[5] = 15;
         bar.remembered[6] = LAYERSET_ALL_COPPER;
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+}
+
+namespace {
+
+// Draws the bar's current entry into a bitmap: whether any pixel has the colour.
+bool entry_drawn_in(LAYERBAR& bar, COLORREF colour) {
+    HDC screen = GetDC(bar.hwnd);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 16);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = LAYER_SELECTOR_ID;
+    item.itemID = static_cast<UINT>(bar.selector->current());
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, 120, 16};
+    SendMessage(bar.hwnd, WM_DRAWITEM, LAYER_SELECTOR_ID, reinterpret_cast<LPARAM>(&item));
+    bool found = false;
+    for (int y = 0; y < 16 && !found; ++y)
+        for (int x = 0; x < 120 && !found; ++x)
+            found = GetPixel(dc, x, y) == colour;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(bar.hwnd, screen);
+    return found;
+}
+
+} // namespace
+
+TEST_F(EditorRun, TheLayerBarDrawsItsLayerGreyUnlessTheKindIsNeverGrey) {
+    const std::string board = sample_copy("layerbargrey");
+    step([&] {
+        LAYERBAR& bar = *layer_bar;
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), ink = GetSysColor(COLOR_WINDOWTEXT);
+        bar.set_kind(5);
+        bar.set_grey(0);
+        EXPECT_TRUE(entry_drawn_in(bar, ink));
+        EXPECT_FALSE(entry_drawn_in(bar, grey));
+        bar.set_grey(1);
+        EXPECT_TRUE(entry_drawn_in(bar, grey));
+        EXPECT_FALSE(entry_drawn_in(bar, ink));
+        platform_test::pump_messages();
+        platform_test::save_window_image(main_window(), artifact("layer_bar_grey.png"));
+        // Pad layers (kind 2) are never drawn grey.
+        bar.set_kind(2);
+        EXPECT_TRUE(entry_drawn_in(bar, ink));
+        bar.set_grey(0);
     });
     EXPECT_EQ(run("/Q " + board), 0);
 }
