@@ -83,6 +83,9 @@ int snap_box_to_grid(BOX& box);
 int block_check_locked();
 // The block's outline dragged into place: 1 and the offset, 0 when cancelled.
 int block_drag_tagged(const BOX& box, POINT& offset);
+// A point clicked in the edit view: the hint shown, the pointer put at start (when given), the
+// named cursor until the press; 1 with the snapped point for the left button, else 0.
+int pick_point(int hint, const char* cursor, const POINT* start, POINT& at);
 
 // Placement and routing modes (editor/placemodes.cpp, editor/routemodes.cpp), picker modes
 // (editor/pickermodes.cpp).

@@ -249,15 +249,7 @@ int cmd_output_area(PCBEDITOR& editor) {
 }
 
 int cmd_output_origin(PCBEDITOR& editor) {
-    if (edit_view == nullptr || edit_track == nullptr) return 0;
-    hint_by_id(HINT_OUTPUT_ORIGIN);
-    edit_track->set_cursor("TARGET", 0);
-    edit_track->wait_press();
-    const bool clicked = edit_track->left != 0;
-    const POINT at = edit_track->snapped;
-    edit_track->wait_release();
-    edit_track->set_cursor(nullptr, 0);
-    status_message("%s", "");
-    if (!clicked) return 0;
+    POINT at;
+    if (!pick_point(HINT_OUTPUT_ORIGIN, "TARGET", nullptr, at)) return 0;
     return output_origin_set(editor, at);
 }

@@ -226,6 +226,101 @@ int32_t COPPERSTORE::delete_tagged() {
     return n + static_cast<int32_t>(pads.size());
 }
 
+void COPPERSTORE::bind_track_ends(TRACK& t) const {
+    t.flags &= ~(TRACK_START_BOUND | TRACK_END_BOUND);
+    t.start_radius = t.end_radius = 0;
+    if (t.layer >= COPPER_STORES) return;
+    for_each_pad_at(t.first(), [&](PADREC* p) {
+        if (!p->layers.has_layer(t.layer)) return;
+        t.flags |= TRACK_START_BOUND;
+        t.start_radius = p->drill_margin_radius();
+        p->flags |= PAD_COPPER;
+    });
+    for_each_pad_at(t.last(), [&](PADREC* p) {
+        if (!p->layers.has_layer(t.layer)) return;
+        t.flags |= TRACK_END_BOUND;
+        t.end_radius = p->drill_margin_radius();
+        p->flags |= PAD_COPPER;
+    });
+}
+
+int32_t COPPERSTORE::copy_tracks_to_layer(int from, int to, const BOX* area, int move) {
+    if (from < 0 || from >= TRACK_STORES || to < 0 || to >= TRACK_STORES || from == to) return 0;
+    std::vector<TRACK*> found;
+    for_each_track(from, [&](TRACK* t) {
+        if (t->owner != nullptr) return;
+        if (area != nullptr) {
+            const POINT* v = t->vertices();
+            for (int32_t i = 0; i <= t->segments; ++i)
+                if (!area->contains(v[i])) return;
+        }
+        found.push_back(t);
+    });
+    int32_t n = 0;
+    for (TRACK* t : found) {
+        TRACK* copy = alloc_track(to, (t->flags & TRACK_SQUARE) != 0, t->segments, t->vertices());
+        if (copy == nullptr) continue;
+        copy->style = t->style;
+        copy->net = t->net;
+        copy->flags = (t->flags & (TRACK_SQUARE | TRACK_AUTOROUTED)) | TRACK_MARK_REDRAW;
+        copy->extent = copy->extent_of();
+        bind_track_ends(*copy);
+        connection_list.mark_net_dirty(copy->net);
+        if (move) {
+            t->flags |= TRACK_DELETED | TRACK_CHANGED | TRACK_ERASE;
+            connection_list.mark_net_dirty(t->net);
+        }
+        ++n;
+    }
+    return n;
+}
+
+int32_t COPPERSTORE::copy_tagged_by(int32_t dx, int32_t dy) {
+    // Taken first: the copies go into the same pools.
+    std::vector<PADREC*> pads;
+    for_each_pad([&](PADREC* p) {
+        if (!p->is_owned() && p->is_tagged()) pads.push_back(p);
+    });
+    std::vector<TRACK*> tracks_to_copy;
+    for (int layer = 0; layer < TRACK_STORES; ++layer)
+        for_each_track(layer, [&](TRACK* t) {
+            if (t->is_tagged() && t->owner == nullptr) tracks_to_copy.push_back(t);
+        });
+    for (PADREC* p : pads) {
+        PADREC* copy = alloc_pad();
+        copy->copy(*p);
+        copy->attachments = nullptr;
+        copy->x += dx;
+        copy->y += dy;
+        copy->owner = nullptr;
+        copy->group = -1;
+        copy->flags = PAD_MARK_REDRAW;
+        copy->extent = copy->extent_of(0);
+        pad_moved(copy);
+        connection_list.mark_net_dirty(copy->net);
+    }
+    std::vector<TRACK*> copies;
+    for (TRACK* t : tracks_to_copy) {
+        TRACK* copy = copy_track(*t);
+        if (copy == nullptr) continue;
+        POINT* v = copy->vertices();
+        for (int32_t i = 0; i <= copy->segments; ++i) {
+            v[i].x += dx;
+            v[i].y += dy;
+        }
+        copy->flags = (t->flags & (TRACK_SQUARE | TRACK_AUTOROUTED)) | TRACK_MARK_REDRAW;
+        copy->start_radius = copy->end_radius = 0;
+        copy->extent = copy->extent_of();
+        track_moved(copy);
+        connection_list.mark_net_dirty(copy->net);
+        copies.push_back(copy);
+    }
+    // A copy's end is bound where a pad on its layer lies (a copied via, a copied object's pin).
+    for (TRACK* t : copies)
+        bind_track_ends(*t);
+    return static_cast<int32_t>(pads.size() + copies.size());
+}
+
 void COPPERSTORE::delete_vias_at(LAYERSET layers, int32_t x, int32_t y) {
     std::vector<PADREC*> hit;
     for_each_pad([&](PADREC* p) {

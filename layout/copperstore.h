@@ -73,6 +73,16 @@ public:
     // The block delete: the tagged free pads and vias (unbind_pad) and the tagged tracks are
     // marked deleted (undo brings them back); the number of records deleted.
     int32_t delete_tagged();
+    // The block copy: an untagged copy, moved by dx, dy and marked for redraw, of every tagged
+    // free pad, via and track that no object owns (nets kept); a copied track's ends are bound
+    // to the pads they land on. The number of records copied.
+    int32_t copy_tagged_by(int32_t dx, int32_t dy);
+    // Copy or move to another layer: every track of the layer that no object owns (with an area,
+    // those with every vertex in it) gets a copy on the other layer, its ends bound to the pads
+    // there; moved, the original is marked deleted. The number of tracks copied.
+    int32_t copy_tracks_to_layer(int from, int to, const BOX* area, int move);
+    // A track's end bindings anew: bound where a pad on its layer lies.
+    void bind_track_ends(TRACK& track) const;
     void delete_vias_at(LAYERSET layers, int32_t x, int32_t y);
 
     // Tags.

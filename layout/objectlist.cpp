@@ -193,6 +193,17 @@ int32_t OBJECTLIST::detach_tagged() {
     return static_cast<int32_t>(tagged.size());
 }
 
+int32_t OBJECTLIST::duplicate_tagged_by(int32_t dx, int32_t dy) {
+    // The copies join the live list: the tagged ones are taken first.
+    std::vector<LAYOUTOBJECT*> tagged;
+    each(live_, [&](LAYOUTOBJECT* o) {
+        if (o->tagged) tagged.push_back(o);
+    });
+    for (LAYOUTOBJECT* o : tagged)
+        o->duplicate(dx, dy);
+    return static_cast<int32_t>(tagged.size());
+}
+
 int32_t OBJECTLIST::move_tagged_to_end(int to_head) {
     std::vector<LAYOUTOBJECT*> tagged;
     each(live_, [&](LAYOUTOBJECT* o) {

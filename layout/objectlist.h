@@ -59,6 +59,9 @@ public:
     // The block delete: every tagged live object through LAYOUTOBJECT::detach (so that undo
     // brings it back); the number detached.
     int32_t detach_tagged();
+    // The block copy: every tagged live object adds an untagged copy of itself moved by dx, dy
+    // (LAYOUTOBJECT::duplicate); the number of objects copied.
+    int32_t duplicate_tagged_by(int32_t dx, int32_t dy);
     // The drawing order of the tagged objects: to the tail (drawn last, on top) or, with
     // to_head, to the head; each is marked for repaint. The number moved.
     int32_t move_tagged_to_end(int to_head);
