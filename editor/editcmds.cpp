@@ -537,8 +537,8 @@ int cmd_selection_filter(PCBEDITOR& editor) {
     int32_t boxes[7] = {};
     for (int i = 0; i < 7; ++i)
         boxes[i] = (editor.tag_kinds & FILTER_BITS[i]) != 0 ? 1 : 0;
-    if (!form_accepted("ed_filter", &layer_index, layers.items, &layers.count, &boxes[0], &boxes[1], &boxes[2],
-                       &boxes[3], &boxes[4], &boxes[5], &boxes[6]))
+    if (!form_accepted("ed_filter", &layer_index, layers.items, &layers.count, &boxes[0], &boxes[1],
+                       &boxes[2], &boxes[3], &boxes[4], &boxes[5], &boxes[6]))
         return 0;
     uint32_t mask = 0;
     for (int i = 0; i < 7; ++i)
@@ -546,11 +546,12 @@ int cmd_selection_filter(PCBEDITOR& editor) {
     editor.tag_kinds = mask;
     editor.tag_layer = layer_index <= 0 ? -1 : layer_index - 1;
     if (!editor.tag_box.is_empty()) {
-        const LAYERSET on = editor.tag_layer < 0 ? ALL_LAYERS : LAYERSET(static_cast<uint32_t>(editor.tag_layer));
+        const LAYERSET on =
+            editor.tag_layer < 0 ? ALL_LAYERS : LAYERSET(static_cast<uint32_t>(editor.tag_layer));
         editor.untag_all();
         object_list.tag_in_box(editor.tag_box, mask, on);
-        copper_store.tag_in_area(editor.tag_box, static_cast<int>(mask & (TAG_AREA_TRACKS | TAG_AREA_FREE_PADS)),
-                                 on);
+        copper_store.tag_in_area(editor.tag_box,
+                                 static_cast<int>(mask & (TAG_AREA_TRACKS | TAG_AREA_FREE_PADS)), on);
         repaint_block(editor, editor.tag_box, BOX::empty());
     }
     return 0;
@@ -610,7 +611,8 @@ int layer_copy_or_move(PCBEDITOR& editor, int move) {
         ++done;
     }
     if (layer_tracks && copper)
-        done += copper_store.copy_tracks_to_layer(layer_from, layer_to, all ? nullptr : &editor.tag_box, move);
+        done +=
+            copper_store.copy_tracks_to_layer(layer_from, layer_to, all ? nullptr : &editor.tag_box, move);
     if (done == 0) return 0;
     if (all) {
         if (edit_view != nullptr) editor.redraw_view(*edit_view);
@@ -697,8 +699,8 @@ int cmd_search_tag(PCBEDITOR& editor) {
     int32_t property_count = 3;
     const int code = editor.command & 0xFFF;
     const char* title = code == 0x71 ? "OR SEARCH & TAG" : code == 0x72 ? "AND SEARCH & TAG" : "SEARCH & TAG";
-    if (!form_accepted("tl_srch", title, &search_property, properties, &property_count, search_text, &search_mode,
-                       &search_side))
+    if (!form_accepted("tl_srch", title, &search_property, properties, &property_count, search_text,
+                       &search_mode, &search_side))
         return 0;
     process_by_id(MSG_SEARCHING, title);
     const char* property = properties[std::clamp(search_property, 0, property_count - 1)];

@@ -227,7 +227,8 @@ int PCBEDITOR::tag_box_drag() {
     if (!drag_box(box, *edit_view, *edit_track, 1) || box.x1 == box.x2 || box.y1 == box.y2) return 0;
     const LAYERSET layers = tag_layer < 0 ? EVERY_LAYER : LAYERSET(static_cast<uint32_t>(tag_layer));
     object_list.tag_in_box(box, tag_kinds, layers);
-    copper_store.tag_in_area(box, static_cast<int>(tag_kinds & (TAG_AREA_TRACKS | TAG_AREA_FREE_PADS)), layers);
+    copper_store.tag_in_area(box, static_cast<int>(tag_kinds & (TAG_AREA_TRACKS | TAG_AREA_FREE_PADS)),
+                             layers);
     tag_box = box;
     change_draw = box;
     change_erase = BOX::empty();
