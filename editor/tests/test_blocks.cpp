@@ -12,6 +12,7 @@
 #include "editor/statusbar.h"
 #include "editor/views.h"
 #include "editorfixture.h"
+#include "forms/form.h"
 #include "layout/copperstore.h"
 #include "layout/dimension.h"
 #include "layout/layoutobject.h"
