@@ -11,9 +11,12 @@
 #include "core/pathutil.h"
 #include "core/scanner.h"
 #include "core/strfuncs.h"
+#include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/packageview.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
+#include "editor/selectorpane.h"
 #include "layout/component.h"
 #include "layout/copperstore.h"
 #include "layout/designfile.h"
@@ -514,6 +517,44 @@ void on_tagallpins(PCBEDITOR&, const ARGPARSER& args) {
     dde_package_view().tag_all(args.number(0) != 0);
 }
 
+// ---- The package picker ----
+
+// PICKPKG window, name: with a name that package becomes the packages pane's choice (taken into
+// the design's cache from the libraries when needed); without one the library browser runs once
+// no mouse button is held any more. Its choice is the REQUEST item PICKPKGNAME.
+void on_pickpkg(PCBEDITOR& editor, const ARGPARSER& args) {
+    LIBPICKER* pane = placement_panes.packages;
+    const char* name = args.text(1);
+    if (name != nullptr) {
+        // A package not in the design yet comes from the libraries into its cache first.
+        auto choose = [&] {
+            pane->fill(nullptr);
+            return pane->select(name, 1) >= 0;
+        };
+        if (pane == nullptr) {
+            fail("Package '%s' not found", name);
+            return;
+        }
+        const std::string before = pane->current_name() != nullptr ? pane->current_name() : "";
+        if (!choose() && (package_cache.get(name, nullptr, 0) == nullptr || !choose())) {
+            fail("Package '%s' not found", name);
+            if (!before.empty()) pane->select(before.c_str(), 0); // the choice stays as it was
+        }
+        return;
+    }
+    while ((GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON) | GetAsyncKeyState(VK_MBUTTON)) &
+           0x8000) {
+        MSG m;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        } else {
+            usleep(10000);
+        }
+    }
+    cmd_library_browser(editor);
+}
+
 // Commands whose work is not part of this server yet answer so instead of doing nothing.
 void not_available(PCBEDITOR&, const ARGPARSER&);
 
@@ -537,7 +578,7 @@ const DDECOMMAND commands[] = {
     {"TAGBOX", "CCCC", 0, on_tagbox, "Tags objects in the specified area."},
     {"DELETE", "", 0x107, nullptr, "Deletes tagged objects."},
     {"MAKEPKG", "Ss", 0, not_available, "Make Package from tagged objects."},
-    {"PICKPKG", "Hs", 0, not_available, "Display Package Library Browser."},
+    {"PICKPKG", "Hs", 0, on_pickpkg, "Display Package Library Browser."},
     {"LOADPKG", "S", 0, on_loadpkg, "Load a package for subsequent viewing."},
     {"VIEWPKG", "Hs", 0, on_viewpkg, "Display package in browser window."},
     {"TAGPIN", "SB", 0, on_tagpin, "Set pin tag for package view."},
@@ -706,6 +747,12 @@ int dde_request(PCBEDITOR& editor, const char* item, std::string& reply) {
             return 0;
         }
         reply = dde_package_view().has_pin(args.text(0)) ? "TRUE" : "FALSE";
+        return 1;
+    }
+    if (item_is(item, "PICKPKGNAME", rest)) {
+        const char* name =
+            placement_panes.packages != nullptr ? placement_panes.packages->current_name() : nullptr;
+        reply = name != nullptr ? name : "";
         return 1;
     }
     if (item_is(item, "PKGEXISTS", rest)) {

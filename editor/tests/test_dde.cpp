@@ -457,6 +457,18 @@ TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsIts
                               nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
 
+        // The picker's choice: a package of the design, one taken from the libraries, none found.
+        EXPECT_EQ(refusal(pcb_editor, "PICKPKG 0, SMT2"), "");
+        EXPECT_EQ(answer(pcb_editor, "PICKPKGNAME"), "SMT2");
+        EXPECT_EQ(package_cache.index_of("VIEWDIL"), -1);
+        EXPECT_EQ(refusal(pcb_editor, "PICKPKG 7FFFFFF0, VIEWDIL"), "")
+            << "another program's window: unowned";
+        EXPECT_EQ(answer(pcb_editor, "pickpkgname"), "VIEWDIL");
+        EXPECT_GE(package_cache.index_of("VIEWDIL"), 0);
+        EXPECT_EQ(refusal(pcb_editor, "PICKPKG 0, NOSUCH"), "Package 'NOSUCH' not found");
+        EXPECT_EQ(answer(pcb_editor, "PICKPKGNAME"), "VIEWDIL");
+        EXPECT_EQ(refusal(pcb_editor, "PICKPKG 0"), "") << "the library browser, cancelled";
+
         EXPECT_EQ(refusal(pcb_editor, "VIEWPKG 7FFFFFF0, VIEWDIL"),
                   "Window 7FFFFFF0 is not a window of QUOR");
         EXPECT_EQ(refusal(pcb_editor, "LOADPKG NOSUCH"), "Package 'NOSUCH' not found.");
@@ -533,6 +545,7 @@ TEST_F(EditorRun, ThePackageViewDrawsALibraryPackageIntoAClientWindowAndFindsIts
 
         DestroyWindow(window);
         package_libraries.remove_library("viewparts");
+        pcb_editor.modified = 0;
     });
     step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
     EXPECT_EQ(run("/Q /S=" + service_for("QDDV") + " " + board), 0);
