@@ -192,8 +192,8 @@ bool STYLESEL::read_bound(uintptr_t& value) {
     return read_pointer<STYLE>(bound_, value);
 }
 
-void STYLESEL::write_bound(int) {
-    write_pointer(bound_, style());
+void STYLESEL::write_bound(int index) {
+    if (index >= 0) write_pointer(bound_, style());
 }
 
 // ---- NETSEL ----
@@ -238,8 +238,8 @@ bool NETSEL::read_bound(uintptr_t& value) {
     return read_pointer<const char>(bound_, value);
 }
 
-void NETSEL::write_bound(int) {
-    write_pointer(bound_, net());
+void NETSEL::write_bound(int index) {
+    if (index >= 0) write_pointer(bound_, net());
 }
 
 // ---- CHPSEL ----

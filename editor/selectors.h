@@ -36,7 +36,8 @@ public:
     // Takes the variable and its binding letter (loaded by the next transfer).
     void bind(FORMVARIABLE variable, char letter);
     // Loading selects the bound entry (T by name, I by index, else by value); storing writes
-    // the name, the index or the value of the selected entry.
+    // the name, the index or the value of the selected entry. With nothing selected a bound name
+    // stays as it was and an index becomes -1.
     void transfer(int direction) override;
     int on_command(WPARAM wparam, LPARAM lparam) override;
 
@@ -52,7 +53,8 @@ public:
 protected:
     // The value of the bound variable, false when it cannot be read (too small).
     virtual bool read_bound(uintptr_t& value) = 0;
-    // Writes the value of the selected entry (index -1: nothing is selected).
+    // Writes the value of the selected entry (index -1: nothing is selected; the style and net
+    // selectors then leave the variable as it was, the layer selector writes the empty set).
     virtual void write_bound(int index) = 0;
     // Loading a value that no entry holds.
     virtual void select_missing(uintptr_t) {}

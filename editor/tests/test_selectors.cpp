@@ -173,6 +173,19 @@ TEST_F(Selectors, EachKindListsItsEntriesAndLoadsTheBoundValue) {
     EXPECT_EQ(seen.side, "Solder Side");
     EXPECT_EQ(seen.parts, (std::vector<std::string>{"C1", "R2", "R10"}));
     EXPECT_EQ(seen.parts_selected, 2);
+
+    // A style kind outside the table lists nothing; the bound style is left as it was (nothing
+    // is chosen).
+    std::vector<std::string> pads{"?"};
+    STYLE* kept = pad_styles.style(0);
+    pad = kept;
+    when_shown([&](FORM& form) {
+        pads = items(form.control_by_name("PAD"));
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    form_open("TS_SEL", &layer, trace, &pad, 12, net, &any, &side, &parts);
+    EXPECT_TRUE(pads.empty());
+    EXPECT_EQ(pad, kept);
 }
 
 TEST_F(Selectors, AcceptingStoresNamesIndexesAndValues) {

@@ -206,3 +206,25 @@ TEST_F(EditorRun, TheObjectSelectorBarGivesTheLoopItsCommands) {
     });
     EXPECT_EQ(run("/Q " + board), 0);
 }
+
+TEST_F(EditorRun, ABarMovedToASideHostBecomesAColumnAndBackARow) {
+    const std::string board = sample_copy("barmove");
+    auto move_to = [](TOOLBAR& bar, REBARHOST& target) {
+        // What letting the bar's gripper go over another host does.
+        bar.host->remove_band(bar);
+        bar.host = nullptr;
+        bar.dock(target, -1);
+    };
+    step([&] {
+        ASSERT_NE(main_frame->left, nullptr);
+        TOOLBAR& bar = *layout_toolbar;
+        move_to(bar, *main_frame->left);
+        EXPECT_EQ(bar.host, main_frame->left);
+        EXPECT_GT(bar.height, bar.width) << "a column";
+        EXPECT_EQ(SendMessage(bar.control, TB_BUTTONCOUNT, 0, 0), 9) << "the same buttons";
+        move_to(bar, *main_frame->top);
+        EXPECT_EQ(bar.host, main_frame->top);
+        EXPECT_GT(bar.width, bar.height) << "a row again";
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+}
