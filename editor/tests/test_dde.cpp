@@ -318,9 +318,22 @@ TEST_F(EditorRun, DrawingCommandsPlaceGraphicsOnTheSilkLayersAndTagBoxTagsThem) 
         pcb_editor.command = 0;
         pcb_editor.modified = 0;
     });
+    step([&] {
+        // A new board area: each side taken only from 1 inch (2540000 units) to 1000000000 units
+        // (about 394 inches), about the old centre.
+        const BOX before = pcb_editor.work_area;
+        EXPECT_EQ(dde_execute(pcb_editor, "SETAREA 0.5in, 20in"), 1);
+        const BOX& after = pcb_editor.work_area;
+        EXPECT_EQ(after.x2 - after.x1, before.x2 - before.x1) << "half an inch is too narrow";
+        EXPECT_EQ(after.y2 - after.y1, 20 * 2540000);
+        EXPECT_EQ(after.centre().y, before.centre().y);
+        EXPECT_EQ(dde_execute(pcb_editor, "SETAREA 12in, 500in"), 1);
+        EXPECT_EQ(pcb_editor.work_area.x2 - pcb_editor.work_area.x1, 12 * 2540000);
+        EXPECT_EQ(pcb_editor.work_area.y2 - pcb_editor.work_area.y1, 20 * 2540000) << "too high: kept";
+    });
     step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
     EXPECT_EQ(run("/Q /S=" + service_for("QDDG")), 0);
-    EXPECT_EQ(steps_run, 2);
+    EXPECT_EQ(steps_run, 3);
 }
 
 TEST(DdeProgram, ADesignDrawnByAClientIsSavedLoadedBackAndSavedAgainUnchanged) {
