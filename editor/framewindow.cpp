@@ -675,7 +675,7 @@ LRESULT FRAMEWINDOW::handle_general(HWND window, UINT message, WPARAM wparam, LP
     case FRAME_KEY_NAMES:
         // Another part of this program changed the keys: read them again and show them.
         key_map.clear();
-        key_map.load_resource("APPLNKEYS");
+        key_map.load_resource(DEFAULT_KEYS);
         key_map.load_settings(KEY_TRANSLATIONS);
         key_map.put_keys_on_menu(KEY_CONTEXT_MAIN, GetMenu(window));
         return 0;

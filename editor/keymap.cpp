@@ -114,7 +114,11 @@ int KEYMAP::load_settings(const char* key_name) {
         char data[256] = "";
         if (settings_get_string(key_name, name.c_str(), data, sizeof data) <= 0) continue;
         if (!parse_hex(data, key, &end) || *end != ',') continue;
-        assign(context, command, key);
+        // Key 0: the user took a default key away.
+        if (key == 0)
+            remove_command(context, command);
+        else
+            assign(context, command, key);
         ++added;
     }
     if (!command_info.empty()) prevalidate(command_info);
@@ -130,6 +134,17 @@ void KEYMAP::save_settings(const char* key_name) const {
                       static_cast<unsigned>(e.command) & 0xFFFF);
         std::snprintf(data, sizeof data, "%08X,\"\"", static_cast<unsigned>(e.key));
         settings_set_string(key_name, name, data);
+    }
+    // A default command left without a key is stored with key 0, so that loading the defaults
+    // and then these keys does not give it back its default.
+    KEYMAP defaults;
+    defaults.load_resource(DEFAULT_KEYS);
+    for (const KEYENTRY& d : defaults.entries_) {
+        if (entry_for_command(d.context, d.command).command != 0) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "%04X:%04X", static_cast<unsigned>(d.context) & 0xFFFF,
+                      static_cast<unsigned>(d.command) & 0xFFFF);
+        settings_set_string(key_name, name, "00000000,\"\"");
     }
 }
 

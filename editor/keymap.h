@@ -40,7 +40,8 @@ public:
     // hexadecimal key and a comma are assigned; others are dropped. Then prevalidates; the
     // number of entries added.
     int load_settings(const char* key_name);
-    // The key replaced by "VERSION" = "1.0" and one value per entry.
+    // The key replaced by "VERSION" = "1.0" and one value per entry; a default command without a
+    // key gets key 0 (loading such a value takes the command's key away).
     void save_settings(const char* key_name) const;
     static void delete_settings(const char* key_name);
 
@@ -88,8 +89,9 @@ int32_t keymap_widen(int32_t key);
 // "Ctrl+Shift+F5": the modifiers in the order Windows, Ctrl, Alt, Shift, then the key's own name.
 std::string key_text(int32_t key);
 
-// The settings key of the user's keys.
+// The settings key of the user's keys, and the resource of the default keys.
 constexpr const char* KEY_TRANSLATIONS = "Key Translations";
+constexpr const char* DEFAULT_KEYS = "APPLNKEYS";
 
 // The editor's key map.
 extern KEYMAP key_map;

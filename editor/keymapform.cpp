@@ -176,7 +176,7 @@ void key_typed(FORM* form, KEYFORM& k, int32_t key) {
 void reset_keys() {
     key_map.clear();
     KEYMAP::delete_settings(KEY_TRANSLATIONS);
-    key_map.load_resource("APPLNKEYS");
+    key_map.load_resource(DEFAULT_KEYS);
 }
 
 int on_button(FORM* form, KEYFORM& k, int id) {

@@ -209,7 +209,7 @@ void build_user_interface(PCBEDITOR& editor) {
     load_null_cursor();
     load_standard_cursors();
     cmdinfo_load("CMDINFO", command_info);
-    key_map.load_resource("APPLNKEYS");
+    key_map.load_resource(DEFAULT_KEYS);
     key_map.load_settings(KEY_TRANSLATIONS);
     // The menu's bound items, in the order the menu names them.
     main_menu = new MENUBAR(frame.hwnd, {{&view_state.metric_units},

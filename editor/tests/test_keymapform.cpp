@@ -26,7 +26,7 @@ namespace {
 constexpr int ID_COMMANDS = 302, ID_KEY = 304, ID_ASSIGN = 310, ID_UNASSIGN = 311;
 constexpr int ALERT_TEXT_ID = 101, ALERT_BTN1_ID = 16;
 constexpr int32_t CTRL_O = 0x2204F, CTRL_Q = 0x22051, ALT_F = 0x44046, F1 = 0x70;
-constexpr int32_t CMD_NEW = 0x10, CMD_OPEN = 0x11;
+constexpr int32_t CMD_NEW = 0x10, CMD_OPEN = 0x11, CMD_SAVE = 0x12, CTRL_S = 0x22053;
 
 // Selects the listed command whose text starts with the name.
 bool choose_command(FORM& form, const char* name) {
@@ -118,6 +118,18 @@ TEST_F(EditorRun, TheKeyFormAssignsTakesKeysAwayStoresOnOkAndPutsBackOnCancel) {
         ASSERT_EQ(warnings.size(), 2u);
         EXPECT_NE(warnings[0].find("File"), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[1].find("F1"), std::string::npos) << warnings[1];
+        // A default key taken away stays away when the keys are read again.
+        work = [&](FORM& form) {
+            ASSERT_TRUE(choose_command(form, "File Save"));
+            click(form, ID_UNASSIGN);
+            PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        };
+        post_command(0x9F);
+    });
+    step([&] {
+        EXPECT_EQ(key_map.entry_for_command(0x100, CMD_SAVE).command, 0);
+        EXPECT_EQ(key_map.command_for_key(0x100, CTRL_S).command, 0);
+        EXPECT_EQ(key_map.entry_for_command(0x100, CMD_NEW).key, CTRL_O);
     });
     EXPECT_EQ(run("/Q " + sample_copy("keyform")), 0);
     EXPECT_NE(new_item.find("\tCtrl+O"), std::string::npos) << new_item;
