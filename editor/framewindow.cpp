@@ -368,6 +368,12 @@ LRESULT frame_message(FRAMEWINDOW& frame, HWND window, UINT message, WPARAM wpar
         if (pos != nullptr && !(pos->flags & SWP_NOSIZE)) layout_panes(editor);
         return 0;
     }
+    case WM_MEASUREITEM:
+        if (lparam != 0 && menu_measure_item(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam))) return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (lparam != 0 && menu_draw_item(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
+        break;
     case WM_INITMENU:
     case WM_INITMENUPOPUP:
         if (frame.menu != nullptr) frame.menu->on_popup(reinterpret_cast<HMENU>(wparam));

@@ -307,9 +307,12 @@ void KEYMAP::put_keys_on_menu(int32_t context, HMENU menu) const {
             const KEYENTRY e = entry_for_command(context, static_cast<int32_t>(id));
             if (e.command != 0 && e.key != 0) text += "\t" + key_text(e.key);
             if (text == old) continue;
-            const UINT state = GetMenuState(popups[i], static_cast<UINT>(k), MF_BYPOSITION);
-            ModifyMenu(popups[i], static_cast<UINT>(k),
-                       MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)), id, text.c_str());
+            // Only the text changes: state, images and drawing by the program stay.
+            MENUITEMINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_STRING;
+            info.dwTypeData = const_cast<char*>(text.c_str());
+            SetMenuItemInfo(popups[i], static_cast<UINT>(k), TRUE, &info);
         }
     }
 }

@@ -374,6 +374,7 @@ void MENUBAR::rebuild_recent() {
         ++at;
     }
     if (!is_separator(file, at)) insert_item(file, "DIVIDER", 0, at, 0);
+    menu_apply_images(file, 0, KEY_CONTEXT_MAIN, command_info);
 }
 
 HMENU MENUBAR::submenu(uint32_t index) const {

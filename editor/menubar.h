@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/cmdinfo.h"
+#include "platform/wingdi.h"
 #include "platform/winuser.h"
 
 // One argument of the menu's bindings: a bound variable, or the values of a "G*" group.
@@ -138,6 +140,20 @@ void menu_enable_commands(MENUBAR& menu, const std::vector<uint32_t>& codes);
 std::string menu_mnemonics(HMENU menu);
 // The text of the top-level item with the mnemonic letter ("&" removed with strip); "" when none.
 std::string menu_item_for_mnemonic(HMENU menu, char letter, int strip);
+
+// ---- Images beside the items (editor/menuimages.cpp) ----
+// Every item of the menu and its popups (the bar's own items too unless top_level is set) is
+// drawn by the program; an item whose identifier is the code of a command of the context in the
+// command information shows that command's image. Nothing when "NoMenuBitmap" is set.
+void menu_apply_images(HMENU menu, int top_level, int32_t context, const CMDINFOTABLE& info);
+// The image of cell index of the named strip of the program's resources (made once); null for a
+// null name, a missing strip or a cell beyond the strip.
+HBITMAP menu_image_load(const char* name, int index);
+// The four-state image of a 16 x 15 cell of a strip; null when the cell lies beyond the strip.
+HBITMAP menu_image_make(HBITMAP strip, int index);
+// The frame's WM_MEASUREITEM and WM_DRAWITEM for menu items: 1 when handled.
+int menu_measure_item(MEASUREITEMSTRUCT& item);
+int menu_draw_item(const DRAWITEMSTRUCT& item);
 
 // The editor's menu object (null until the frame has one).
 extern MENUBAR* main_menu;

@@ -209,6 +209,7 @@ void build_user_interface(PCBEDITOR& editor) {
     load_null_cursor();
     load_standard_cursors();
     cmdinfo_load("CMDINFO", command_info);
+    key_map.clear();
     key_map.load_resource(DEFAULT_KEYS);
     key_map.load_settings(KEY_TRANSLATIONS);
     // The menu's bound items, in the order the menu names them.
@@ -220,6 +221,7 @@ void build_user_interface(PCBEDITOR& editor) {
                                          {&editor.automatic_naming},
                                          {&editor.zone_option}});
     key_map.put_keys_on_menu(KEY_CONTEXT_MAIN, GetMenu(frame.hwnd));
+    menu_apply_images(GetMenu(frame.hwnd), 1, KEY_CONTEXT_MAIN, command_info);
     frame.menu = main_menu;
     frame.build_command_info(command_info);
     // The report windows of the checks, hidden until a report comes.
