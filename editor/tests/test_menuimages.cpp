@@ -73,7 +73,7 @@ TEST(MenuImages, ACellBecomesFourStatesAndACellBeyondTheStripNone) {
     const CASE cases[] = {
         {2 + 3, 2 + 4, BLACK},                                // normal
         {40 + 2 + 3, 2 + 4, BLACK},                           // selected
-        {60 + 2 + 5, 2 + 6, YELLOW},                             // marked
+        {60 + 2 + 5, 2 + 6, YELLOW},                          // marked
         {60, 0, 0xE0E0E0},                                    // the marked cell's background
         {2, 2, menu},                                         // transparent pixels leave the background
         {20 + 2 + 3, 2 + 4, GetSysColor(COLOR_BTNSHADOW)},    // disabled: dark pixels in the shadow colour
