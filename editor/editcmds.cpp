@@ -43,12 +43,6 @@ constexpr int MSG_PAN_POINT = 1537, MSG_ZOOM_BOX = 1538, MSG_ORIGIN_POINT = 1539
               MSG_NO_PIN = 1541, MSG_OUTSIDE_WORK_AREA = 1542, MSG_SEARCHING = 1543, MSG_SEARCH_RESULT = 1544;
 constexpr LAYERSET ALL_LAYERS{0xFFFFFFFFu};
 
-// A form run to completion and ended by a button other than Cancel.
-template <class... ARGS> bool form_accepted(const char* name, ARGS&&... arguments) {
-    const FORM_RESULT* r = form_open(name, std::forward<ARGS>(arguments)...).result;
-    return r != nullptr && r->accepted && r->result > 0;
-}
-
 // Repaints the old and new block areas (either may be empty).
 void repaint_block(PCBEDITOR& editor, const BOX& old_box, const BOX& new_box) {
     BOX area = old_box;

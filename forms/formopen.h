@@ -6,6 +6,7 @@
 //   const FORM_RESULT* r = form_open("ds_layers", &layers).result;   // a form flagged A
 //   std::unique_ptr<FORM> f = form_open("op_notes", text).form;       // any other form
 #include <memory>
+#include <utility>
 
 #include "forms/form.h"
 
@@ -27,6 +28,13 @@ FORMOPENED form_open_list(const char* name, FORMARGLIST arguments);
 template <class... ARGS> FORMOPENED form_open(const char* name, ARGS&&... arguments) {
     const FORMARG items[] = {FORMARG(), FORMARG(arguments)...};
     return form_open_list(name, FORMARGLIST{items + 1, sizeof...(ARGS)});
+}
+
+// A form flagged A run to completion: whether it was accepted (ended by a button other than
+// Cancel; a form that never ran, timed out or has no template is not).
+template <class... ARGS> bool form_accepted(const char* name, ARGS&&... arguments) {
+    const FORM_RESULT* r = form_open(name, std::forward<ARGS>(arguments)...).result;
+    return r != nullptr && r->accepted && r->result > 0;
 }
 
 // Whether the resources library holds a dialogue template of that name.

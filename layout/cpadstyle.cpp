@@ -1,5 +1,11 @@
 #include "layout/cpadstyle.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include <cmath>
 
 #include "core/exactmath.h"
@@ -20,8 +26,14 @@ CPADSTYLE::CPADSTYLE(const char* name, int32_t diameter, int32_t hole_size) : PA
     }
 }
 
-int CPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int CPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    register_style_form_callbacks();
+    const int accepted =
+        edit_style_with_form(*this, "pads_cpef", pad_styles, context, &width, &mark, &hole, &guard);
+    // Whether or not the form was accepted: the hole fits the pad, which is as high as wide.
+    hole = std::min(hole, width);
+    height = width;
+    return accepted;
 }
 
 void CPADSTYLE::read_fields(const char* line, STREAM&) {

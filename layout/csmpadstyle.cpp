@@ -1,5 +1,10 @@
 #include "layout/csmpadstyle.h"
 
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include <cmath>
 
 #include "core/exactmath.h"
@@ -13,8 +18,11 @@ CSMPADSTYLE::CSMPADSTYLE(const char* name, int32_t diameter) : PADSTYLE(name) {
     width = height = diameter != 0 ? diameter : 152400;
 }
 
-int CSMPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int CSMPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted = edit_style_with_form(*this, "pads_csmef", pad_styles, context, &width, &guard);
+    // Whether or not the form was accepted: a round pad is as high as wide.
+    height = width;
+    return accepted;
 }
 
 void CSMPADSTYLE::read_fields(const char* line, STREAM&) {

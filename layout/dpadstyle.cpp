@@ -1,5 +1,11 @@
 #include "layout/dpadstyle.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include "core/units.h"
 
 DPADSTYLE::DPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height, int32_t hole_size)
@@ -19,8 +25,12 @@ DPADSTYLE::DPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height, in
     }
 }
 
-int DPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int DPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted =
+        edit_style_with_form(*this, "pads_dpef", pad_styles, context, &width, &height, &mark, &hole, &guard);
+    // Whether or not the form was accepted: the hole fits within both sides.
+    hole = std::min(std::min(hole, width), height);
+    return accepted;
 }
 
 void DPADSTYLE::read_fields(const char* line, STREAM&) {

@@ -1,5 +1,10 @@
 #include "layout/ecpadstyle.h"
 
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include "layout/clearrect.h"
 #include "layout/dsnwriter.h"
 
@@ -13,8 +18,10 @@ ECPADSTYLE::ECPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) 
     }
 }
 
-int ECPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int ECPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted =
+        edit_style_with_form(*this, "pads_ecef", pad_styles, context, &width, &height, &guard);
+    return accepted;
 }
 
 void ECPADSTYLE::read_fields(const char* line, STREAM&) {

@@ -1,5 +1,9 @@
 #include "layout/psmpadstyle.h"
 
+#include <cstring>
+
+#include "layout/styleforms.h"
+
 #include <cstdio>
 
 #include "core/scanner.h"
@@ -15,8 +19,9 @@ PSMPADSTYLE::PSMPADSTYLE(const char* name) : PADSTYLE(name) {
     mark = hole = guard = 0;
 }
 
-int PSMPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int PSMPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted = edit_style_with_form(*this, "pads_psmef", pad_styles, context, &guard);
+    return accepted;
 }
 
 void PSMPADSTYLE::set_shape(const POLYGON& shape, POINT origin) {

@@ -1,5 +1,10 @@
 #include "layout/rsmpadstyle.h"
 
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include "core/units.h"
 
 RSMPADSTYLE::RSMPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height) : PADSTYLE(name) {
@@ -12,8 +17,10 @@ RSMPADSTYLE::RSMPADSTYLE(const char* name, int32_t pad_width, int32_t pad_height
     }
 }
 
-int RSMPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int RSMPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted =
+        edit_style_with_form(*this, "pads_rsmef", pad_styles, context, &width, &height, &guard);
+    return accepted;
 }
 
 void RSMPADSTYLE::read_fields(const char* line, STREAM&) {

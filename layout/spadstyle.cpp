@@ -1,5 +1,11 @@
 #include "layout/spadstyle.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include "core/units.h"
 
 SPADSTYLE::SPADSTYLE(const char* name, int32_t side, int32_t hole_size) : PADSTYLE(name) {
@@ -13,8 +19,14 @@ SPADSTYLE::SPADSTYLE(const char* name, int32_t side, int32_t hole_size) : PADSTY
     }
 }
 
-int SPADSTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int SPADSTYLE::edit(STYLEEDITCONTEXT& context) {
+    register_style_form_callbacks();
+    const int accepted =
+        edit_style_with_form(*this, "pads_spef", pad_styles, context, &width, &mark, &hole, &guard);
+    // Whether or not the form was accepted: the hole fits the pad, which is as high as wide.
+    hole = std::min(hole, width);
+    height = width;
+    return accepted;
 }
 
 void SPADSTYLE::read_fields(const char* line, STREAM&) {

@@ -77,6 +77,10 @@ public:
     bool is_pad_style() const { return type_code_ >= STYLE_CPAD && type_code_ <= STYLE_SVIA; }
     bool is_trace_style() const { return type_code_ == STYLE_TRACE; }
 
+    // The name given in an edit form: when the style has a name and another style of the table
+    // has the new one, error 7171 and the old name stays; else a non-empty name replaces it.
+    void take_edited_name(const char* edited, const STYLETABLE& table);
+
 protected:
     char name_[STYLE_NAME_MAX + 1];
     int32_t type_code_ = -1;

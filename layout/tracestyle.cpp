@@ -1,5 +1,10 @@
 #include "layout/tracestyle.h"
 
+#include <cstring>
+
+#include "layout/styleforms.h"
+#include "layout/styletable.h"
+
 #include <cstdio>
 
 #include "core/scanner.h"
@@ -12,8 +17,9 @@ TRACESTYLE::TRACESTYLE(const char* name, int32_t track_width)
     type_code_ = STYLE_TRACE;
 }
 
-int TRACESTYLE::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int TRACESTYLE::edit(STYLEEDITCONTEXT& context) {
+    const int accepted = edit_style_with_form(*this, "trc_tsef", trace_styles, context, &width);
+    return accepted;
 }
 
 void TRACESTYLE::read_fields(const char* line, STREAM&) {

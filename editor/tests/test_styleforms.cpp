@@ -1,0 +1,119 @@
+// The style edit forms in the running program: the bound sizes, the naming rule of the style
+// tables, the clips applied after the form and the round pad's size check.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/framewindow.h"
+#include "editor/statusbar.h"
+#include "editorfixture.h"
+#include "forms/form.h"
+#include "layout/cpadstyle.h"
+#include "layout/dpadstyle.h"
+#include "layout/styletable.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
+
+namespace {
+
+constexpr int32_t TH = 2540;
+
+// Typed into an edit: the text, and the edit marked as changed.
+void type_into(FORM& form, const char* control, const std::string& text) {
+    DLGCONTROL* c = form.control_by_name(control);
+    ASSERT_NE(c, nullptr) << control;
+    SetWindowText(c->hwnd, text.c_str());
+    SendMessage(c->hwnd, EM_SETMODIFY, TRUE, 0);
+}
+
+} // namespace
+
+TEST_F(EditorRun, ACancelledRoundPadFormStillClipsTheHoleAndSetsTheHeight) {
+    int accepted = -1;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "pads_cpef") return false;
+        type_into(form, "DIAM", "200th"); // not taken: cancelled
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    };
+    CPADSTYLE style("ROUND", 60 * TH, 80 * TH);
+    style.height = 10 * TH;
+    step([&] {
+        STYLEEDITCONTEXT context;
+        accepted = style.edit(context);
+    });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(style.width, 60 * TH);
+    EXPECT_EQ(style.hole, 60 * TH) << "clipped to the diameter";
+    EXPECT_EQ(style.height, 60 * TH);
+}
+
+TEST_F(EditorRun, TheRoundPadFormStaysOpenUntilTheHoleAndMarkAreSmallerThanThePad) {
+    int accepted = -1, shown = 0;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "pads_cpef") return false;
+        ++shown;
+        type_into(form, "DIAM", "50th");
+        type_into(form, "HOLE", "50th");
+        // OK is refused with the warning; then a hole that fits is taken.
+        SendMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        type_into(form, "HOLE", "30th");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    CPADSTYLE style("ROUND", 60 * TH, 20 * TH);
+    style.mark = 10 * TH;
+    step([&] {
+        STYLEEDITCONTEXT context;
+        accepted = style.edit(context);
+    });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(accepted, 1);
+    int warnings = 0;
+    for (const std::string& a : alerts)
+        if (a.find("Drill hole and/or Drill mark must be smaller than the pad.") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(style.width, 50 * TH);
+    EXPECT_EQ(style.hole, 30 * TH);
+    EXPECT_EQ(style.height, 50 * TH);
+}
+
+TEST_F(EditorRun, ANewStyleNameIsRefusedWhenAnotherStyleHasItAndItsOwnNameIsKept) {
+    struct CASE {
+        std::string typed;
+        std::string expected;
+        bool refused;
+    };
+    std::string other, typed;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "pads_dpef") return false;
+        type_into(form, "NAME", typed);
+        type_into(form, "HOLE", "90th"); // beyond the smaller side
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    DPADSTYLE style("DIL", 100 * TH, 60 * TH, 30 * TH);
+    std::vector<CASE> cases;
+    step([&] {
+        ASSERT_GT(pad_styles.count(), 0);
+        other = pad_styles.style(0)->name();
+        cases = {{other, "DIL", true}, {"DIL", "DIL", false}, {"DILNEW", "DILNEW", false}};
+    });
+    for (size_t i = 0; i < 3; ++i)
+        step([&, i] {
+            main_frame->status_bar->show_message('S', "", -1, 0, -1, 0);
+            typed = cases[i].typed;
+            STYLEEDITCONTEXT context;
+            EXPECT_EQ(style.edit(context), 1);
+            EXPECT_EQ(std::string(style.name()), cases[i].expected) << typed;
+            const bool said =
+                std::string(main_frame->status_bar->message()).find("is used by another style") !=
+                std::string::npos;
+            EXPECT_EQ(said, cases[i].refused) << typed;
+            EXPECT_EQ(style.hole, 60 * TH) << "clipped to the smaller side";
+        });
+    EXPECT_EQ(run("/Q"), 0);
+}
