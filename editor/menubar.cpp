@@ -251,6 +251,8 @@ uint32_t MENUBAR::item_chosen(uint32_t id) {
 
 bool MENUBAR::find_item(uint32_t id, HMENU& popup, int& position) const {
     for (HMENU m : all_popups(GetMenu(frame))) {
+        // The popup's items are enabled and marked as they would be when it opens.
+        SendMessage(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m), 0);
         const int n = GetMenuItemCount(m);
         for (int k = 0; k < n; ++k) {
             if (GetSubMenu(m, k) != nullptr) continue;

@@ -829,7 +829,30 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         else if (flags & TPM_VCENTERALIGN)
             y -= size.height() / 2;
         tracking++; // the chosen action is answered here, not posted by the action itself
-        QAction* a = qm->exec(QPoint(x, y));
+        // The program's own message loop runs while the menu is open, so that its posted messages,
+        // timers and paints go on as they do outside the menu; the menu's own input is Qt's.
+        QAction* a = nullptr;
+        bool open = true;
+        const QMetaObject::Connection chosen =
+            QObject::connect(qm, &QMenu::triggered, [&a](QAction* t) { a = t; });
+        const QMetaObject::Connection closed = QObject::connect(qm, &QMenu::aboutToHide, [&open] {
+            open = false;
+            PostMessage(nullptr, WM_NULL, 0, 0); // wakes the loop below
+        });
+        qm->popup(QPoint(x, y));
+        while (open && qm->isVisible()) {
+            MSG m;
+            const BOOL got = GetMessage(&m, nullptr, 0, 0);
+            if (got <= 0) {
+                if (got == 0) PostQuitMessage(int(m.wParam));
+                qm->hide();
+                break;
+            }
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        QObject::disconnect(chosen);
+        QObject::disconnect(closed);
         tracking--;
         cmd = a ? a->property("id").toUInt() : 0;
         winimpl::dispose(qm);

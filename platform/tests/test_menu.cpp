@@ -180,6 +180,20 @@ TEST_F(WinTest, PopupMenusAnswerWithTheChosenCommand) {
     DestroyMenu(pop);
 }
 
+TEST_F(WinTest, APopupMenuRunsTheProgramsOwnMessageLoopWhileItIsOpen) {
+    HWND w = top();
+    HMENU pop = CreatePopupMenu();
+    AppendMenu(pop, MF_STRING, 5, "Five");
+    platform_test::set_menu_answer({});
+    RECORDER::log().clear();
+    // Posted before the menu opens: delivered while it is open, before the menu closes again.
+    PostMessage(w, WM_USER + 5, 0, 0);
+    QTimer::singleShot(0, [] { EndMenu(); });
+    EXPECT_EQ(TrackPopupMenu(pop, TPM_RETURNCMD, 10, 10, 0, w, nullptr), 0) << "closed without a choice";
+    EXPECT_EQ(RECORDER::of(w, {WM_USER + 5}), (MSGS{WM_USER + 5}));
+    DestroyMenu(pop);
+}
+
 TEST_F(WinTest, TheSystemMenuTakesExtraItemsAndAltSpaceOpensIt) {
     HWND w = top(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HMENU sys = GetSystemMenu(w, FALSE);
