@@ -27,6 +27,9 @@ namespace {
 constexpr int HIDDEN = PROPERTYTEXT::WRAP_KEY | PROPERTYTEXT::WRAP_VALUE;
 constexpr int VALUE_MAX = 255;
 
+// The add buttons beside the lists.
+constexpr int ADD_CATEGORY_ID = 262, ADD_TYPE_ID = 268, ADD_SUBCATEGORY_ID = 271;
+
 struct CLASSIFYSTATE {
     LIBCACHE* cache = nullptr;
     PROPERTYTEXT* text = nullptr;
@@ -37,18 +40,18 @@ CLASSIFYSTATE state;
 struct FIELD {
     const char* list;
     const char* edit;
-    const char* add;
+    int add; // the plain button's id (a plain button keeps no name beside its text)
     const char* key;
     const char* title;
     const char* prompt;
     const char* label;
 };
-const FIELD CATEGORY{"CATLIST",      "CATEDIT",      "ADDCAT",
+const FIELD CATEGORY{"CATLIST",      "CATEDIT",      ADD_CATEGORY_ID,
                      "CAT",          "New Category", "Enter the name for the new category:",
                      "Category Name"};
 const FIELD TYPE{
-    "TYPELIST", "TYPEEDIT", "ADDTYPE", "TYPE", "New Type", "Enter the name for the new type:", "Type Name"};
-const FIELD SUBCATEGORY{"SUBCATLIST",       "SUBCATEDIT",       "ADDSUBCAT",
+    "TYPELIST", "TYPEEDIT", ADD_TYPE_ID, "TYPE", "New Type", "Enter the name for the new type:", "Type Name"};
+const FIELD SUBCATEGORY{"SUBCATLIST",       "SUBCATEDIT",       ADD_SUBCATEGORY_ID,
                         "SUBCAT",           "New Sub-category", "Enter the name for the new sub-category:",
                         "Sub-category Name"};
 const FIELD* const FIELDS[] = {&CATEGORY, &TYPE, &SUBCATEGORY};
@@ -147,11 +150,14 @@ bool advanced(FORM* form) {
     return check != nullptr && check->value != 0;
 }
 
+void show_window(HWND window, bool on) {
+    if (window == nullptr) return;
+    ShowWindow(window, on ? SW_SHOW : SW_HIDE);
+    EnableWindow(window, on ? TRUE : FALSE);
+}
 void show(FORM* form, const char* name, bool on) {
     DLGCONTROL* c = form->control_by_name(name);
-    if (c == nullptr || c->hwnd == nullptr) return;
-    ShowWindow(c->hwnd, on ? SW_SHOW : SW_HIDE);
-    EnableWindow(c->hwnd, on ? TRUE : FALSE);
+    if (c != nullptr) show_window(c->hwnd, on);
 }
 
 void show_mode(FORM* form) {
@@ -159,7 +165,7 @@ void show_mode(FORM* form) {
     for (const FIELD* f : FIELDS) {
         show(form, f->edit, adv);
         show(form, f->list, !adv);
-        show(form, f->add, !adv);
+        show_window(GetDlgItem(form->hwnd, f->add), !adv);
     }
 }
 
@@ -294,7 +300,7 @@ int classify_part_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
     case WM_COMMAND: {
         if (HIWORD(wparam) != BN_CLICKED) return 0;
         for (const FIELD* f : FIELDS)
-            if (LOWORD(wparam) == message_id(form, f->add)) {
+            if (LOWORD(wparam) == f->add) {
                 add_value(form, *f);
                 return 1;
             }
