@@ -14,6 +14,7 @@
 #include "core/strtable.h"
 #include "editor/helpcmds.h"
 #include "editor/pcbeditor.h"
+#include "editor/settingsforms.h"
 #include "editor/splash.h"
 #include "forms/alert.h"
 #include "forms/charset.h"
@@ -411,6 +412,7 @@ void register_editor_form_callbacks() {
     register_form_callbacks(rows, std::size(rows));
     static const FORMCALLBACKROW cadcam_rows[] = {{"cadcam_output", cadcam_form_callback}};
     register_page_callbacks(cadcam_rows, std::size(cadcam_rows));
+    register_settings_form_callbacks();
 }
 
 FORMCALLBACK find_cadcam_form_callback(const char* name) {

@@ -170,6 +170,26 @@ int32_t preference_zone_threshold() {
     return get32(live().bytes.data(), PREFS_ZONE_BACKGROUND_THRESHOLD);
 }
 
+int32_t preference_get32(int at) {
+    return at >= 0 && at + 4 <= PREFS_SIZE ? get32(live().bytes.data(), at) : 0;
+}
+
+int32_t preference_get16(int at) {
+    return at >= 0 && at + 2 <= PREFS_SIZE ? get16(live().bytes.data(), at) : 0;
+}
+
+void preference_set32(int at, int32_t value) {
+    if (at >= 0 && at + 4 <= PREFS_SIZE) put32(live().bytes.data(), at, value);
+}
+
+void preference_set16(int at, int32_t value) {
+    if (at >= 0 && at + 2 <= PREFS_SIZE) put16(live().bytes.data(), at, value);
+}
+
+void apply_preferences() {
+    apply_block();
+}
+
 int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {
     if (!take_image(static_cast<const uint8_t*>(data), size)) return PREFS_SIZE;
     apply_block();
@@ -180,7 +200,7 @@ int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {
 int write_preferences() {
     const PREFSBLOCK& b = live();
     if (settings_set_binary(nullptr, "Preferences", b.bytes.data(), PREFS_SIZE) != 1) {
-        alert_show(ALERT_WARNING, "+OK", "%s", "The preferences could not be written.");
+        alert_warning_id(1793); // the preferences could not be written
         return 0;
     }
     if (!pcb_editor.cadcam_path.empty())
@@ -205,10 +225,6 @@ int read_preferences(const char*, int skip) {
 
 int preferences_read() {
     return read_this_run;
-}
-
-int cmd_settings_form(PCBEDITOR&) {
-    return 0;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The user's preferences: the start-up settings and the preferences block with the settings it
 // stands for (design-rule defaults, colours, undo depth, autosave interval, layer pairs, grids).
-// The settings forms and the commands 0x91-0x9f are not there yet (cmd_settings_form answers 0).
+// The settings forms and the commands 0x91-0x9e are in settingsforms.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -75,3 +75,10 @@ int32_t preference_zone_threshold();
 int32_t load_preferences_image(PCBEDITOR& editor, const void* data, size_t size);
 // Stores the block and the CADCAM path; 0 after message 1793 when the block cannot be written.
 int write_preferences();
+// The block's fields by offset (little-endian; an offset outside the block reads 0 and writes
+// nothing), and the globals that stand for them fed again after the settings forms changed them.
+int32_t preference_get32(int at);
+int32_t preference_get16(int at);
+void preference_set32(int at, int32_t value);
+void preference_set16(int at, int32_t value);
+void apply_preferences();

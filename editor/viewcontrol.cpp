@@ -10,6 +10,7 @@
 #include "editor/keymap.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
+#include "editor/preferences.h"
 #include "editor/views.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
@@ -38,9 +39,6 @@ constexpr int32_t GRID_COLOUR = 0x808080;
 constexpr int32_t AUTOROUTE = 0x69;
 
 constexpr int32_t SNAP_COMMAND = 0x3B;
-
-const int32_t imperial_grids[4] = {2540, 12700, 63500, 127000};
-const int32_t metric_grids[4] = {10000, 50000, 100000, 250000};
 
 int32_t view_width(const WINDVC& v) {
     return v.client_rect.right - v.client_rect.left;
@@ -168,7 +166,7 @@ void PCBEDITOR::update_snap_grid(POINT readout_origin, int repaint) {
     // The Snap items show the grids in the current units, with their keys.
     if (main_menu != nullptr)
         for (int i = 0; i < 4; ++i) {
-            const int32_t value = (view_state.metric_units ? metric_grids : imperial_grids)[i];
+            const int32_t value = preference_grid_step((view_state.metric_units ? 4 : 0) + i);
             char length[COORD_TEXT_SIZE];
             const char* unit = "";
             format_length(view_state, value, length, &unit);
@@ -182,7 +180,7 @@ void PCBEDITOR::update_snap_grid(POINT readout_origin, int repaint) {
             main_menu->set_bound_texts(SNAP_COMMAND, i, label.c_str(), i);
         }
     const int32_t index = std::clamp(grid_index, 0, 3);
-    snap_grid = (view_state.metric_units ? metric_grids : imperial_grids)[index];
+    snap_grid = preference_grid_step((view_state.metric_units ? 4 : 0) + index);
     if (snap_grid == 0) snap_grid = 1;
     if (edit_track != nullptr) edit_track->set_anchor(readout_origin, snap_grid, snap_grid, 1);
     hit_tolerance = snap_grid / 2;

@@ -1,0 +1,340 @@
+// The preference commands of the Options menu: each opens its form over a copy of its group of
+// the preferences block and, when accepted, writes the group back and feeds the settings that
+// stand for it.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/layerset.h"
+#include "core/registry.h"
+#include "core/usermsg.h"
+#include "editor/commands.h"
+#include "editor/framewindow.h"
+#include "editor/layerbar.h"
+#include "editor/pcbeditor.h"
+#include "editor/preferences.h"
+#include "editor/settingsforms.h"
+#include "editor/statusbar.h"
+#include "editor/views.h"
+#include "forms/alert.h"
+#include "forms/dlgcontrol.h"
+#include "forms/formcallbacks.h"
+#include "forms/formopen.h"
+#include "forms/numedit.h"
+#include "layout/connectionlist.h"
+#include "layout/designsettings.h"
+#include "layout/layouthooks.h"
+#include "layout/strategy.h"
+#include "layout/styletable.h"
+#include "layout/tracestyle.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
+
+namespace {
+
+constexpr int MSG_SAVED = 1794, MSG_ALL_STRATEGIES = 1795;
+constexpr int BUTTON_ALL_STRATEGIES = 162;
+constexpr int PREFS_MENU_OPTIONS = 32;
+constexpr int PREFS_VIA_SIZE = 180, PREFS_CURVE_TOLERANCE = 184;
+constexpr int PREFS_TRACE_STYLE = 208, PREFS_RELIEF_STYLE = 220, PREFS_STYLE_NAME = 12;
+constexpr int COLOUR_SLOTS = 5; // after the layers: ratsnest, highlight, background, force vectors, pin names
+constexpr int PATH_FIELD = 517;
+
+bool accepted(const FORM_RESULT* r) {
+    return r != nullptr && r->accepted && r->result != -1 && r->result != IDCANCEL;
+}
+
+HWND named(FORM* form, const char* name) {
+    DLGCONTROL* c = form != nullptr ? form->control_by_name(name) : nullptr;
+    return c != nullptr ? c->hwnd : nullptr;
+}
+
+void repaint_views() {
+    layout_hooks()->redraw_all();
+}
+
+// ---- 0x94 the snap grids ----
+int snap_grids(PCBEDITOR& editor) {
+    int32_t steps[PREFS_GRID_COUNT];
+    for (int i = 0; i < PREFS_GRID_COUNT; ++i)
+        steps[i] = preference_grid_step(i);
+    const FORM_RESULT* r = form_open("cfg_gcf", &steps[0], &steps[1], &steps[2], &steps[3], &steps[4],
+                                     &steps[5], &steps[6], &steps[7])
+                               .result;
+    if (!accepted(r)) return 0;
+    for (int i = 0; i < PREFS_GRID_COUNT; ++i)
+        if (steps[i] > 0) preference_set32(PREFS_GRIDS + 4 * i, steps[i]);
+    editor.update_snap_grid(editor.grid_origin, 1);
+    return 0;
+}
+
+// ---- 0x95 the layer pairs ----
+int layer_pairs() {
+    int32_t pairs[16];
+    for (int i = 0; i < 16; ++i)
+        pairs[i] = preference_layer_pair(i);
+    std::vector<FORMARG> args;
+    for (int32_t& p : pairs)
+        args.push_back(FORMARG(&p));
+    if (!accepted(form_open_list("cfg_lpcf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    for (int i = 0; i < 16; ++i)
+        if (pairs[i] >= 0 && pairs[i] <= 15) preference_set32(PREFS_LAYER_PAIRS + 4 * i, pairs[i]);
+    return 0;
+}
+
+// ---- 0x96 the environment ----
+int environment_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+    auto enable_tips = [form] {
+        auto* delay = dynamic_cast<INTEDIT*>(form->control_by_name("TIPDELAY"));
+        int32_t ms = 0;
+        const bool on = delay == nullptr || !delay->get_int(ms, nullptr) || ms != 0;
+        for (const char* name : {"LONGTEXT", "TEXT", "SHIFT", "CTRL"})
+            if (HWND w = named(form, name)) EnableWindow(w, on ? TRUE : FALSE);
+    };
+    if (message == DM_INITIALISE) enable_tips();
+    if (message == DM_INTCHANGED && static_cast<int>(wparam) == GetDlgCtrlID(named(form, "TIPDELAY")))
+        enable_tips();
+    return 0;
+}
+
+int environment() {
+    int16_t autosave = static_cast<int16_t>(preference_get16(PREFS_AUTOSAVE_MINUTES));
+    int16_t undo = static_cast<int16_t>(preference_get16(PREFS_UNDO_DEPTH));
+    int16_t options = static_cast<int16_t>(preference_get16(PREFS_MENU_OPTIONS));
+    int16_t delay = static_cast<int16_t>(preference_get16(PREFS_TOOLTIP_DELAY));
+    const FORM_RESULT* r =
+        form_open("cfg_ecf", &autosave, &undo, &options, &options, &options, &options, &delay).result;
+    if (!accepted(r)) return 0;
+    if (autosave >= 0) preference_set16(PREFS_AUTOSAVE_MINUTES, autosave);
+    if (undo > 0) preference_set16(PREFS_UNDO_DEPTH, undo);
+    preference_set16(PREFS_MENU_OPTIONS, options);
+    if (delay >= 0) preference_set16(PREFS_TOOLTIP_DELAY, delay);
+    apply_preferences();
+    apply_menu_options();
+    if (main_frame != nullptr && main_frame->status_bar != nullptr)
+        InvalidateRect(main_frame->status_bar->hwnd, nullptr, TRUE);
+    return 0;
+}
+
+// ---- 0x92 the design-rule defaults ----
+void style_name(int at, char (&out)[PREFS_STYLE_NAME]) {
+    std::memset(out, 0, sizeof out);
+    for (int i = 0; i < PREFS_STYLE_NAME - 1; ++i)
+        out[i] = static_cast<char>(preferences_block().bytes[static_cast<size_t>(at + i)]);
+}
+
+void set_style_name(int at, const char* name) {
+    char field[PREFS_STYLE_NAME] = {};
+    std::snprintf(field, sizeof field, "%s", name != nullptr ? name : "");
+    for (int i = 0; i < PREFS_STYLE_NAME; i += 4) {
+        int32_t word = 0;
+        for (int b = 0; b < 4; ++b)
+            word |= static_cast<int32_t>(static_cast<uint8_t>(field[i + b])) << (8 * b);
+        preference_set32(at + i, word);
+    }
+}
+
+int design_rules() {
+    int32_t values[7];
+    for (int i = 0; i < CLEARANCE_COUNT; ++i)
+        values[i] = preference_get32(PREFS_DESIGN_RULES + 4 * i);
+    values[5] = preference_get32(PREFS_VIA_SIZE);
+    values[6] = preference_get32(PREFS_CURVE_TOLERANCE);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < trace_styles.count(); ++i)
+        if (const TRACESTYLE* s = trace_styles.trace(i)) names.push_back(s->name());
+    std::vector<const char*> items;
+    for (const std::string& n : names)
+        items.push_back(n.c_str());
+    const int32_t count = static_cast<int32_t>(items.size());
+    const void* list = items.empty() ? nullptr : items.data();
+    const size_t list_size = items.size() * sizeof(const char*);
+    char trace[PREFS_STYLE_NAME], relief[PREFS_STYLE_NAME];
+    style_name(PREFS_TRACE_STYLE, trace);
+    style_name(PREFS_RELIEF_STYLE, relief);
+    std::vector<FORMARG> args;
+    for (int32_t& v : values)
+        args.push_back(FORMARG(&v));
+    args.push_back(FORMARG(trace));
+    args.push_back(form_items(list, list_size));
+    args.push_back(FORMARG(count));
+    args.push_back(FORMARG(relief));
+    args.push_back(form_items(list, list_size));
+    args.push_back(FORMARG(count));
+    const FORM_RESULT* r = form_open_list("cfg_drf", FORMARGLIST{args.data(), args.size()}).result;
+    if (!accepted(r) || (r->result != IDOK && r->result != BUTTON_ALL_STRATEGIES)) return 0;
+    for (int i = 0; i < CLEARANCE_COUNT; ++i)
+        if (values[i] >= 0) preference_set32(PREFS_DESIGN_RULES + 4 * i, values[i]);
+    if (values[5] > 0) preference_set32(PREFS_VIA_SIZE, values[5]);
+    if (values[6] > 0) preference_set32(PREFS_CURVE_TOLERANCE, values[6]);
+    set_style_name(PREFS_TRACE_STYLE, trace);
+    set_style_name(PREFS_RELIEF_STYLE, relief);
+    apply_preferences();
+    set_rule_style_name(rule_trace_style, trace);
+    set_rule_style_name(relief_trace_style, relief);
+    curve_tolerance = preference_get32(PREFS_CURVE_TOLERANCE);
+    if (r->result != BUTTON_ALL_STRATEGIES) return 1;
+    for (int32_t i = 0; i < strategy_table.count(); ++i)
+        strategy_table.strategy_at(i)->set_default_rules();
+    alert_info_id(MSG_ALL_STRATEGIES);
+    return 1;
+}
+
+// ---- 0x97 the paths ----
+int paths_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+    auto enable = [form] {
+        HWND use = named(form, "USEDIR");
+        if (HWND folder = named(form, "CCDIR"))
+            EnableWindow(folder,
+                         use != nullptr && SendMessage(use, BM_GETCHECK, 0, 0) == BST_CHECKED ? TRUE : FALSE);
+    };
+    if (message == DM_INITIALISE) enable();
+    if (message == DM_BUTTONCLICK && static_cast<int>(wparam) == GetDlgCtrlID(named(form, "USEDIR")))
+        enable();
+    return 0;
+}
+
+int paths(PCBEDITOR& editor) {
+    char library[PATH_FIELD] = "", cadcam[PATH_FIELD] = "";
+    settings_get_string(nullptr, "Library Path", library, sizeof library);
+    std::snprintf(cadcam, sizeof cadcam, "%s", editor.cadcam_path.c_str());
+    int32_t use = cadcam[0] != '\0' ? 1 : 0;
+    if (!accepted(form_open("cfg_paths", library, &use, cadcam).result)) return 0;
+    settings_set_string(nullptr, "Library Path", library);
+    if (use && cadcam[0] != '\0') {
+        editor.cadcam_path = cadcam;
+        settings_set_string(nullptr, "CADCAM Path", cadcam);
+    } else {
+        editor.cadcam_path.clear();
+        settings_delete_value(nullptr, "CADCAM Path");
+    }
+    return 0;
+}
+
+// ---- 0x9e the layers in use ----
+int layers_in_use() {
+    int32_t copper = static_cast<int32_t>(track_layers.mask());
+    int32_t graphic = static_cast<int32_t>(graphic_layers.mask());
+    std::vector<FORMARG> args;
+    for (int i = 0; i < 14; ++i)
+        args.push_back(FORMARG(&copper));
+    for (int i = 0; i < 4; ++i)
+        args.push_back(FORMARG(&graphic));
+    if (!accepted(form_open_list("cfg_sluf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    track_layers = LAYERSET(0x80000000u | static_cast<uint32_t>(copper));
+    graphic_layers = LAYERSET(0x80000000u | static_cast<uint32_t>(graphic));
+    if (layer_bar != nullptr) layer_bar->set_kind(-1);
+    return 1;
+}
+
+// ---- 0x9b the work area ----
+int work_area(PCBEDITOR& editor) {
+    const BOX old = editor.work_area;
+    const int64_t old_w = static_cast<int64_t>(old.x2) - old.x1,
+                  old_h = static_cast<int64_t>(old.y2) - old.y1;
+    int32_t width = static_cast<int32_t>(std::clamp<int64_t>(old_w, 0, INT32_MAX));
+    int32_t height = static_cast<int32_t>(std::clamp<int64_t>(old_h, 0, INT32_MAX));
+    const int32_t shown_w = width, shown_h = height;
+    if (!accepted(form_open("cfg_wcf64", &width, &height).result)) return 0;
+    return set_work_area_size(editor, width != shown_w ? width : -1, height != shown_h ? height : -1);
+}
+
+// ---- 0x91 the colours ----
+int colours() {
+    // The layers' colours are the screen's: the block follows them before the form shows them.
+    for (int layer = 0; layer < 30; ++layer)
+        preference_set32(PREFS_LAYER_COLOURS + 4 * layer, layer_screen_colours[layer] & 0xFFFFFF);
+    int32_t values[30 + COLOUR_SLOTS];
+    for (int i = 0; i < 30; ++i)
+        values[i] = preference_get32(PREFS_LAYER_COLOURS + 4 * i);
+    for (int i = 0; i < COLOUR_SLOTS; ++i)
+        values[30 + i] = preference_get32(PREFS_RATSNEST_COLOUR + 4 * i) & 0xFFFFFF;
+    std::vector<FORMARG> args;
+    for (int32_t& v : values)
+        args.push_back(FORMARG(&v));
+    if (!accepted(form_open_list("cfg_ccf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    for (int i = 0; i < 30; ++i) {
+        preference_set32(PREFS_LAYER_COLOURS + 4 * i, values[i] & 0xFFFFFF);
+        layer_screen_colours[i] = values[i] & 0xFFFFFF;
+    }
+    for (int i = 0; i < COLOUR_SLOTS; ++i) {
+        const int at = PREFS_RATSNEST_COLOUR + 4 * i;
+        int32_t v = values[30 + i] & 0xFFFFFF;
+        // The highlight entry keeps its top byte (its options).
+        if (at == PREFS_HIGHLIGHT_COLOUR) v |= preference_get32(at) & static_cast<int32_t>(0xFF000000u);
+        preference_set32(at, v);
+    }
+    apply_preferences();
+    if (layer_bar != nullptr && layer_bar->hwnd != nullptr) InvalidateRect(layer_bar->hwnd, nullptr, TRUE);
+    repaint_views();
+    return 0;
+}
+
+} // namespace
+
+int set_work_area_size(PCBEDITOR& editor, int32_t width, int32_t height) {
+    BOX area = editor.work_area;
+    bool changed = false;
+    // Each side about the centre; a size outside the range leaves that side as it was.
+    auto resize = [&](int32_t& low, int32_t& high, int32_t size) {
+        if (size < WORK_AREA_MIN || size > WORK_AREA_MAX) return;
+        const int64_t centre = (static_cast<int64_t>(low) + high) / 2;
+        const int64_t from = centre - size / 2;
+        if (from < INT32_MIN || from + size > INT32_MAX) return;
+        low = static_cast<int32_t>(from);
+        high = static_cast<int32_t>(from + size);
+        changed = true;
+    };
+    resize(area.x1, area.x2, width);
+    resize(area.y1, area.y2, height);
+    if (!changed) return 0;
+    editor.work_area = area;
+    repaint_views();
+    return 1;
+}
+
+void apply_menu_options() {
+    if (main_frame == nullptr) return;
+    const int32_t delay = preference_get16(PREFS_TOOLTIP_DELAY);
+    main_frame->tooltip_delay = static_cast<uint16_t>(std::clamp<int32_t>(delay, 0, 0xFFFF));
+}
+
+int cmd_save_preferences(PCBEDITOR&) {
+    for (int layer = 0; layer < 30; ++layer)
+        preference_set32(PREFS_LAYER_COLOURS + 4 * layer, layer_screen_colours[layer] & 0xFFFFFF);
+    if (write_preferences()) info_by_id(MSG_SAVED);
+    return 0;
+}
+
+int cmd_settings_form(PCBEDITOR& editor) {
+    switch (editor.command & 0xFFF) {
+    case 0x91:
+        return colours();
+    case 0x92:
+        return design_rules();
+    case 0x94:
+        return snap_grids(editor);
+    case 0x95:
+        return layer_pairs();
+    case 0x96:
+        return environment();
+    case 0x97:
+        return paths(editor);
+    case 0x9b:
+        return work_area(editor);
+    case 0x9d:
+        return cmd_save_preferences(editor);
+    case 0x9e:
+        return layers_in_use();
+    default:
+        return 0;
+    }
+}
+
+void register_settings_form_callbacks() {
+    static const FORMCALLBACKROW rows[] = {{"cfg_ecf", environment_form_callback},
+                                           {"cfg_paths", paths_form_callback}};
+    register_form_callbacks(rows, std::size(rows));
+}

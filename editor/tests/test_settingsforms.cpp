@@ -1,0 +1,232 @@
+// The preference commands in the running program: each form shows its group of the preferences
+// block and, accepted, feeds the settings that stand for it; the work area's limits; saving.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/layerset.h"
+#include "core/registry.h"
+#include "editor/appmain.h"
+#include "editor/commands.h"
+#include "editor/framewindow.h"
+#include "editor/pcbeditor.h"
+#include "editor/preferences.h"
+#include "editor/settingsforms.h"
+#include "editorfixture.h"
+#include "forms/form.h"
+#include "layout/designsettings.h"
+#include "layout/strategy.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
+
+namespace {
+
+HWND named(FORM& form, const char* name) {
+    DLGCONTROL* c = form.control_by_name(name);
+    return c != nullptr ? c->hwnd : nullptr;
+}
+
+std::string text_of(HWND w) {
+    char text[512] = "";
+    GetWindowText(w, text, sizeof text);
+    return text;
+}
+
+bool enabled(HWND w) {
+    return w != nullptr && IsWindowEnabled(w) != FALSE;
+}
+
+void click(HWND w) {
+    SendMessage(w, BM_CLICK, 0, 0);
+}
+
+// Runs each form's handler by template name; alerts are recorded and closed.
+struct FORMSCRIPT {
+    std::map<std::string, std::function<void(FORM&)>> handlers;
+    std::vector<std::string> alerts;
+    void install() {
+        set_form_test_driver([this](FORM& form) {
+            const std::string name = form.template_name;
+            if (name == "ALERTFORM") {
+                char text[1024] = "";
+                GetDlgItemText(form.hwnd, 101, text, sizeof text);
+                alerts.push_back(text);
+                PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            auto found = handlers.find(name);
+            if (found != handlers.end())
+                found->second(form);
+            else
+                PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+        });
+    }
+};
+
+void run_command(uint32_t code) {
+    pcb_editor.command = static_cast<int32_t>(code);
+    cmd_settings_form(pcb_editor);
+}
+
+} // namespace
+
+TEST_F(EditorRun, TheWorkAreaTakesEachSideWithinItsLimitsAboutTheCentre) {
+    struct CASE {
+        int32_t width, height;
+        int changed;
+        int32_t want_width, want_height;
+    };
+    const int32_t w0 = 12 * 2540000, h0 = 10 * 2540000;
+    const CASE cases[] = {
+        {20 * 2540000, 8 * 2540000, 1, 20 * 2540000, 8 * 2540000},
+        {2539999, 4 * 2540000, 1, w0, 4 * 2540000},    // width below one inch: kept
+        {1000000001, 3 * 2540000, 1, w0, 3 * 2540000}, // width above the limit: kept
+        {2540000, 1000000000, 1, 2540000, 1000000000}, // both limits taken
+        {-1, -1, 0, w0, h0},                           // nothing asked
+        {100, 2000000000, 0, w0, h0},                  // both out of range
+    };
+    std::vector<std::string> results;
+    step([&] {
+        for (const CASE& c : cases) {
+            pcb_editor.work_area = BOX::raw(-w0 / 2 + 1000, -h0 / 2 - 500, w0 / 2 + 1000, h0 / 2 - 500);
+            const int changed = set_work_area_size(pcb_editor, c.width, c.height);
+            const BOX& a = pcb_editor.work_area;
+            char line[200];
+            std::snprintf(line, sizeof line, "%d %d %d centre %d %d", changed, a.x2 - a.x1, a.y2 - a.y1,
+                          (a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2);
+            results.push_back(line);
+        }
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+    ASSERT_EQ(results.size(), std::size(cases));
+    for (size_t i = 0; i < results.size(); ++i) {
+        char want[200];
+        std::snprintf(want, sizeof want, "%d %d %d centre %d %d", cases[i].changed, cases[i].want_width,
+                      cases[i].want_height, 1000, -500);
+        EXPECT_EQ(results[i], want) << "case " << i;
+    }
+}
+
+TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
+    FORMSCRIPT script;
+    bool tips_off_disables = false, tips_on_enables = false, cadcam_folder_enabled_without = true;
+    std::string first_grid, shown_width;
+    script.handlers["cfg_gcf"] = [&](FORM& f) {
+        first_grid = text_of(named(f, "IG1"));
+        SetWindowText(named(f, "IG2"), "10");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_lpcf"] = [&](FORM& f) {
+        SetWindowText(named(f, "P0"), "3");
+        SetWindowText(named(f, "P1"), "16"); // out of range: refused by the form
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+        // The refusal's warning keeps the form; the value is put right and OK again.
+        static const char* const right = "2";
+        PostMessage(named(f, "P1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(right));
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_ecf"] = [&](FORM& f) {
+        HWND delay = named(f, "TIPDELAY");
+        SetWindowText(delay, "0");
+        SendMessage(f.hwnd, DM_INTCHANGED, GetDlgCtrlID(delay), 0);
+        tips_off_disables = !enabled(named(f, "LONGTEXT")) && !enabled(named(f, "CTRL"));
+        SetWindowText(delay, "400");
+        SendMessage(f.hwnd, DM_INTCHANGED, GetDlgCtrlID(delay), 0);
+        tips_on_enables = enabled(named(f, "LONGTEXT")) && enabled(named(f, "SHIFT"));
+        SetWindowText(named(f, "UNDO"), "35");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_paths"] = [&](FORM& f) {
+        HWND use = named(f, "USEDIR");
+        if (SendMessage(use, BM_GETCHECK, 0, 0) == BST_CHECKED) click(use);
+        cadcam_folder_enabled_without = enabled(named(f, "CCDIR"));
+        click(use);
+        SetWindowText(named(f, "CCDIR"), "/tmp/cadcam sets");
+        SetWindowText(named(f, "LIBPATH"), "/tmp/libraries");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_sluf"] = [&](FORM& f) {
+        click(named(f, "I1"));
+        click(named(f, "M2"));
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_drf"] = [&](FORM& f) {
+        SetWindowText(named(f, "PADPAD"), "12");
+        PostMessage(f.hwnd, WM_COMMAND, 162, 0);
+    };
+    script.handlers["cfg_wcf64"] = [&](FORM& f) {
+        shown_width = text_of(named(f, "WIDTH"));
+        SetWindowText(named(f, "WIDTH"), shown_width.ends_with("in") ? "0.5" : "500"); // below one inch: kept
+        // Each length reads in the unit it is shown in.
+        const std::string height = text_of(named(f, "HEIGHT"));
+        SetWindowText(named(f, "HEIGHT"), height.ends_with("in") ? "4" : "4000");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.handlers["cfg_ccf"] = [&](FORM& f) { PostMessage(f.hwnd, WM_COMMAND, IDOK, 0); };
+    script.install();
+    int32_t grid2 = 0, pair0 = -1, pair1 = -1, undo = 0, delay = 0;
+    uint16_t frame_delay = 0;
+    std::string cadcam_path, library_path;
+    uint32_t copper = 0, graphic = 0;
+    int32_t pad_rule = 0, signal_rule = 0;
+    BOX area{};
+    int32_t stored_size = 0;
+    uint32_t highlight_top = 0;
+    step([&] {
+        preference_set32(PREFS_HIGHLIGHT_COLOUR, static_cast<int32_t>(0x55FFFFFFu));
+        for (uint32_t code : {0x94u, 0x95u, 0x96u, 0x97u, 0x9eu, 0x92u, 0x9bu, 0x91u})
+            run_command(code);
+        grid2 = preference_grid_step(1);
+        pair0 = preference_layer_pair(0);
+        pair1 = preference_layer_pair(1);
+        undo = pcb_editor.undo_depth;
+        delay = preference_get16(PREFS_TOOLTIP_DELAY);
+        frame_delay = main_frame->tooltip_delay;
+        cadcam_path = pcb_editor.cadcam_path;
+        char path[517] = "";
+        settings_get_string(nullptr, "Library Path", path, sizeof path);
+        library_path = path;
+        copper = track_layers.mask();
+        graphic = graphic_layers.mask();
+        pad_rule = design_rule_defaults[CLEAR_PAD_PAD];
+        if (STRATEGY* s = strategy_for_net(nullptr)) signal_rule = s->clearance[CLEAR_PAD_PAD];
+        area = pcb_editor.work_area;
+        highlight_top = static_cast<uint32_t>(preference_get32(PREFS_HIGHLIGHT_COLOUR)) >> 24;
+        run_command(0x9d);
+        stored_size = settings_value_size(nullptr, "Preferences");
+        pcb_editor.modified = 0;
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+    EXPECT_EQ(first_grid, "1th") << "the first imperial grid in the display unit";
+    EXPECT_EQ(grid2, 25400);
+    EXPECT_EQ(pair0, 3);
+    EXPECT_EQ(pair1, 2) << "an out-of-range pair is not taken";
+    bool refused = false;
+    for (const std::string& a : script.alerts)
+        refused = refused || a.find("15") != std::string::npos;
+    EXPECT_TRUE(refused) << "the form names the range";
+    EXPECT_TRUE(tips_off_disables);
+    EXPECT_TRUE(tips_on_enables);
+    EXPECT_EQ(undo, 35);
+    EXPECT_EQ(delay, 400);
+    EXPECT_EQ(frame_delay, 400);
+    EXPECT_FALSE(cadcam_folder_enabled_without);
+    EXPECT_EQ(cadcam_path, "/tmp/cadcam sets");
+    EXPECT_EQ(library_path, "/tmp/libraries");
+    EXPECT_EQ(copper & 0x2u, 0u) << "Inner 1 no longer in use";
+    EXPECT_NE(copper & 0x4u, 0u);
+    EXPECT_NE(graphic & (1u << 23), (DEFAULT_GRAPHIC_LAYERS & (1u << 23))) << "Mech 2 toggled";
+    EXPECT_EQ(pad_rule, 12 * 2540);
+    EXPECT_EQ(signal_rule, 12 * 2540) << "162 updates every strategy";
+    bool told = false;
+    for (const std::string& a : script.alerts)
+        told = told || a.find("All strategies were updated") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(shown_width, "12in");
+    EXPECT_EQ(area.x2 - area.x1, 12 * 2540000) << "a width below one inch leaves the width";
+    EXPECT_EQ(area.y2 - area.y1, 4 * 2540000);
+    EXPECT_EQ(highlight_top, 0x55u) << "the highlight colour keeps its top byte";
+    EXPECT_EQ(stored_size, PREFS_SIZE);
+}
