@@ -13,6 +13,7 @@
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
 #include "editor/preferences.h"
+#include "editor/propertyforms.h"
 #include "editor/selectors.h"
 #include "editor/statusbar.h"
 #include "editor/views.h"
@@ -164,6 +165,9 @@ public:
     int pick_package(const char* reference, const char* device, const char* value, char* name,
                      int size) override {
         return ::pick_package(reference, device, value, name, size);
+    }
+    int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y) override {
+        return ::edit_object_properties(object, layer, x, y);
     }
     int block_box(BOX& out) override { return ::block_box(out); }
     int block_drag(const BOX& outline, POINT& offset) override { return block_drag_tagged(outline, offset); }

@@ -1,0 +1,106 @@
+#include "editor/propertyforms.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "core/usermsg.h"
+#include "editor/pcbeditor.h"
+#include "forms/formopen.h"
+#include "layout/component.h"
+#include "layout/label.h"
+#include "layout/libcache.h"
+#include "layout/package.h"
+#include "layout/padobject.h"
+
+namespace {
+
+constexpr int MSG_NO_PROPERTIES = 3083, MSG_NO_PACKAGE = 3084;
+constexpr int LABEL_KEEP_VISIBILITY = 4;
+
+void mark_changed(LAYOUTOBJECT& o) {
+    o.changed = o.erase_pending = o.dirty = 1;
+}
+
+// The body of a component: reference, value, package, side, rotation and the locked flag.
+int component_form(COMPONENT& c) {
+    char reference[LABEL::TEXT_MAX + 1], value[LABEL::TEXT_MAX + 1], package[sizeof c.package_name];
+    std::snprintf(reference, sizeof reference, "%s", c.reference_label.text);
+    std::snprintf(value, sizeof value, "%s", c.value_label.text);
+    std::snprintf(package, sizeof package, "%s", c.package_text());
+    const int32_t was_side = c.on_bottom() ? 1 : 0;
+    int32_t side = was_side, locked = c.locked;
+    TRANSFORM t = c.placement;
+    int16_t rotation = static_cast<int16_t>(((t.rotation % 3600) + 3600) % 3600);
+    const int16_t was_rotation = rotation;
+    if (!form_accepted("cpt_edit", reference, value, package, &side, &rotation, &locked)) return 0;
+    if (strcasecmp(package, c.package_text()) != 0) {
+        auto* found = static_cast<PACKAGE*>(package_cache.get(package, nullptr, 0));
+        if (found != nullptr)
+            c.package_replaced(c.package, found);
+        else
+            error_by_id(MSG_NO_PACKAGE, package);
+    }
+    c.reference_label.set_text(reference);
+    c.value_label.set_text(value);
+    c.locked = locked ? 1 : 0;
+    if (side != was_side) t.mirror(1);
+    if (rotation != was_rotation)
+        t.rotation = static_cast<int16_t>((t.rotation + rotation - was_rotation + 3600) % 3600);
+    c.set_placement(LAYERSET(side ? LAYER_BOTTOM_SILK : LAYER_TOP_SILK), t);
+    mark_changed(c);
+    return 1;
+}
+
+int edit_component(COMPONENT& c, LAYERSET layer, int32_t x, int32_t y) {
+    if (pcb_editor.automatic_naming) {
+        c.reference_label.set_text(next_automatic_name().c_str());
+        mark_changed(c);
+        return 1;
+    }
+    LABEL* label = c.label_at(layer, x, y);
+    int changed = 0;
+    if (label == &c.reference_label)
+        changed = label_edit_form(*label, "EDIT PART ID", 0);
+    else if (label == &c.value_label)
+        changed = label_edit_form(*label, "EDIT PART VALUE", 0);
+    else
+        return component_form(c);
+    if (changed) mark_changed(c);
+    return changed;
+}
+
+int edit_pad(PADOBJECT& pad) {
+    if (!pcb_editor.automatic_naming) {
+        error_by_id(MSG_NO_PROPERTIES);
+        return 0;
+    }
+    const std::string name = next_automatic_name();
+    pad.set_name(name.c_str());
+    status_message("ANG assigned: %s", name.c_str());
+    mark_changed(pad);
+    return 1;
+}
+
+} // namespace
+
+int label_edit_form(LABEL& label, const char* title, int flags) {
+    char text[LABEL::TEXT_MAX + 1];
+    std::snprintf(text, sizeof text, "%s", label.text);
+    int32_t visible = label.is_visible() ? 1 : 0;
+    int16_t angle = static_cast<int16_t>(((label.placement.rotation % 3600) + 3600) % 3600);
+    int32_t height = label.style.height, width = label.style.width;
+    if (!form_accepted("label_edit", title, text, &visible, &angle, &height, &width)) return 0;
+    label.set_text(text);
+    if (!(flags & LABEL_KEEP_VISIBILITY)) label.style.set_visible(visible, 0);
+    label.style.set_height(height, 0);
+    label.style.set_width(width, 0);
+    label.placement.rotation = angle;
+    return 1;
+}
+
+int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y) {
+    if (auto* c = dynamic_cast<COMPONENT*>(&object)) return edit_component(*c, layer, x, y);
+    if (auto* p = dynamic_cast<PADOBJECT*>(&object)) return edit_pad(*p);
+    error_by_id(MSG_NO_PROPERTIES);
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The component picker mode in the running program: automatic naming of the components clicked
+// and the component form of the body under the pointer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/pcbeditor.h"
+#include "editorfixture.h"
+#include "forms/form.h"
+#include "layout/component.h"
+#include "layout/objectlist.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
+
+namespace {
+
+// A grid point on the component's body (off its labels) where the mode finds it; false when
+// there is none.
+bool grid_point_on(COMPONENT* c, POINT& out) {
+    BOX b;
+    c->get_bounds(b, 1);
+    const int32_t step = std::max(pcb_editor.snap_grid, 1);
+    const POINT o = pcb_editor.grid_origin;
+    for (int64_t x = o.x + (b.x1 - o.x) / step * step; x <= b.x2; x += step)
+        for (int64_t y = o.y + (b.y1 - o.y) / step * step; y <= b.y2; y += step) {
+            const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+            if (object_list.hit_test(LAYERSET(0xFFFFFFFFu), px, py, pcb_editor.hit_tolerance) == c &&
+                c->label_at(LAYERSET(0xFFFFFFFFu), px, py) == nullptr) {
+                out = POINT{px, py};
+                return true;
+            }
+        }
+    return false;
+}
+
+std::vector<COMPONENT*> components() {
+    std::vector<COMPONENT*> out;
+    for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+        if (auto* c = dynamic_cast<COMPONENT*>(o)) out.push_back(c);
+    return out;
+}
+
+void type_into(FORM& form, int id, const char* text) {
+    SetDlgItemText(form.hwnd, id, text);
+    SendMessage(GetDlgItem(form.hwnd, id), EM_SETMODIFY, TRUE, 0);
+}
+
+} // namespace
+
+TEST_F(EditorRun, AutomaticNamingFromR10NamesThreeClickedComponentsR10R11R12) {
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "tl_ang") return false;
+        type_into(form, 301, "R");
+        type_into(form, 303, "10");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    std::vector<COMPONENT*> clicked;
+    step([] { post_command(0x64); });
+    step([&] {
+        EXPECT_EQ(pcb_editor.mode, MODE_PICK_COMPONENTS);
+        EXPECT_EQ(pcb_editor.automatic_naming, 1);
+        for (COMPONENT* c : components()) {
+            POINT at;
+            if (clicked.size() < 3 && grid_point_on(c, at)) {
+                clicked.push_back(c);
+                click_board(at);
+            }
+        }
+        ASSERT_EQ(clicked.size(), 3u);
+    });
+    step([&] {
+        ASSERT_EQ(clicked.size(), 3u);
+        EXPECT_STREQ(clicked[0]->reference_label.text, "R10");
+        EXPECT_STREQ(clicked[1]->reference_label.text, "R11");
+        EXPECT_STREQ(clicked[2]->reference_label.text, "R12");
+        // Leaving the mode switches the naming off.
+        pcb_editor.set_mode(0);
+        EXPECT_EQ(pcb_editor.automatic_naming, 0);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("autonaming")), 0);
+}
+
+TEST_F(EditorRun, TheComponentFormChangesValueAndRotationAndUndoTakesThemBack) {
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "cpt_edit") return false;
+        type_into(form, 303, "NEWVAL");
+        type_into(form, 309, "90");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    COMPONENT* target = nullptr;
+    std::string reference, value;
+    int32_t rotation = 0;
+    step([&] {
+        pcb_editor.set_mode(MODE_PICK_COMPONENTS);
+        for (COMPONENT* c : components()) {
+            POINT at;
+            if (grid_point_on(c, at)) {
+                target = c;
+                reference = c->reference_label.text;
+                value = c->value_label.text;
+                rotation = c->placement.rotation;
+                click_board(at);
+                break;
+            }
+        }
+        ASSERT_NE(target, nullptr);
+    });
+    step([&] {
+        EXPECT_STREQ(target->value_label.text, "NEWVAL");
+        EXPECT_EQ(((target->placement.rotation - rotation) % 3600 + 3600) % 3600, 900);
+        EXPECT_EQ(std::string(target->reference_label.text), reference);
+        post_command(0x41);
+    });
+    step([&] {
+        bool found = false;
+        for (COMPONENT* c : components())
+            if (reference == c->reference_label.text) {
+                found = true;
+                EXPECT_EQ(std::string(c->value_label.text), value);
+                EXPECT_EQ(c->placement.rotation, rotation);
+            }
+        EXPECT_TRUE(found);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("componentform")), 0);
+}
