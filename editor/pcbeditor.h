@@ -102,6 +102,11 @@ public:
     // commands work about the pointer.
     int32_t command_at_pointer = 0;
     POINT last_pointer{0, 0};
+    // A view key pressed during a command: the zoom (0: all) the view takes at the tracker's
+    // next step, about the view centre.
+    int32_t rezoom_pending = 0;
+    int32_t view_key_pending = 0; // the key, acted on at the tracker's next step
+    int32_t rezoom_factor = 0;
 
     // ---- Selection ----
     LAYOUTOBJECT* current_object = nullptr;

@@ -1,10 +1,12 @@
 #include "editor/views.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/units.h"
 #include "editor/cmdinfo.h"
+#include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/keymap.h"
 #include "editor/layerbar.h"
@@ -185,22 +187,164 @@ LRESULT view_message(EDITVIEW& view, UINT message, WPARAM wparam, LPARAM lparam)
     return view.WINDVC::handle_message(window, message, wparam, lparam);
 }
 
+namespace {
+
+constexpr COLORREF POLAR_X_COLOUR = 0x0000C0, POLAR_Y_COLOUR = 0xC00000;
+constexpr double ZOOM_KEY_STEP = 1.5;
+constexpr int32_t ZOOM_KEY_MIN = 10, ZOOM_KEY_MAX = 10000;
+constexpr uint32_t CMD_SNAP = 0x3B, CMD_PAN = 0x3C, CMD_ZOOM_IN = 0x3D, CMD_ZOOM_OUT = 0x3E,
+                   CMD_ZOOM_ALL = 0x3F;
+constexpr uint32_t CMD_UNITS = 0x34, CMD_FALSE_ORIGIN = 0x35, CMD_CURSOR_STYLE = 0x36, CMD_45_DEGREES = 0x61;
+
+// The distance from the readout origin and the angle in degrees (0 at the origin itself), each
+// as the readout shows it.
+void polar_texts(POINT p, char* distance, char* angle, const char** unit) {
+    const double dx = static_cast<double>(p.x) - view_state.readout_origin.x;
+    const double dy = static_cast<double>(p.y) - view_state.readout_origin.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    double a = d > 0 ? 180.0 / M_PI * std::asin(std::clamp(dy / d, -1.0, 1.0)) : 0.0;
+    if (dx < 0) a = dy > 0 ? 180.0 - a : -180.0 - a;
+    if (view_state.metric_units) {
+        std::snprintf(distance, COORD_TEXT_SIZE, "%+9.3f", d / LENGTH_MM);
+        *unit = "mm";
+    } else {
+        std::snprintf(distance, COORD_TEXT_SIZE, "%+9.1f", d / LENGTH_MIL);
+        *unit = "th";
+    }
+    std::snprintf(angle, COORD_TEXT_SIZE, "%+8.1f\xB0", a);
+}
+
+// A key pressed while a command tracks the pointer in the edit view: the view keys act at once
+// (zooms about the pointer when the tracker next steps), other keys go to the layer bar.
+void view_key(PCBEDITOR& editor, MOUSETRACK& tracker, int32_t key) {
+    const KEYENTRY e = key_map.command_for_key(KEY_CONTEXT_MAIN, key);
+    const uint32_t code = static_cast<uint32_t>(e.command) & 0xFFF;
+    // The handlers below toggle their options themselves (no menu item set them).
+    const int from_binding = main_menu != nullptr ? main_menu->from_binding : 0;
+    if (main_menu != nullptr) main_menu->from_binding = 0;
+    const int32_t command = editor.command;
+    switch (code) {
+    case CMD_SNAP:
+        editor.grid_index = std::clamp((e.command >> 12) & 0xF, 0, 3);
+        editor.update_snap_grid(view_state.readout_origin, 1);
+        break;
+    case CMD_PAN:
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+    case CMD_ZOOM_ALL: {
+        int32_t z = editor.zoom;
+        if (code == CMD_ZOOM_IN)
+            z = std::min(ZOOM_KEY_MAX, static_cast<int32_t>(std::lround(z * ZOOM_KEY_STEP)));
+        if (code == CMD_ZOOM_OUT)
+            z = std::max(ZOOM_KEY_MIN, static_cast<int32_t>(std::lround(z / ZOOM_KEY_STEP)));
+        if (code == CMD_ZOOM_ALL) z = 0;
+        editor.rezoom_factor = z;
+        editor.view_centre = tracker.position;
+        editor.rezoom_pending = 1;
+        break;
+    }
+    case CMD_UNITS:
+        cmd_units(editor);
+        break;
+    case CMD_FALSE_ORIGIN:
+        editor.command = static_cast<int32_t>(CMD_FALSE_ORIGIN);
+        cmd_origin(editor);
+        break;
+    case CMD_CURSOR_STYLE:
+        cmd_cursor_style(editor);
+        break;
+    case CMD_45_DEGREES:
+        editor.route_45_degrees = editor.route_45_degrees ? 0 : 1;
+        editor.update_menus();
+        break;
+    default:
+        layer_bar_poll();
+        editor.command = command;
+        if (main_menu != nullptr) main_menu->from_binding = from_binding;
+        return;
+    }
+    // The key has been acted on: the trackers following the view's change do not see it again.
+    input_state.key = 0;
+    tracker.key = 0;
+    editor.command = command;
+    if (main_menu != nullptr) main_menu->from_binding = from_binding;
+}
+
+} // namespace
+
 int view_pointer_callback(DRAGRECORD& record, MOUSETRACK& tracker) {
     PCBEDITOR& editor = pcb_editor;
+    if (editor.command_in_progress && &tracker == edit_track && tracker.key != 0 && tracker.inside) {
+        // Acted on at the tracker's next step, when nothing is drawn over the view.
+        editor.view_key_pending = tracker.key;
+        tracker.callback_pending = 1;
+    }
     if (main_frame == nullptr || main_frame->info_pane == nullptr) return 0;
     INFOPANE& pane = *main_frame->info_pane;
+    // The view the pointer is not in leaves the readout to the other one, unless the pointer has
+    // just left it.
+    if (!record.inside && !record.previous_inside) return 0;
     if (!record.inside || !editor.work_area.contains(tracker.snapped)) {
         pane.set_readout("", "", "", static_cast<COLORREF>(-1), static_cast<COLORREF>(-1));
         return 0;
     }
     char x[COORD_TEXT_SIZE], y[COORD_TEXT_SIZE];
     const char* unit = "";
-    format_cursor_point(view_state, tracker.snapped.x, tracker.snapped.y, x, y, &unit);
-    const COLORREF colour =
-        editor.false_origin && &tracker == edit_track ? FALSE_ORIGIN_COLOUR : static_cast<COLORREF>(-1);
+    COLORREF x_colour = static_cast<COLORREF>(-1), y_colour = static_cast<COLORREF>(-1);
+    if (editor.polar_readout && &tracker == edit_track) {
+        polar_texts(tracker.snapped, x, y, &unit);
+        x_colour = POLAR_X_COLOUR;
+        y_colour = POLAR_Y_COLOUR;
+    } else {
+        format_cursor_point(view_state, tracker.snapped.x, tracker.snapped.y, x, y, &unit);
+        if (editor.false_origin && &tracker == edit_track) x_colour = y_colour = FALSE_ORIGIN_COLOUR;
+    }
     char unit_text[8];
     std::snprintf(unit_text, sizeof unit_text, "(%s)", unit);
-    pane.set_readout(x, y, unit_text, colour, colour);
+    pane.set_readout(x, y, unit_text, x_colour, y_colour);
+    return 0;
+}
+
+int view_autopan(DRAGRECORD& record) {
+    PCBEDITOR& editor = pcb_editor;
+    if (edit_view == nullptr || edit_track == nullptr) return 0;
+    MOUSETRACK& tracker = *edit_track;
+    if (editor.view_key_pending != 0) {
+        const int32_t key = editor.view_key_pending;
+        editor.view_key_pending = 0;
+        view_key(editor, tracker, key);
+    }
+    if (editor.rezoom_pending) {
+        // A view key asked for a new zoom about the pointer.
+        editor.rezoom_pending = 0;
+        const POINT at = record.position;
+        if (editor.rezoom_factor <= 0)
+            editor.zoom_to_box(BOX::empty(), 0, 1);
+        else
+            editor.set_zoom(editor.view_centre.x, editor.view_centre.y, editor.rezoom_factor, 1);
+        tracker.warp_pointer(at);
+    } else if (record.any_edge && editor.work_area.contains(record.position)) {
+        // At an edge the view moves by a quarter of its size towards that side.
+        BOX visible;
+        edit_view->visible_area(visible);
+        const int64_t w = static_cast<int64_t>(visible.x2) - visible.x1;
+        const int64_t h = static_cast<int64_t>(visible.y2) - visible.y1;
+        int64_t cx = editor.view_centre.x, cy = editor.view_centre.y;
+        if (record.at_left) cx -= w / 4;
+        if (record.at_right) cx += w / 4;
+        const int64_t up = tracker.y_up ? h / 4 : -h / 4;
+        if (record.at_top) cy += up;
+        if (record.at_bottom) cy -= up;
+        if (cx != editor.view_centre.x || cy != editor.view_centre.y) {
+            const POINT at = record.position;
+            editor.set_zoom(static_cast<int32_t>(std::clamp<int64_t>(cx, INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(std::clamp<int64_t>(cy, INT32_MIN, INT32_MAX)), editor.zoom,
+                            1);
+            tracker.warp_pointer(at);
+            input_flush();
+        }
+    }
+    UpdateWindow(edit_view->hwnd);
     return 0;
 }
 
@@ -252,7 +396,7 @@ void build_user_interface(PCBEDITOR& editor) {
     SetTimer(edit_view->hwnd, BLINK_TIMER, BLINK_PERIOD_MS, nullptr);
 
     edit_track = new MOUSETRACK(*edit_view);
-    edit_track->set_callbacks(view_pointer_callback, nullptr, 0);
+    edit_track->set_callbacks(view_pointer_callback, view_autopan, 0);
     edit_track->set_cursor_kind(MOUSETRACK::CURSOR_CROSS_HAIR);
     overview_track = new MOUSETRACK(*overview);
     overview_track->set_callbacks(view_pointer_callback, nullptr, 0);

@@ -283,7 +283,9 @@ void MOUSETRACK::warp_pointer(POINT world) {
 }
 
 int MOUSETRACK::fire_drag_callback() {
-    if (edge_callback != nullptr && drag.any_edge) return edge_callback(drag);
+    const bool pending = callback_pending != 0;
+    callback_pending = 0;
+    if (edge_callback != nullptr && (drag.any_edge || pending)) return edge_callback(drag);
     return 0;
 }
 

@@ -61,7 +61,7 @@ public:
     int update_from_event(const TRACKEVENT& event);
     // Puts the position (and the screen pointer, when the point is in view) on the point.
     void warp_pointer(POINT world);
-    // At an edge with an edge callback: its answer; else 0.
+    // At an edge, or when callback_pending was set, with an edge callback: its answer; else 0.
     int fire_drag_callback();
     // Polls (keeping the pointer inside) until a button is held, the cross-hair shown.
     void wait_press();
@@ -111,6 +111,8 @@ public:
     int32_t cursor_set = 0; // set_cursor chose the cursor shown while the pointer is inside
     int32_t cursor_locked = 0;
     int32_t callback_result = 0;
+    // Set by a callback that wants the edge callback run at the next step wherever the pointer is.
+    int32_t callback_pending = 0;
 
 private:
     void compute_reference();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/edithandle.h"
 #include "core/ptrarray.h"
@@ -11,6 +15,7 @@
 #include "editor/keymap.h"
 #include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
+#include "editor/statusbar.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "editorfixture.h"
@@ -19,6 +24,7 @@
 #include "layout/padrec.h"
 #include "platform/platform_test.h"
 #include "view/mousetrack.h"
+#include "view/viewstate.h"
 
 namespace {
 
@@ -346,4 +352,76 @@ TEST_F(EditorRun, TheOrientationToolBarTurnsTheCurrentObjectUnlessItIsLocked) {
         modes_toolbar_select(0);
     });
     EXPECT_EQ(run("/Q " + sample_copy("orient")), 0);
+}
+
+TEST_F(EditorRun, ThePolarReadoutGivesDistanceAndAngleAndZeroAtTheOrigin) {
+    struct CASE {
+        POINT pixels; // from the readout origin on the screen (y down)
+        const char* angle;
+    };
+    const CASE cases[] = {{{0, 0}, "+0.0\xB0"},       {{40, 0}, "+0.0\xB0"},     {{0, -40}, "+90.0\xB0"},
+                          {{-40, -40}, "+135.0\xB0"}, {{-40, 40}, "-135.0\xB0"}, {{40, 40}, "-45.0\xB0"}};
+    std::vector<std::string> angles, distances;
+    POINT origin{0, 0};
+    step([&] {
+        pcb_editor.polar_readout = 1;
+        const BOX& area = pcb_editor.work_area;
+        origin = screen_at(POINT{area.x1 + (area.x2 - area.x1) / 2, area.y1 + (area.y2 - area.y1) / 2});
+        platform_test::inject_mouse(WM_MOUSEMOVE, origin);
+    });
+    // The readout counts from where the pointer is.
+    step([&] { pcb_editor.update_snap_grid(edit_track->snapped, 0); });
+    for (const CASE& c : cases) {
+        step([&, c] {
+            platform_test::inject_mouse(WM_MOUSEMOVE,
+                                        POINT{origin.x + c.pixels.x + 1, origin.y + c.pixels.y});
+            platform_test::inject_mouse(WM_MOUSEMOVE, POINT{origin.x + c.pixels.x, origin.y + c.pixels.y});
+        });
+        step([&] {
+            angles.emplace_back(main_frame->info_pane->y_text());
+            distances.emplace_back(main_frame->info_pane->x_text());
+        });
+    }
+    step([&] { pcb_editor.polar_readout = 0; });
+    EXPECT_EQ(run("/Q " + sample_copy("polar")), 0);
+    ASSERT_EQ(angles.size(), std::size(cases));
+    for (size_t i = 0; i < angles.size(); ++i) {
+        std::string got = angles[i];
+        got.erase(0, got.find_first_not_of(' '));
+        EXPECT_EQ(got, cases[i].angle) << i;
+    }
+    ASSERT_FALSE(distances[0].empty());
+    EXPECT_EQ(std::stod(distances[0]), 0.0);
+    EXPECT_GT(std::stod(distances[1]), 0.0);
+}
+
+TEST_F(EditorRun, AZoomKeyDuringADragZoomsAboutThePointerAndTheDragGoesOn) {
+    LAYOUTOBJECT* target = nullptr;
+    POINT at{0, 0};
+    int32_t zoom = 0;
+    drag_seen = DRAGSEEN{};
+    step([&] {
+        modes_toolbar_select(0);
+        post_command(0x100);
+    });
+    step([&] {
+        target = find_object([&](LAYOUTOBJECT* o) {
+            PADREC* pins = nullptr;
+            int32_t n = 0;
+            return o->get_pins(pins, n) && n > 1 && body_point(o, at);
+        });
+        ASSERT_NE(target, nullptr);
+        target->tag();
+        pcb_editor.left_button = drag_under_pointer;
+        zoom = pcb_editor.zoom;
+        const int32_t d = 2 * std::max(pcb_editor.snap_grid, 1);
+        press_drag(at, POINT{at.x + d, at.y}, [] { platform_test::inject_keystroke(VK_PRIOR, true); });
+    });
+    wait_for([&] { return drag_seen.presses == 1; });
+    step([&] {
+        EXPECT_EQ(drag_seen.answer, 1);
+        EXPECT_EQ(pcb_editor.zoom, std::min(10000, static_cast<int32_t>(std::lround(zoom * 1.5))));
+        EXPECT_EQ(pcb_editor.rezoom_pending, 0);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("dragzoom")), 0);
 }
