@@ -306,8 +306,9 @@ int app_main(HINSTANCE instance, HINSTANCE, const char* command_line, int show) 
     // 7. The splash.
     if (!command_line_no_splash(command_line)) splash_open();
     // 8. Start-up settings and preferences.
-    const STARTUPSETTINGS startup = read_startup_settings();
     read_preferences(program, command_line_skips_preferences(command_line) ? 1 : 0);
+    const STARTUPSETTINGS startup = read_startup_settings(program);
+    scan_part_libraries();
     init_default_styles();
     // 9. The frame; from here on the editor answers the floors below.
     main_frame = new FRAMEWINDOW(PRODUCT_TITLE, startup.tooltip_delay_ms);
@@ -348,6 +349,7 @@ int app_main(HINSTANCE instance, HINSTANCE, const char* command_line, int show) 
     autosave_end(0);
     splash_close();
     app_shutdown(editor);
+    close_part_libraries();
     ui_shutdown();
     unregister_window_classes();
     // The destroyed windows' widgets are freed when the queue next runs: run it once more.

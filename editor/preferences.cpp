@@ -3,18 +3,27 @@
 #include <cstring>
 #include <vector>
 
+#include "core/layerset.h"
+#include "core/pathutil.h"
 #include "core/registry.h"
 #include "editor/autosave.h"
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "forms/alert.h"
 #include "layout/connectionlist.h"
+#include "layout/designsettings.h"
 #include "layout/designstyles.h"
 #include "layout/layouthooks.h"
+#include "layout/library.h"
+#include "layout/libset.h"
+#include "layout/package.h"
 #include "layout/pinname.h"
 #include "layout/strategy.h"
+#include "layout/stylefile.h"
+#include "layout/symbol.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
+#include "platform/winbase.h"
 #include "routing/zonesettings.h"
 
 namespace {
@@ -197,6 +206,10 @@ int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {
     return 0;
 }
 
+namespace {
+void write_sections();
+} // namespace
+
 int write_preferences() {
     const PREFSBLOCK& b = live();
     if (settings_set_binary(nullptr, "Preferences", b.bytes.data(), PREFS_SIZE) != 1) {
@@ -205,22 +218,101 @@ int write_preferences() {
     }
     if (!pcb_editor.cadcam_path.empty())
         settings_set_string(nullptr, "CADCAM Path", pcb_editor.cadcam_path.c_str());
+    write_sections();
     return 1;
 }
 
-STARTUPSETTINGS read_startup_settings() {
-    return STARTUPSETTINGS{};
+PREFFONTS preference_fonts;
+
+namespace {
+
+constexpr int FONT_FIELD = 41; // 40 characters
+constexpr int LAYER_NAME_FIELD = 25;
+
+std::string folder_of(const char* program_path) {
+    char folder[MAX_PATH] = "";
+    if (program_path == nullptr || path_dir(folder, program_path) == nullptr) return "";
+    return folder;
+}
+
+std::string joined(const std::string& folder, const char* name) {
+    char out[MAX_PATH] = "";
+    if (folder.empty() || path_join(out, folder.c_str(), name) == nullptr) return name;
+    return out;
+}
+
+void read_font(const char* name, std::string& font) {
+    char text[FONT_FIELD] = "";
+    if (settings_get_string("Fonts", name, text, sizeof text) > 1 && text[0] != '\0') font = text;
+}
+
+// The layer names and fonts of the settings; each keeps its built-in value when absent.
+void read_sections() {
+    for (int layer = 0; layer < 30; ++layer) {
+        char name[LAYER_NAME_FIELD] = "";
+        if (settings_get_string("Layers", layer_code(layer), name, sizeof name) > 1 && name[0] != '\0')
+            layer_set_name(layer, name);
+    }
+    load_layer_settings();
+    read_font("Part Reference", preference_fonts.part_reference);
+    read_font("Part Value", preference_fonts.part_value);
+    read_font("Graphics", preference_fonts.graphics);
+    read_font("Pin Number", preference_fonts.pin_number);
+    uint32_t flags = 0;
+    if (settings_get_dword("Fonts", "Pin Number Flags", &flags)) preference_fonts.pin_number_flags = flags;
+}
+
+void write_sections() {
+    for (int layer = 0; layer < 30; ++layer)
+        settings_set_string("Layers", layer_code(layer), layer_name(layer));
+    settings_set_int("Layers", "Track Layers", static_cast<int32_t>(track_layers.mask() | 0x80000000u));
+    settings_set_int("Layers", "Graphic Layers", static_cast<int32_t>(graphic_layers.mask() | 0x80000000u));
+    settings_set_string("Fonts", "Part Reference", preference_fonts.part_reference.c_str());
+    settings_set_string("Fonts", "Part Value", preference_fonts.part_value.c_str());
+    settings_set_string("Fonts", "Graphics", preference_fonts.graphics.c_str());
+    settings_set_string("Fonts", "Pin Number", preference_fonts.pin_number.c_str());
+    settings_set_int("Fonts", "Pin Number Flags", static_cast<int32_t>(preference_fonts.pin_number_flags));
+}
+
+} // namespace
+
+STARTUPSETTINGS read_startup_settings(const char* program_path) {
+    STARTUPSETTINGS s;
+    s.program_folder = folder_of(program_path);
+    s.help_folder = joined(s.program_folder, "HELP");
+    s.library_folder = joined(s.program_folder, "Library");
+    s.tooltip_delay_ms = get16(live().bytes.data(), PREFS_TOOLTIP_DELAY);
+    s.menu_options = get16(live().bytes.data(), 32);
+    return s;
 }
 
 int read_preferences(const char*, int skip) {
     read_this_run = skip ? 0 : 1;
     if (!skip) {
-        read_stored_block();
+        if (read_stored_block()) {
+            // The stored layer colours are the screen's.
+            for (int layer = 0; layer < 30; ++layer)
+                layer_screen_colours[layer] =
+                    get32(live().bytes.data(), PREFS_LAYER_COLOURS + 4 * layer) & 0xFFFFFF;
+        }
         char path[517] = "";
         if (settings_get_string(nullptr, "CADCAM Path", path, sizeof path) > 1) pcb_editor.cadcam_path = path;
+        read_sections();
     }
     apply_block();
     return read_this_run;
+}
+
+void scan_part_libraries() {
+    char path[2048] = "";
+    style_search_path(path, sizeof path);
+    package_libraries.scan(path, LIBRARY::kind_text(LIBRARY::PACKAGE));
+    symbol_libraries.scan(path, LIBRARY::kind_text(LIBRARY::SYMBOL));
+}
+
+void close_part_libraries() {
+    package_libraries.close();
+    symbol_libraries.close();
 }
 
 int preferences_read() {

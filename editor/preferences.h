@@ -5,13 +5,31 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct STARTUPSETTINGS {
     int32_t tooltip_delay_ms = 1000;
+    int32_t menu_options = 4; // the environment's tooltip option bits
+    std::string program_folder, help_folder, library_folder;
 };
 
-// The start-up settings (read before the frame is made).
-STARTUPSETTINGS read_startup_settings();
+// The start-up settings (read before the frame is made, after the preferences): the program's,
+// help ("HELP" beside the program) and library ("Library" beside it) folders, and the tooltip
+// delay and options of the preferences block.
+STARTUPSETTINGS read_startup_settings(const char* program_path);
+// The part libraries of the library path (style_search_path) opened into the package and symbol
+// sets; closed (their search order stored) at the end.
+void scan_part_libraries();
+void close_part_libraries();
+
+// The fonts section of the settings ("Fonts"): the fonts of part references, part values,
+// graphics texts and pin numbers, and the pin number flags.
+struct PREFFONTS {
+    std::string part_reference = "Vector Font", part_value = "Vector Font", graphics = "Vector Font";
+    std::string pin_number = "Arial";
+    uint32_t pin_number_flags = 0;
+};
+extern PREFFONTS preference_fonts;
 // The stored preferences, unless skip is set (the switches "/r", "/R", "/m", "/M"); 1 when read.
 int read_preferences(const char* program_path, int skip);
 // Whether the stored preferences were read this run.

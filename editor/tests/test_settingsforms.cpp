@@ -2,6 +2,8 @@
 // block and, accepted, feeds the settings that stand for it; the work area's limits; saving.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,7 +19,12 @@
 #include "editorfixture.h"
 #include "forms/form.h"
 #include "layout/designsettings.h"
+#include "layout/library.h"
+#include "layout/libset.h"
+#include "layout/package.h"
 #include "layout/strategy.h"
+#include "layout/symbol.h"
+#include "platform/winbase.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -229,4 +236,71 @@ TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
     EXPECT_EQ(area.y2 - area.y1, 4 * 2540000);
     EXPECT_EQ(highlight_top, 0x55u) << "the highlight colour keeps its top byte";
     EXPECT_EQ(stored_size, PREFS_SIZE);
+}
+
+namespace {
+
+// An empty library file of the type: the header, the prefix slots and the directory.
+void write_empty_library(const std::string& path, const char* type) {
+    std::string file(32 + 8 * 4 + 32 * 8, '\0');
+    std::memcpy(file.data(), type, std::min<size_t>(std::strlen(type), 16));
+    const int16_t fields[3] = {300, 4, 8};
+    std::memcpy(file.data() + 16, fields, sizeof fields);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST_F(EditorRun, TheLayerNamesFontsAndLibrariesOfTheSettingsAreTakenAtStartUp) {
+    const std::string board = sample_copy("startupsettings");
+    const std::string folder = board.substr(0, board.find_last_of('/')) + "/libraries";
+    std::filesystem::create_directories(folder);
+    write_empty_library(folder + "/MYPKGS.LIB", LIBRARY::kind_text(LIBRARY::PACKAGE));
+    write_empty_library(folder + "/MYSYMS.LIB", LIBRARY::kind_text(LIBRARY::SYMBOL));
+    std::string type_at_start, name_back, font_back, help, library;
+    uint32_t copper_back = 0;
+    int32_t packages = -1, symbols = -1, delay = 0;
+    step([&] {
+        type_at_start = package_libraries.type_text();
+        // Stored, then put back to the defaults and read again.
+        layer_set_name(1, "Signal A");
+        preference_fonts.pin_number = "Courier";
+        track_layers = LAYERSET(0x80000000u | 0x8001u);
+        preference_set16(PREFS_TOOLTIP_DELAY, 250);
+        write_preferences();
+        layer_set_name(1, "Inner 1");
+        preference_fonts = PREFFONTS{};
+        track_layers = LAYERSET(DEFAULT_TRACK_LAYERS);
+        char program[1024] = "";
+        GetModuleFileName(nullptr, program, sizeof program);
+        read_preferences(program, 0);
+        name_back = layer_name(1);
+        font_back = preference_fonts.pin_number;
+        copper_back = track_layers.mask();
+        const STARTUPSETTINGS s = read_startup_settings(program);
+        help = s.help_folder;
+        library = s.library_folder;
+        delay = s.tooltip_delay_ms;
+        // The library path's libraries.
+        settings_set_string(nullptr, "Library Path", folder.c_str());
+        scan_part_libraries();
+        packages = package_libraries.find_library("MYPKGS");
+        symbols = symbol_libraries.find_library("MYSYMS");
+        track_layers = LAYERSET(DEFAULT_TRACK_LAYERS);
+        layer_set_name(1, "Inner 1");
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+    EXPECT_EQ(type_at_start, LIBRARY::kind_text(LIBRARY::PACKAGE))
+        << "the package libraries are scanned at start-up";
+    EXPECT_EQ(name_back, "Signal A");
+    EXPECT_EQ(font_back, "Courier");
+    EXPECT_EQ(copper_back, 0x8001u);
+    EXPECT_TRUE(help.ends_with("/HELP")) << help;
+    EXPECT_TRUE(library.ends_with("/Library")) << library;
+    EXPECT_EQ(delay, 250);
+    EXPECT_GE(packages, 0);
+    EXPECT_GE(symbols, 0);
 }
