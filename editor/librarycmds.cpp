@@ -1,6 +1,6 @@
 // The commands of library management: the library manager over the packages or the symbols; the
 // library compile into a chosen package library; packages and symbols made from the tagged
-// objects, and tagged components broken up; the library browser answers 0 until it exists.
+// objects, and tagged components broken up; the library browser.
 #include "editor/commands.h"
 #include "editor/pcbeditor.h"
 #include "editor/placemodes.h"
@@ -9,6 +9,7 @@
 #include "layout/objectlist.h"
 #include "layout/package.h"
 #include "layout/symbol.h"
+#include "libman/libbrowser.h"
 #include "libman/libcompile.h"
 #include "libman/libmanform.h"
 #include "libman/makepart.h"
@@ -29,8 +30,14 @@ int cmd_library_manager(PCBEDITOR& editor) {
     return 0;
 }
 
-int cmd_library_browser(PCBEDITOR&) {
-    return 0;
+// The library browser: a pick goes to the packages or the symbols pane, and the editor then
+// places parts of that kind.
+int cmd_library_browser(PCBEDITOR& editor) {
+    BROWSERTARGETS targets;
+    targets.panes[0] = placement_panes.packages;
+    targets.panes[1] = placement_panes.symbols;
+    targets.set_mode = [&editor](int32_t mode) { editor.set_mode(mode); };
+    return library_browser(targets);
 }
 // A part made from the board: the pane of its kind lists and selects it, and the editor places
 // parts of that kind next.

@@ -167,12 +167,15 @@ LIBITEM* LIBCACHE::get(const char* name, LIBRARY* library, int reload, LIBITEM**
     return item;
 }
 
-int LIBCACHE::preview(const char* name, LIBRARY* library, DVC* view) {
+int LIBCACHE::preview(const char* name, LIBRARY* library, DVC* view, std::string* info, STRINGLIST*) {
+    if (info != nullptr) info->clear();
     if (!name || !library) return 0;
     const LIBENTRY* entry = library->find(name);
-    if (!entry) return 0;
-    std::unique_ptr<LIBITEM> item(load(name, *library, *entry));
-    if (!item) return 0;
+    std::unique_ptr<LIBITEM> item(entry != nullptr ? load(name, *library, *entry) : nullptr);
+    if (!item) {
+        if (info != nullptr) *info = std::string("The part ") + name + " cannot be read.";
+        return 0;
+    }
     const TRANSFORM identity{0, 0, 0, 0};
     item->draw(identity, view);
     return 1;

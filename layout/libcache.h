@@ -44,9 +44,13 @@ public:
     // then deletes it), else the cache keeps it alive until the cache itself goes, so that nothing that still
     // points at it is left dangling.
     LIBITEM* get(const char* name, LIBRARY* library, int reload, LIBITEM** replaced = nullptr);
-    // Reads the part from the library into a temporary item and lets it draw itself at the
-    // identity placement: whether it could be read.
-    int preview(const char* name, LIBRARY* library, DVC* view);
+    // Reads the part from the library into a temporary item and lets it draw itself fitted
+    // into the view (the item picks the page around itself; the view's own fit limit keeps small
+    // parts from being blown up), then frees it: whether it could be read. Without drawing, the
+    // information text (when given) says why; the package list (when given) receives the part's
+    // alternative packages (packages and symbols have none).
+    int preview(const char* name, LIBRARY* library, DVC* view, std::string* info = nullptr,
+                STRINGLIST* packages = nullptr);
     // Adds an item that arrived under a name that may already be in use by a different part
     // (region files, symbol imports): an identical cached item is kept instead (the new one
     // is destroyed); a different one of the same base name makes them "base#1", "base#2", ...
