@@ -11,6 +11,7 @@
 #include "core/pathutil.h"
 #include "core/scanner.h"
 #include "core/strfuncs.h"
+#include "core/uihooks.h"
 #include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/packageview.h"
@@ -37,6 +38,7 @@
 #include "layout/styletable.h"
 #include "layout/symbol.h"
 #include "layout/undosnapshot.h"
+#include "libman/makepart.h"
 #include "output/namedgstyle.h"
 #include "platform/ddeml.h"
 
@@ -480,6 +482,26 @@ void on_tagbox(PCBEDITOR& editor, const ARGPARSER& args) {
     editor.redraw_changes();
 }
 
+// MAKEPKG name, library: a package of the tagged objects stored in the writable package library
+// of that name (exact case; "USERPKG" when none is given), without asking for name or library.
+void on_makepkg(PCBEDITOR& editor, const ARGPARSER& args) {
+    const char* wanted = args.text(1) != nullptr ? args.text(1) : "USERPKG";
+    LIBRARY* library = nullptr;
+    for (int32_t i = 0; i < package_libraries.writable_count() && library == nullptr; ++i)
+        if (std::strcmp(package_libraries.writable(i)->name, wanted) == 0)
+            library = &package_libraries.writable(i)->library;
+    if (library == nullptr) {
+        fail("Library '%s' not found or read only", wanted);
+        return;
+    }
+    if (make_package(editor, args.text(0), library) == 0) {
+        // Why not (no pins, more than one text) is the error the status bar shows.
+        UIHOOKS* ui = ui_hooks();
+        const char* why = ui->status_kind() == 'E' ? ui->status_text() : nullptr;
+        fail("%s", why != nullptr && why[0] != '\0' ? why : "No package was made from the tagged objects");
+    }
+}
+
 // ---- The package view of the clients ----
 
 // The window an H argument names: one of this program's windows, else null (a last error says
@@ -555,9 +577,6 @@ void on_pickpkg(PCBEDITOR& editor, const ARGPARSER& args) {
     cmd_library_browser(editor);
 }
 
-// Commands whose work is not part of this server yet answer so instead of doing nothing.
-void not_available(PCBEDITOR&, const ARGPARSER&);
-
 const DDECOMMAND commands[] = {
     {"CONNECT", "I", 0, nullptr, "Client connect notification"},
     {"DISCONNECT", "I", 0, on_disconnect, "Client disconnect notifcation"},
@@ -577,19 +596,13 @@ const DDECOMMAND commands[] = {
     {"SYMBOL", "SSCCII", 0, on_symbol, "Places a symbol or marker on the board."},
     {"TAGBOX", "CCCC", 0, on_tagbox, "Tags objects in the specified area."},
     {"DELETE", "", 0x107, nullptr, "Deletes tagged objects."},
-    {"MAKEPKG", "Ss", 0, not_available, "Make Package from tagged objects."},
+    {"MAKEPKG", "Ss", 0, on_makepkg, "Make Package from tagged objects."},
     {"PICKPKG", "Hs", 0, on_pickpkg, "Display Package Library Browser."},
     {"LOADPKG", "S", 0, on_loadpkg, "Load a package for subsequent viewing."},
     {"VIEWPKG", "Hs", 0, on_viewpkg, "Display package in browser window."},
     {"TAGPIN", "SB", 0, on_tagpin, "Set pin tag for package view."},
     {"TAGALLPINS", "B", 0, on_tagallpins, "Set/clear all pin tags for package view."},
 };
-
-const DDECOMMAND* running = nullptr;
-
-void not_available(PCBEDITOR&, const ARGPARSER&) {
-    fail("%s is not available in this version", running != nullptr ? running->name : "");
-}
 
 bool busy(const PCBEDITOR& editor) {
     return editor.command_in_progress != 0 || engine.running_command;
@@ -680,9 +693,7 @@ int dde_execute(PCBEDITOR& editor, const char* text) {
     editor.command = static_cast<int32_t>(row->code);
     if (row->handler != nullptr) {
         engine.running_command = true;
-        running = row;
         row->handler(editor, args);
-        running = nullptr;
         engine.running_command = false;
         // The handler did the command's work: the editing loop must not run it again.
         editor.command = 0;

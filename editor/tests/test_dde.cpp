@@ -627,3 +627,45 @@ TEST(DdeProgram, PackagesAndPadsPlacedByAClientAreSavedAndLoadedBackWhole) {
     EXPECT_EQ(placed.find("QX9"), std::string::npos) << "the refused pad";
     EXPECT_EQ(read_file(dir + "/again.lyt"), placed) << "read back whole";
 }
+
+TEST_F(EditorRun, MakePackageStoresTheTaggedObjectsInTheNamedWritableLibrary) {
+    const std::string board = sample_copy("ddemake");
+    const std::string library = scratch_subdir("ddemakelib") + "/USERPKG.lib";
+    step([&] {
+        write_new_library(library, package_type, 0, 10);
+        ASSERT_NE(package_libraries.add_library(library.c_str()), nullptr);
+        const char* placed[] = {"PAD C60, 1, ALL, 0, 0, 0, 0", "PAD C60, 2, ALL, 100, 0, 0, 0",
+                                "LINE TOP, -50, -50, 150, -50"};
+        for (const char* command : placed)
+            EXPECT_EQ(refusal(pcb_editor, command), "") << command;
+        struct CASE {
+            const char* command;
+            const char* error; // "" when a package was made
+        } cases[] = {
+            {"MAKEPKG", "Syntax error: argument 1: a text was expected"},
+            {"MAKEPKG DDEPKG, NOSUCH", "Library 'NOSUCH' not found or read only"},
+            {"MAKEPKG DDEPKG, userpkg", "Library 'userpkg' not found or read only"},
+        };
+        for (const CASE& c : cases)
+            EXPECT_EQ(refusal(pcb_editor, c.command), c.error) << c.command;
+        // Nothing tagged: no pins, and the last error says so.
+        EXPECT_EQ(refusal(pcb_editor, "MAKEPKG DDEPKG"),
+                  "Tag at least one pad or component to make the package of.");
+        EXPECT_EQ(answer(pcb_editor, "PKGEXISTS DDEPKG"), "FALSE");
+
+        EXPECT_EQ(refusal(pcb_editor, "TAGBOX -60, -60, 160, 60"), "");
+        EXPECT_EQ(refusal(pcb_editor, "MAKEPKG DDEPKG"), "") << "into USERPKG";
+        EXPECT_EQ(refusal(pcb_editor, "MAKEPKG DDEPKG2, USERPKG"), "");
+        EXPECT_EQ(answer(pcb_editor, "PKGEXISTS DDEPKG"), "TRUE");
+        EXPECT_EQ(answer(pcb_editor, "PKGEXISTS DDEPKG2"), "TRUE");
+        auto* made = static_cast<PACKAGE*>(package_cache.get("DDEPKG", nullptr, 0));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->pin_count, 2);
+        EXPECT_NE(made->layers[PACKAGE_TOP_SILK], nullptr) << "the line is its silk";
+        package_libraries.remove_library("USERPKG");
+        pcb_editor.modified = 0;
+    });
+    step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
+    EXPECT_EQ(run("/Q /S=" + service_for("QDDM") + " " + board), 0);
+    EXPECT_EQ(steps_run, 2);
+}
