@@ -15,6 +15,8 @@
 #include "editor/layerbar.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
+#include "editor/selectorpane.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "forms/formcallbacks.h"
@@ -62,6 +64,11 @@ void repaint_block(PCBEDITOR& editor, const BOX& old_box, const BOX& new_box) {
     editor.redraw_changes();
 }
 
+// The COMPONENTS pane lists what the design now holds.
+void refresh_components_pane() {
+    if (placement_panes.components != nullptr) placement_panes.components->refresh(nullptr);
+}
+
 // The block and no locked object in it: 1 with the box.
 int block_ready(BOX& box) {
     if (!block_box(box)) {
@@ -81,6 +88,7 @@ int block_delete(PCBEDITOR& editor) {
     repaint_block(editor, box, BOX::empty());
     if (editor.current_object != nullptr && editor.current_object->erase_pending)
         editor.current_object = nullptr;
+    refresh_components_pane();
     return objects + copper > 0 ? 1 : 0;
 }
 
@@ -608,6 +616,7 @@ int layer_copy_or_move(PCBEDITOR& editor, int move) {
         done +=
             copper_store.copy_tracks_to_layer(layer_from, layer_to, all ? nullptr : &editor.tag_box, move);
     if (done == 0) return 0;
+    refresh_components_pane();
     if (all) {
         if (edit_view != nullptr) editor.redraw_view(*edit_view);
     } else {

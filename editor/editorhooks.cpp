@@ -166,6 +166,9 @@ public:
                      int size) override {
         return ::pick_package(reference, device, value, name, size);
     }
+    int edit_script_block(TEXTBLOCK& block, const char* title) override {
+        return ::edit_script_block(block, title);
+    }
     int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y) override {
         return ::edit_object_properties(object, layer, x, y);
     }

@@ -1,16 +1,26 @@
 #include "editor/propertyforms.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "core/usermsg.h"
 #include "editor/pcbeditor.h"
+#include "forms/dlgcontrol.h"
+#include "forms/fileslct.h"
+#include "forms/form.h"
+#include "forms/formcallbacks.h"
 #include "forms/formopen.h"
 #include "layout/component.h"
 #include "layout/label.h"
 #include "layout/libcache.h"
 #include "layout/package.h"
 #include "layout/padobject.h"
+#include "layout/scriptblock.h"
+#include "layout/textblock.h"
+#include "platform/winuser.h"
 
 namespace {
 
@@ -98,9 +108,65 @@ int label_edit_form(LABEL& label, const char* title, int flags) {
     return 1;
 }
 
+namespace {
+
+constexpr int ID_IMPORT_TEXT = 400;
+// The justification codes of the block form's indexes: horizontal (bits 0-1) left, centre,
+// right; vertical (bits 2-3) top, bottom.
+constexpr uint8_t HORIZONTAL_CODES[3] = {0, 2, 1};
+constexpr uint8_t VERTICAL_CODES[2] = {4, 0};
+
+int index_of_code(const uint8_t* codes, int n, uint8_t code) {
+    for (int i = 0; i < n; ++i)
+        if (codes[i] == code) return i;
+    return 0;
+}
+
+// The text-import button: a text file's contents replace the block's text in the form.
+int block_edit_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+    if (message != WM_COMMAND || LOWORD(wparam) != ID_IMPORT_TEXT) return 0;
+    FILESLCT selector("Import Text", 0, "Text Files/*.txt/All Files/*.*", 1);
+    if (selector.open("", nullptr) == nullptr) return 1;
+    std::FILE* f = std::fopen(selector.file, "rb");
+    if (f == nullptr) return 1;
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    if (DLGCONTROL* props = form->control_by_name("PROPS")) SetWindowText(props->hwnd, text.c_str());
+    return 1;
+}
+
+} // namespace
+
+int edit_script_block(TEXTBLOCK& block, const char* title) {
+    register_form_callback("block_edit", block_edit_callback);
+    const uint8_t flags = block.label.flags;
+    int32_t rotation = (block.label.placement.rotation % 3600 + 3600) % 3600 >= 900 ? 1 : 0;
+    int32_t horizontal = index_of_code(HORIZONTAL_CODES, 3, flags & 3);
+    int32_t vertical = index_of_code(VERTICAL_CODES, 2, flags & 0xC);
+    PROPERTYTEXT* text = &block;
+    if (!form_accepted("block_edit", title, text, &rotation, &horizontal, &vertical)) return 0;
+    TRANSFORM t = block.label.placement;
+    t.rotation = static_cast<int16_t>(rotation ? 900 : 0);
+    const uint8_t justification =
+        static_cast<uint8_t>((flags & ~0xF) | HORIZONTAL_CODES[std::clamp(horizontal, 0, 2)] |
+                             VERTICAL_CODES[std::clamp(vertical, 0, 1)]);
+    block.label.placement = t;
+    block.label.flags = justification;
+    return 1;
+}
+
 int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y) {
     if (auto* c = dynamic_cast<COMPONENT*>(&object)) return edit_component(*c, layer, x, y);
     if (auto* p = dynamic_cast<PADOBJECT*>(&object)) return edit_pad(*p);
+    if (auto* b = dynamic_cast<SCRIPTBLOCK*>(&object)) {
+        const int changed = edit_script_block(b->block, "EDIT SCRIPT BLOCK");
+        if (changed) mark_changed(*b);
+        return changed;
+    }
     error_by_id(MSG_NO_PROPERTIES);
     return 0;
 }

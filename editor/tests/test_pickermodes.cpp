@@ -2,6 +2,7 @@
 // and the component form of the body under the pointer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "forms/form.h"
 #include "layout/component.h"
 #include "layout/objectlist.h"
+#include "layout/scriptblock.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -125,4 +127,28 @@ TEST_F(EditorRun, TheComponentFormChangesValueAndRotationAndUndoTakesThemBack) {
         EXPECT_TRUE(found);
     });
     EXPECT_EQ(run("/Q " + sample_copy("componentform")), 0);
+}
+
+TEST_F(EditorRun, TheScriptBlockFormTakesTheTextTheTurnAndTheJustification) {
+    std::string title;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "block_edit") return false;
+        char caption[64] = "";
+        GetWindowText(form.hwnd, caption, sizeof caption);
+        title = caption;
+        type_into(form, 301, "KEY=edited");
+        SendMessage(GetDlgItem(form.hwnd, 0x201), BM_CLICK, 0, 0); // 90 degrees
+        SendMessage(GetDlgItem(form.hwnd, 0x302), BM_CLICK, 0, 0); // right
+        SendMessage(GetDlgItem(form.hwnd, 0x401), BM_CLICK, 0, 0); // bottom
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    std::unique_ptr<SCRIPTBLOCK> made;
+    step([&] { made = std::make_unique<SCRIPTBLOCK>(LAYERSET(LAYER_TOP_SILK), 1000, 2000, "KEY=first"); });
+    EXPECT_EQ(run("/Q"), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(title, "Create New Script Block");
+    EXPECT_STREQ(made->block.text(), "KEY=edited\n") << "property text lines end with a line end";
+    EXPECT_EQ(made->block.label.placement.rotation, 900);
+    EXPECT_EQ(made->block.label.flags & 0xF, 1) << "right (1), bottom (0)";
 }
