@@ -9,6 +9,7 @@
 class LIBPICKER;
 class PCBEDITOR;
 class SELECTORPANE;
+class STYLE;
 
 constexpr int PAD_KINDS = 8;
 
@@ -29,3 +30,22 @@ void destroy_placement_panes();
 
 // The enter callback of the placement modes: the pane, preview and button callback of the mode.
 void placement_mode_enter(PCBEDITOR& editor);
+
+// A left press in a placement mode: a tagged object under the pointer is dragged, anything else
+// places a new object (refused in a read-only design with 5905).
+int placement_mode_press(PCBEDITOR& editor);
+// Makes the mode's object at the pointer, drags it into place when it came from the pane, and
+// adds it to the design or merges its pins with the object under it. 1 when something changed.
+int place_new_object(PCBEDITOR& editor);
+// Draws the pane's selected item in the overview at the current rotation and side.
+void preview_selected_item(PCBEDITOR& editor);
+// The pane buttons: C of COMPONENTS, C and E of the pad panes (bit 0 C, bit 1 E).
+void component_pane_button(PCBEDITOR& editor, int button);
+void pad_pane_button(PCBEDITOR& editor, int button);
+// The forms that make new items: a netlist part ("ed_ncf"), a pad style ("ed_npf"), a pad stack
+// ("ed_nsf"). 1 when one was made.
+int new_component_form(PCBEDITOR& editor);
+int new_pad_style_form(PCBEDITOR& editor);
+int new_pad_stack_form(PCBEDITOR& editor);
+// Every object, pad and track follows a changed style; repaints.
+void apply_changed_style(PCBEDITOR& editor, STYLE* style);
