@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "core/arcdesc.h"
+#include "core/pathutil.h"
 #include "core/units.h"
 #include "core/usermsg.h"
 #include "editor/cmdtable.h"
@@ -21,6 +23,8 @@
 #include "forms/alert.h"
 #include "forms/formopen.h"
 #include "layout/component.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
 #include "layout/cpadstyle.h"
 #include "layout/csmpadstyle.h"
 #include "layout/designstyles.h"
@@ -47,6 +51,7 @@
 #include "layout/spadstyle.h"
 #include "layout/styletable.h"
 #include "layout/symbol.h"
+#include "layout/track.h"
 #include "layout/undosnapshot.h"
 #include "view/inputstep.h"
 #include "view/mousetrack.h"
@@ -184,13 +189,14 @@ POINT pointer_of(const PCBEDITOR& editor) {
 TRANSFORM new_placement(const PCBEDITOR& editor) {
     const POINT at = pointer_of(editor);
     const int32_t angle = orientation_toolbar != nullptr ? orientation_toolbar->angle : 0;
-    return TRANSFORM{at.x, at.y, static_cast<int16_t>(angle), static_cast<int16_t>(layer_bar_layer().is_bottom() ? 1 : 0)};
+    return TRANSFORM{at.x, at.y, static_cast<int16_t>(angle),
+                     static_cast<int16_t>(layer_bar_layer().is_bottom() ? 1 : 0)};
 }
 
 // Components go on Top Silk when the layer bar's layers hold it, else on Bottom Silk.
 LAYERSET component_layer() {
     return LAYERSET(static_cast<uint32_t>(layer_bar_layer().has_layer(LAYER_TOP_SILK) ? LAYER_TOP_SILK
-                                                                                     : LAYER_BOTTOM_SILK));
+                                                                                      : LAYER_BOTTOM_SILK));
 }
 
 const char* first_graphic_style_name() {
@@ -262,7 +268,8 @@ bool merge_or_attach(PCBEDITOR& editor, LAYOUTOBJECT* made) {
     LAYOUTOBJECT* found =
         object_list.hit_test(LAYERSET(LAYERSET_ALL_COPPER), at.x, at.y, editor.hit_tolerance);
     int32_t mine = -1, theirs = -1;
-    const bool merging = found != nullptr && found != made && (editor.mode == MODE_PACKAGES || pad_mode(editor.mode)) &&
+    const bool merging = found != nullptr && found != made &&
+                         (editor.mode == MODE_PACKAGES || pad_mode(editor.mode)) &&
                          coinciding_pins(*made, *found, mine, theirs);
     if (!merging) {
         made->attach();
@@ -364,8 +371,8 @@ LAYOUTOBJECT* make_new_object(PCBEDITOR& editor, bool& from_pane) {
             error_by_id(MSG_NO_PAD_STYLE);
             return nullptr;
         }
-        const uint32_t orientation =
-            static_cast<uint16_t>(t.rotation) | (static_cast<uint32_t>(static_cast<uint16_t>(t.mirror_flags)) << 16);
+        const uint32_t orientation = static_cast<uint16_t>(t.rotation) |
+                                     (static_cast<uint32_t>(static_cast<uint16_t>(t.mirror_flags)) << 16);
         return new PADOBJECT(layer, t.x, t.y, orientation, static_cast<uint16_t>(index));
     }
     if (mode >= 32 && mode <= 36) {
@@ -422,6 +429,29 @@ PADSTACK* selected_stack() {
     return static_cast<PADSTACK*>(style);
 }
 
+// The silk tracks of one silk layer (Top Silk while the layer bar shows Top Copper, else Bottom
+// Silk) that begin or end inside the new object are marked changed and their nets queued for
+// rebuilding; nothing in a Gerber view or on a board without silk tracks.
+void mark_silk_tracks(PCBEDITOR& editor, LAYOUTOBJECT& made) {
+    char base[DOC_PATH_SIZE] = "";
+    path_base_name(base, sizeof base, editor.file_name);
+    if (strcasecmp(base, "GERBVIEW") == 0) return;
+    bool any = false;
+    for (const int layer : {LAYER_TOP_SILK, LAYER_BOTTOM_SILK})
+        copper_store.for_each_track(layer, [&](TRACK*) { any = true; });
+    if (!any) return;
+    const int layer = layer_bar_layer() == LAYERSET(static_cast<uint32_t>(LAYER_TOP_COPPER))
+                          ? LAYER_TOP_SILK
+                          : LAYER_BOTTOM_SILK;
+    BOX bounds;
+    made.get_bounds(bounds, 0);
+    copper_store.for_each_track(layer, [&](TRACK* t) {
+        if (!bounds.contains(t->first()) && !bounds.contains(t->last())) return;
+        t->flags |= TRACK_CHANGED;
+        connection_list.mark_net_dirty(t->net);
+    });
+}
+
 } // namespace
 
 int set_stack_layer_kind(PCBEDITOR& editor) {
@@ -447,7 +477,7 @@ int place_new_object(PCBEDITOR& editor) {
     }
     if (editor.current_object == made) editor.current_object = nullptr;
     layout_undo_checkpoint(editor, UNDO_BEGIN);
-    merge_or_attach(editor, made);
+    if (merge_or_attach(editor, made)) mark_silk_tracks(editor, *made);
     editor.redraw_changes();
     if (editor.picker_pane != nullptr) editor.picker_pane->refresh(nullptr);
     return 1;
@@ -672,7 +702,8 @@ void pad_pane_button(PCBEDITOR& editor, int button) {
     if (button & 1) {
         changed = pad_kind_index < STYLE_STACK ? new_pad_style_form(editor) : new_pad_stack_form(editor);
     } else if (button & 2) {
-        auto* style = editor.picker_pane != nullptr ? static_cast<STYLE*>(editor.picker_pane->current()) : nullptr;
+        auto* style =
+            editor.picker_pane != nullptr ? static_cast<STYLE*>(editor.picker_pane->current()) : nullptr;
         if (style != nullptr && edit_style_saving(*style, 0)) {
             const std::string name = style->name();
             rebuild_pad_pane(pad_kind_index);
