@@ -199,10 +199,6 @@ int cmd_plot(PCBEDITOR& editor) {
     return 0;
 }
 
-int cmd_overlay_bitmap(PCBEDITOR&) {
-    return 0;
-}
-
 int cmd_import_bitmap(PCBEDITOR& editor) {
     return bmp_file_import(editor);
 }

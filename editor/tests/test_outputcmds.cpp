@@ -3,6 +3,7 @@
 // design, and the help commands leaving the current folder alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 #include "cam/outputjobs.h"
@@ -12,6 +13,7 @@
 #include "editor/appmain.h"
 #include "editor/commands.h"
 #include "editor/helpcmds.h"
+#include "editor/outputcmds.h"
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
 #include "forms/form.h"
@@ -123,4 +125,86 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
     EXPECT_GT(sample.objects, 0);
     EXPECT_GT(sample.pins, 0);
     EXPECT_NE(sample.track_length, "");
+}
+
+TEST(OverlayBitmap, ItsSizeIsComputedIn64BitsAndCapped) {
+    struct CASE {
+        BOX area;
+        int rotate;
+        int32_t dpi;
+        bool made;
+        int64_t width, height;
+    };
+    const int32_t inch = 2540000;
+    const CASE cases[] = {
+        {BOX::raw(0, 0, 2 * inch, inch), 0, 100, true, 201, 101},
+        {BOX::raw(0, 0, 2 * inch, inch), 1, 100, true, 101, 201}, // rotated
+        {BOX::raw(-500000000, -500000000, 500000000, 500000000), 0, 600, false, 236221, 236221},
+        {BOX::raw(0, 0, 50 * inch, 50 * inch), 0, 600, false, 30001, 30001}, // too many pixels
+        {BOX::raw(0, 0, 40 * inch, inch / 10), 0, 600, true, 24001, 61},
+        {BOX::empty(), 0, 100, false, 0, 0},
+    };
+    for (const CASE& c : cases) {
+        int64_t w = 0, h = 0;
+        EXPECT_EQ(overlay_bitmap_size(c.area, c.rotate, c.dpi, w, h), c.made) << c.width;
+        if (c.width != 0) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
+    }
+}
+
+TEST_F(EditorRun, TheOverlayBitmapIsWrittenAtTheChosenResolutionOrRefusedWhenTooLarge) {
+    const std::string board = sample_copy("overlay");
+    const std::string file = artifact("overlay_bitmap.bmp");
+    std::remove(file.c_str());
+    int round = 0;
+    std::string warning;
+    set_form_test_driver([&](FORM& form) {
+        const std::string name = form.template_name;
+        if (name == "ALERTFORM") {
+            char text[1024] = "";
+            GetDlgItemText(form.hwnd, 101, text, sizeof text);
+            warning = text;
+            PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        if (name != "OP_OVERLAY") {
+            PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        ++round;
+        DLGCONTROL* f = form.control_by_name("FILE");
+        HWND edit = f != nullptr ? GetDlgItem(f->hwnd, 0x100) : nullptr;
+        SetWindowText(edit, round == 1 ? file.c_str() : "");
+        // 100 dpi, as the display.
+        SendMessage(GetDlgItem(form.hwnd, 0x500), BM_CLICK, 0, 0);
+        SendMessage(GetDlgItem(form.hwnd, 0x603), BM_CLICK, 0, 0);
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    int64_t want_width = 0, want_height = 0;
+    step([&] {
+        pcb_editor.output_area = BOX::empty();
+        cmd_overlay_bitmap(pcb_editor);
+        OUTPUTSETTINGS board_area;
+        output_settings_prepare(pcb_editor, board_area);
+        overlay_bitmap_size(board_area.area, 0, 100, want_width, want_height);
+        // An output area twenty metres square at 100 dpi is too large.
+        pcb_editor.output_area = BOX::raw(-1000000000, -1000000000, 1000000000, 1000000000);
+        cmd_overlay_bitmap(pcb_editor);
+        pcb_editor.output_area = BOX::empty();
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+    FILE* in = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(in, nullptr) << file;
+    unsigned char header[54] = {};
+    const size_t n = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    ASSERT_EQ(n, sizeof header);
+    EXPECT_EQ(header[0], 'B');
+    EXPECT_EQ(header[1], 'M');
+    const int32_t width = header[18] | header[19] << 8 | header[20] << 16 | header[21] << 24;
+    EXPECT_GT(want_width, 10);
+    EXPECT_NEAR(width, want_width, 2) << "100 dots per inch over the board";
+    EXPECT_NE(warning.find("pixels"), std::string::npos) << warning;
 }
