@@ -55,10 +55,13 @@ void load_messages() {
     if (strtable_module() == nullptr) strtable_set_module(LoadLibrary(QUOR_BIN_DIR "/quor.DLL"));
 }
 
-// Starts a program with standard input from a file (or nothing) and its output into a file.
-pid_t spawn(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
+// Starts a program with standard input from a file (or nothing) and its output into a file, in
+// the folder given (else in this one).
+pid_t spawn(const std::vector<std::string>& args, const std::string& in, const std::string& out,
+            const std::string& folder = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -668,4 +671,69 @@ TEST_F(EditorRun, MakePackageStoresTheTaggedObjectsInTheNamedWritableLibrary) {
     step([&] { EXPECT_EQ(dde_execute(pcb_editor, "QUIT"), 1); });
     EXPECT_EQ(run("/Q /S=" + service_for("QDDM") + " " + board), 0);
     EXPECT_EQ(steps_run, 2);
+}
+
+TEST(DdeProgram, AClientBuildsADesignFromItsOwnLibrariesAndItIsSavedAndLoadedBackWhole) {
+    const std::string dir = scratch_subdir("ddefull");
+    // The libraries of the folder the program starts in: an empty package library and a symbol
+    // library with one symbol.
+    write_new_library(dir + "/USERPKG.LIB", LIBRARY::kind_text(LIBRARY::PACKAGE), 0, 10);
+    write_new_library(dir + "/USERSYM.LIB", LIBRARY::kind_text(LIBRARY::SYMBOL), 0, 10);
+    {
+        SYMBOL logo("DDELOGO");
+        logo.append(new GLINE(SEGMENT{{0, 0}, {254000, 0}}, ""));
+        MEMSTREAM block;
+        logo.write(block);
+        LIBRARY symbols;
+        ASSERT_EQ(symbols.open((dir + "/USERSYM.LIB").c_str(), LIBRARY::kind_text(LIBRARY::SYMBOL), 1, 0), 1);
+        symbols.add("DDELOGO", block.data());
+        symbols.close();
+    }
+    const std::string service = service_for("QDDL");
+    const std::string board = dir + "/board.lyt";
+    write_file(board, read_file(std::string(QUOR_SOURCE_DIR) + "/examples/cadcam_sample.LYT"));
+    pid_t quor =
+        spawn({QUOR_BIN_DIR "/quor", "/Q", "/D", "/S=" + service, board}, "", dir + "/quor.txt", dir);
+    ASSERT_GT(quor, 0);
+    struct ROW {
+        std::string line, answer;
+    };
+    const std::vector<ROW> rows = {
+        // A package made from two pads far off the sample's objects.
+        {"execute PAD C60, 1, ALL, 50000, 50000, 0, 0", "ok"},
+        {"execute PAD C60, 2, ALL, 50100, 50000, 0, 0", "ok"},
+        {"execute TAGBOX 49900, 49900, 50200, 50100", "ok"},
+        {"execute MAKEPKG DDEMADE", "ok"},
+        {"request PKGEXISTS DDEMADE", "TRUE"},
+        // A new design of that package, a free pad, the five graphics and the symbol.
+        {"execute NEW", "ok"},
+        {"execute PACKAGE U1, VAL1, DDEMADE, TOP, 100, 100, 0, 0", "ok"},
+        {"execute PAD C60, PQ1, ALL, 300, 0, 0, 0", "ok"},
+        {"execute LINE TOP, 0, 0, 100, 100", "ok"},
+        {"execute BOX BOT, 10, 10, 50, 80", "ok"},
+        {"execute CIRCLE TOP, 2000, 2000, 25", "ok"},
+        {"execute ARC TOP, 0, 0, 100, 0, 0, 100, 100, 100", "ok"},
+        {"execute BEZIER BOT, 0, 0, 10, 40, 40, 40, 50, 0", "ok"},
+        {"execute SYMBOL DDELOGO, TOP, 0, 500, 0, 0", "ok"},
+        // The circle tagged and deleted.
+        {"execute TAGBOX 1900, 1900, 2100, 2100", "ok"},
+        {"execute DELETE", "ok"},
+        {"execute SAVE " + dir + "/full.lyt", "ok"},
+        {"execute NEW", "ok"},
+        {"execute LOAD " + dir + "/full.lyt", "ok"},
+        {"execute SAVE " + dir + "/again.lyt", "ok"},
+    };
+    std::string script;
+    for (const ROW& r : rows)
+        script += r.line + "\n";
+    std::vector<std::string> lines;
+    EXPECT_EQ(client_session(service, script, dir, lines), 0);
+    ASSERT_EQ(lines.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[i], rows[i].answer) << rows[i].line;
+    EXPECT_EQ(wait_exit(quor, 30), 0) << read_file(dir + "/quor.txt");
+    const std::string full = read_file(dir + "/full.lyt");
+    for (const char* text : {"U1", "VAL1", "DDEMADE", "PQ1", "DDELOGO"})
+        EXPECT_NE(full.find(text), std::string::npos) << text;
+    EXPECT_EQ(read_file(dir + "/again.lyt"), full) << "read back whole";
 }
