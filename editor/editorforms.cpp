@@ -27,6 +27,7 @@
 #include "layout/libentry.h"
 #include "layout/libset.h"
 #include "layout/package.h"
+#include "libman/libpick.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 #include "platform/wingdi.h"
@@ -413,6 +414,7 @@ void register_editor_form_callbacks() {
     static const FORMCALLBACKROW cadcam_rows[] = {{"cadcam_output", cadcam_form_callback}};
     register_page_callbacks(cadcam_rows, std::size(cadcam_rows));
     register_settings_form_callbacks();
+    register_libman_forms();
 }
 
 FORMCALLBACK find_cadcam_form_callback(const char* name) {
