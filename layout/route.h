@@ -11,7 +11,10 @@
 #include "core/transform.h"
 #include "layout/net.h"
 
+class DVC;
 class LAYOUTOBJECT;
+class PADSTYLE;
+class TRACESTYLE;
 struct PADREC;
 struct TRACK;
 
@@ -19,6 +22,11 @@ struct TRACK;
 enum : uint16_t {
     ROUTE_SQUARE_START = 1,
     ROUTE_SQUARE_END = 2,
+};
+// Curve marks of a vertex: where a curve drawn as flattened segments begins and ends.
+enum : uint8_t {
+    ROUTE_CURVE_START = 1,
+    ROUTE_CURVE_END = 2,
 };
 
 struct ROUTESEGMENT {
@@ -43,6 +51,7 @@ struct ROUTEVERTEX {
     int32_t via_style = 0;
     int32_t end_radius = 0;
     uint8_t end_link = 0;
+    uint8_t curve_marks = 0;
     PADREC* pad = nullptr;
 };
 
@@ -103,6 +112,21 @@ public:
     // The route's own tidy: zero-length segments and needless vertices out. 1 when it changed.
     int simplify();
 
+    // Mode 2: every segment as an outline of its trace width and every via as an outline, in
+    // exclusive-or (drawing again erases). Other modes: the tracks filled in their layer colours,
+    // then the via pads, and a marker circle at each via not yet written to the copper store.
+    void draw(DVC& view, int mode) const;
+    // Tags (on) or untags the copper the route was lifted from or written to: its tracks and its
+    // free pads and vias. Records that change are marked for repainting.
+    void tag_copper(int on);
+    // The extent kept before (old) and the extent now (now, which is kept).
+    void changed_extent(BOX& old, BOX& now);
+    // Every segment's owner, every segment's trace style (its index in the trace style table,
+    // 0 when the table lacks it), every via's style (its index in the pad style table).
+    void set_owner(LAYOUTOBJECT* object);
+    void set_trace_style(const TRACESTYLE* style);
+    void set_via_style(const PADSTYLE* style);
+
     // The editor's moves.
     void offset(int32_t dx, int32_t dy);
     void transform(const TRANSFORM& t);
@@ -138,12 +162,39 @@ public:
 
     // The vertex's position copied into the ends of its segments (after the vertex moved).
     static void sync_segments(ROUTEVERTEX* v);
+    // Relinks the route as the chain of vertices given, in order: each vertex keeps its own
+    // outgoing segment (the last one's is dropped, a missing one made from the neighbour's
+    // layer and style), the segment ends taken from the vertices.
+    void relink(ROUTEVERTEX* const* chain, int32_t n);
 
 private:
     // Unlinks and frees a vertex with its outgoing (or incoming) segment; the other segment then
     // joins the two neighbours.
     void remove_vertex(ROUTEVERTEX* v, int with_incoming);
 };
+
+// Editing a route by hand. A section is a run of vertices from first to last.
+
+// The section under the point on the layer: at a vertex that vertex; inside an axis-parallel
+// segment the run of segments in line with it (same direction, same sense); inside a diagonal
+// segment the new vertex splitting it. A section reaching an end of the route gets a new vertex
+// there, so the end stays where it was when the section moves. 0 when the point is not on the
+// route.
+int route_grab_section(ROUTE& route, int32_t layer, int32_t x, int32_t y, ROUTEVERTEX** first,
+                       ROUTEVERTEX** last);
+// A one-vertex section moves by (dx, dy); a longer one moves in x when dx is not 0, else in y.
+// The segments beside the section follow.
+void route_move_section(ROUTE& route, ROUTEVERTEX* first, ROUTEVERTEX* last, int32_t dx, int32_t dy);
+// Keeps the stretch of the route between two points (each on its layer): the vertices before it
+// go to the head route and those after it to the tail route (freed when none is given). 1 when
+// both points lie on the route at different places; else the route is left as it was.
+int route_trim_to_section(ROUTE& route, int32_t layer1, int32_t x1, int32_t y1, int32_t layer2, int32_t x2,
+                          int32_t y2, ROUTE* head, ROUTE* tail);
+// Replaces the stretch of the route between the drawn route's first and last points by the drawn
+// route (turned round when it runs against the route); the drawn route is left empty. A via or
+// pad at a replaced end vertex passes to the drawn route's vertex there. 1 when spliced; 0 when
+// the drawn route begins where it ends or either end is not on the route (nothing changes).
+int route_splice(ROUTE& route, ROUTE& drawn);
 
 // Messages of route commits.
 enum : int {

@@ -78,6 +78,9 @@ void write_route(ROUTE& route, NET net, std::vector<WRITTEN>* singles, const std
         const int square = (start->end_marks & ROUTE_SQUARE_START) && (v->end_marks & ROUTE_SQUARE_END);
         TRACK* t = copper_store.alloc_track(first_segment->layer, square, points.count() - 1, points.items());
         if (t != nullptr) {
+            // The route's segments now stand for the track written (tagging the route tags it).
+            for (ROUTEVERTEX* w = start; w != v; w = w->next)
+                if (w->out != nullptr) w->out->source_track = t;
             t->style = static_cast<uint16_t>(first_segment->style);
             if (start->bound) t->flags |= TRACK_START_BOUND;
             if (v->bound) t->flags |= TRACK_END_BOUND;

@@ -36,91 +36,84 @@ struct LENGTHTEXT {
     }
 };
 
-// What every rubber band does: the pointer confined to the view, the status layout, the pen
-// (the tag colour that exclusive-or turns into itself on the background) and the wait for a
-// change of the pointer, the buttons or a key.
-class BAND {
-public:
-    BAND(WINDVC& v, MOUSETRACK& t) : view(v), track(t) {
-        const int32_t tag = LAYERSET(0).colour(5);
-        colour = (tag ^ view.background) & 0xFFFFFF;
-        pen.init_line(colour, 0);
-        old_rop_ = GetROP2(view.hdc());
-        track.clip_cursor();
-    }
-    ~BAND() {
-        release_cursor_clip();
-        SetROP2(view.hdc(), old_rop_);
-    }
-    BAND(const BAND&) = delete;
-    BAND& operator=(const BAND&) = delete;
+} // namespace
 
-    void xor_mode() { SetROP2(view.hdc(), R2_XORPEN); }
-    void line(POINT a, POINT b) {
-        xor_mode();
-        view.draw_line(a.x, a.y, b.x, b.y, pen, colour);
-    }
-    void box(POINT a, POINT b) {
-        xor_mode();
-        view.draw_box(BOX::from_corners(a, b), pen, colour);
-    }
-    void circle(POINT c, int32_t r) {
-        xor_mode();
-        view.draw_circle_at(c, r, pen, colour);
-    }
-    void arc(const ARCDESC& a) {
-        xor_mode();
-        view.draw_arc({a.cx, a.cy}, {a.sx, a.sy}, {a.ex, a.ey}, a.rx, a.ry, pen, colour);
-    }
-    void bezier(const BEZIERSEG& c) {
-        xor_mode();
-        view.draw_bezier(c.p, pen, colour);
-    }
-    // The elements of the path from point index first on, one by one, as they were appended.
-    void path_elements(const PATH& p, int32_t first) {
-        for (int32_t i = first + 1; i < p.count();) {
-            const int run = std::max(1, p.run_at(i));
-            if (p.kind_at(i) == PATH::KIND_BEZIER) {
-                for (int32_t k = i; k + 2 < i + run && k + 2 < p.count(); k += 3) {
-                    BEZIERSEG c;
-                    c.copy(&p.points[k - 1]);
-                    bezier(c);
-                }
-            } else {
-                for (int32_t k = i; k < i + run && k < p.count(); ++k)
-                    line(p.points[k - 1], p.points[k]);
+RUBBERBAND::RUBBERBAND(WINDVC& v, MOUSETRACK& t) : view(v), track(t) {
+    const int32_t tag = LAYERSET(0).colour(5);
+    colour = (tag ^ view.background) & 0xFFFFFF;
+    pen.init_line(colour, 0);
+    old_rop_ = GetROP2(view.hdc());
+    track.clip_cursor();
+}
+
+RUBBERBAND::~RUBBERBAND() {
+    release_cursor_clip();
+    SetROP2(view.hdc(), old_rop_);
+}
+
+void RUBBERBAND::xor_mode() {
+    SetROP2(view.hdc(), R2_XORPEN);
+}
+void RUBBERBAND::line(POINT a, POINT b) {
+    xor_mode();
+    view.draw_line(a.x, a.y, b.x, b.y, pen, colour);
+}
+void RUBBERBAND::box(POINT a, POINT b) {
+    xor_mode();
+    view.draw_box(BOX::from_corners(a, b), pen, colour);
+}
+void RUBBERBAND::circle(POINT c, int32_t r) {
+    xor_mode();
+    view.draw_circle_at(c, r, pen, colour);
+}
+void RUBBERBAND::arc(const ARCDESC& a) {
+    xor_mode();
+    view.draw_arc({a.cx, a.cy}, {a.sx, a.sy}, {a.ex, a.ey}, a.rx, a.ry, pen, colour);
+}
+void RUBBERBAND::bezier(const BEZIERSEG& c) {
+    xor_mode();
+    view.draw_bezier(c.p, pen, colour);
+}
+
+void RUBBERBAND::path_elements(const PATH& p, int32_t first) {
+    for (int32_t i = first + 1; i < p.count();) {
+        const int run = std::max(1, p.run_at(i));
+        if (p.kind_at(i) == PATH::KIND_BEZIER) {
+            for (int32_t k = i; k + 2 < i + run && k + 2 < p.count(); k += 3) {
+                BEZIERSEG c;
+                c.copy(&p.points[k - 1]);
+                bezier(c);
             }
-            i += run;
+        } else {
+            for (int32_t k = i; k < i + run && k < p.count(); ++k)
+                line(p.points[k - 1], p.points[k]);
         }
+        i += run;
     }
+}
 
-    // Shows the cross-hair and waits until the snapped pointer moves, a button or (with
-    // modifiers) a modifier key changes, a key is pressed or the tracker reports an event of
-    // its own (its answer, nonzero).
-    int wait(bool modifiers = false) {
-        const POINT p = track.snapped;
-        const int32_t l = track.left, r = track.right, m = track.middle, mods = input_state.modifiers;
-        cursor_show();
-        int answer = 0;
-        for (;;) {
-            answer = track.poll(MOUSETRACK::POLL_KEEP_INSIDE, 0, 1);
-            if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r ||
-                track.middle != m || track.key != 0 || (modifiers && input_state.modifiers != mods))
-                break;
-        }
-        cursor_hide();
-        return answer;
+int RUBBERBAND::wait(bool modifiers) {
+    const POINT p = track.snapped;
+    const int32_t l = track.left, r = track.right, m = track.middle, mods = input_state.modifiers;
+    cursor_show();
+    int answer = 0;
+    for (;;) {
+        answer = track.poll(MOUSETRACK::POLL_KEEP_INSIDE, 0, 1);
+        if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r || track.middle != m ||
+            track.key != 0 || (modifiers && input_state.modifiers != mods))
+            break;
     }
-    bool escape() const { return track.key == KEY_ESCAPE; }
+    cursor_hide();
+    return answer;
+}
 
-    WINDVC& view;
-    MOUSETRACK& track;
-    GSTYLE pen;
-    int32_t colour;
+bool RUBBERBAND::escape() const {
+    return track.key == KEY_ESCAPE;
+}
 
-private:
-    int old_rop_;
-};
+namespace {
+
+using BAND = RUBBERBAND;
 
 void line_status(POINT a, POINT b) {
     const POINTTEXT p1(a), p2(b);

@@ -10,11 +10,48 @@
 #include "core/box.h"
 #include "core/point.h"
 #include "core/segment.h"
+#include "output/gstyle.h"
 
 class MOUSETRACK;
 class PATH;
 class WINDVC;
 struct ARCDESC;
+struct BEZIERSEG;
+
+// What every rubber band does, for the routines below and for other interactive input of the
+// same kind: the pointer confined to the view while it lives, the pen (the tag colour, which
+// exclusive-or turns into itself on the background; drawing a shape again erases it) and the
+// wait for a change of the pointer, the buttons or a key.
+class RUBBERBAND {
+public:
+    RUBBERBAND(WINDVC& view, MOUSETRACK& track);
+    ~RUBBERBAND();
+    RUBBERBAND(const RUBBERBAND&) = delete;
+    RUBBERBAND& operator=(const RUBBERBAND&) = delete;
+
+    void xor_mode();
+    void line(POINT a, POINT b);
+    void box(POINT a, POINT b);
+    void circle(POINT c, int32_t r);
+    void arc(const ARCDESC& a);
+    void bezier(const BEZIERSEG& c);
+    // The elements of the path from point index first on, one by one, as they were appended.
+    void path_elements(const PATH& p, int32_t first);
+    // Shows the cross-hair and waits until the snapped pointer moves, a button or (with
+    // modifiers) a modifier key changes, a key is pressed or the tracker reports an event of
+    // its own (its answer, nonzero).
+    int wait(bool modifiers = false);
+    // The last key was Escape.
+    bool escape() const;
+
+    WINDVC& view;
+    MOUSETRACK& track;
+    GSTYLE pen;
+    int32_t colour;
+
+private:
+    int old_rop_;
+};
 
 struct CIRCLEDESC {
     POINT centre{0, 0};

@@ -56,11 +56,8 @@ TEST_F(EditorRun, TheModeFollowsTheModeToolBarAndTheGroupCommands) {
         step([&] {
             EXPECT_EQ(pcb_editor.mode, c.mode) << std::hex << c.command << " " << c.toolbar;
             EXPECT_EQ(pcb_editor.previous_mode, c.previous) << std::hex << c.command << " " << c.toolbar;
-            // The placement modes answer the right button; the track mode does not.
-            if (c.mode == 2) {
-                EXPECT_EQ(pcb_editor.right_button, nullptr);
-            }
-            if (c.mode == 0 || c.mode == 37) {
+            // The placement modes and the track mode answer the right button.
+            if (c.mode == 0 || c.mode == 2 || c.mode == 37) {
                 EXPECT_NE(pcb_editor.right_button, nullptr);
             }
         });

@@ -1,0 +1,243 @@
+// Manual routing in the running program: a route drawn pad to pad with a 45-degree elbow (it
+// ends by itself on the pin at the other end of the ratsnest line), undo, Escape and a read-only
+// design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/framewindow.h"
+#include "editor/pcbeditor.h"
+#include "editor/statusbar.h"
+#include "editor/routemodes.h"
+#include "editor/toolbars.h"
+#include "editor/views.h"
+#include "editorfixture.h"
+#include "layout/connection.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
+#include "layout/msgtext.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
+#include "layout/padrec.h"
+#include "layout/route.h"
+#include "platform/platform_test.h"
+#include "core/segment.h"
+#include "view/mousetrack.h"
+
+namespace {
+
+std::vector<TRACK*> live_tracks(int layer) {
+    std::vector<TRACK*> out;
+    copper_store.for_each_track(layer, [&](TRACK* t) { out.push_back(t); });
+    return out;
+}
+
+// What the program told the user: the status bar's message, message boxes and alerts.
+std::string shown(const std::vector<std::string>& boxes, const std::vector<std::string>& alerts) {
+    std::string all = main_frame != nullptr && main_frame->status_bar != nullptr ? main_frame->status_bar->message() : "";
+    for (const std::string& s : boxes)
+        all += "\n" + s;
+    for (const std::string& s : alerts)
+        all += "\n" + s;
+    return all;
+}
+
+} // namespace
+
+// Steps shared by the tests: the track mode, then a ratsnest line whose two pins lie on the
+// routing layer, apart from other copper, far enough apart to need an elbow.
+class RoutingRun : public EditorRun {
+protected:
+    static void move_to(POINT board) { platform_test::inject_mouse(WM_MOUSEMOVE, screen_of(board)); }
+    void enter_mode(int mode) {
+        step([mode] {
+            modes_toolbar_select(mode);
+            post_command(0x100);
+        });
+    }
+    // Finds the line and puts the pointer on its first pin; the next step reads the snapped
+    // points and works out the elbow. The sample's tracks are deleted first (a block delete of
+    // all of them), so that its ratsnest lines are open.
+    void choose_connection() {
+        step([] {
+            for (int layer = 0; layer < COPPER_STORES; ++layer)
+                copper_store.for_each_track(layer, [](TRACK* t) { t->set_tagged(1); });
+            post_command(0x107);
+        });
+        // The finest snap grid (1 thou), so that the pointer lands on the small pads.
+        step([] { post_command(0x3B); });
+        step([this] {
+            // The closest two pins on the layer with no other pin near the route between them, whose
+            // line needs an elbow; they are put on a net of their own.
+            const int32_t layer = routing_layer();
+            std::vector<PADREC*> pins;
+            copper_store.for_each_pad([&](PADREC* p) {
+                if (p->is_owned() && p->layers.has_layer(layer)) pins.push_back(p);
+            });
+            int64_t best = -1;
+            for (PADREC* p : pins)
+                for (PADREC* q : pins) {
+                    const int64_t dx = int64_t{q->x} - p->x, dy = int64_t{q->y} - p->y;
+                    // A 45-degree leg first, its corner more than a pad (100 thou) from the
+                    // second pin, and no other pin on either leg.
+                    if (p >= q || std::min(std::llabs(dx), std::llabs(dy)) < 100000 ||
+                        std::llabs(std::llabs(dx) - std::llabs(dy)) < 254000)
+                        continue;
+                    int bend = BEND_DIAGONAL;
+                    POINT corner;
+                    route_elbow({p->x, p->y}, {q->x, q->y}, corner, bend);
+                    const SEGMENT legs[2] = {{{p->x, p->y}, corner}, {corner, {q->x, q->y}}};
+                    bool clear = true;
+                    for (const SEGMENT& leg : legs)
+                        for (int k = 0; k <= 100 && clear; ++k) {
+                            const POINT at{leg.a.x + static_cast<int32_t>((int64_t{leg.b.x} - leg.a.x) * k / 100),
+                                           leg.a.y + static_cast<int32_t>((int64_t{leg.b.y} - leg.a.y) * k / 100)};
+                            PADREC* o = object_list.pin_at(LAYERSET(static_cast<uint32_t>(layer)), at.x, at.y);
+                            if (o != nullptr && o != p && o != q) clear = false;
+                        }
+                    const int64_t d = dx * dx + dy * dy;
+                    if (clear && (best < 0 || d < best)) {
+                        best = d;
+                        from = p;
+                        to = q;
+                    }
+                }
+            std::string listed;
+            for (PADREC* p : pins)
+                listed += std::to_string(p->x) + "," + std::to_string(p->y) + " ";
+            ASSERT_NE(from, nullptr) << listed;
+            const NET net = net_table.intern("ROUTETEST");
+            from->net = to->net = net;
+            connection_list.rebuild_net(net, nullptr, nullptr);
+            for (int32_t i = 0; i < connection_list.count() && line == nullptr; ++i)
+                if (connection_list.at(i)->has_end(from) && connection_list.at(i)->has_end(to)) line = connection_list.at(i);
+            ASSERT_NE(line, nullptr) << connection_list.count() << " lines, layer " << layer;
+            move_to({from->x, from->y});
+        });
+        step([this] {
+            a = edit_track->snapped;
+            move_to({to->x, to->y});
+        });
+        step([this] {
+            b = edit_track->snapped;
+            int bend = BEND_DIAGONAL;
+            route_elbow(a, b, elbow, bend);
+            ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y), from)
+                << a.x << "," << a.y << " pin " << from->x << "," << from->y << " grid " << pcb_editor.snap_grid
+                << " hit " << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y) << " centre "
+                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), from->x, from->y) << " style "
+                << from->style << " layers " << std::hex << from->layers.value << std::dec
+                << " position " << edit_track->position.x << "," << edit_track->position.y;
+            ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), b.x, b.y), to);
+        });
+    }
+    // Press at a, click at the elbow and at b: the route ends by itself on b's pin.
+    void route_it() {
+        step([this] {
+            tracks_before = live_tracks(routing_layer()).size();
+            click_board(a);
+            click_board(elbow);
+            click_board(b);
+        });
+    }
+
+    CONNECTION* line = nullptr;
+    PADREC* from = nullptr;
+    PADREC* to = nullptr;
+    POINT a{0, 0}, b{0, 0}, elbow{0, 0};
+    size_t tracks_before = 0;
+};
+
+TEST(RouteElbow, TheLegIsTheLongestStraightOrDiagonalRunTowardsThePointer) {
+    // From (0, 0) to a pointer 10000 units out at the angle; within 22.5 degrees a straight leg,
+    // beyond it the 45-degree run that reaches the pointer's y (below 45 degrees) or x (above).
+    struct CASE {
+        POINT end;
+        int bend;
+        POINT elbow;
+    };
+    const CASE cases[] = {
+        {{10000, 4040}, BEND_HORIZONTAL, {10000, 0}},   // 22 degrees
+        {{10000, 4245}, BEND_DIAGONAL, {4245, 4245}},   // 23 degrees: ends at the pointer's y
+        {{10000, 10000}, BEND_DIAGONAL, {10000, 10000}}, // 45 degrees: at the pointer
+        {{4245, 10000}, BEND_DIAGONAL, {4245, 4245}},   // 67 degrees: at the pointer's x
+        {{4040, 10000}, BEND_VERTICAL, {0, 10000}},     // 68 degrees
+        {{-10000, -4245}, BEND_DIAGONAL, {-4245, -4245}},
+        {{-10000, 4040}, BEND_HORIZONTAL, {-10000, 0}},
+        {{0, 0}, BEND_DIAGONAL, {0, 0}},
+    };
+    for (const CASE& c : cases) {
+        int bend = BEND_UNDECIDED;
+        POINT elbow{-1, -1};
+        route_elbow({0, 0}, c.end, elbow, bend);
+        EXPECT_EQ(bend, c.bend) << c.end.x << "," << c.end.y;
+        EXPECT_EQ(elbow, c.elbow) << c.end.x << "," << c.end.y;
+    }
+    // A decided bend type is kept.
+    int bend = BEND_VERTICAL;
+    POINT elbow;
+    route_elbow({0, 0}, {10000, 1000}, elbow, bend);
+    EXPECT_EQ(bend, BEND_VERTICAL);
+    EXPECT_EQ(elbow, POINT({0, 1000}));
+}
+
+TEST_F(RoutingRun, ARouteDrawnFromPinToPinEndsOnTheOtherPinAndUndoTakesItBack) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    step([this] {
+        EXPECT_TRUE(copper_store.pads_connected(from, to));
+        // The tracks written are on the pins' net, with a 45-degree leg.
+        const std::vector<TRACK*> tracks = live_tracks(routing_layer());
+        EXPECT_GT(tracks.size(), tracks_before);
+        bool diagonal = false;
+        for (TRACK* t : tracks) {
+            EXPECT_EQ(t->net, from->net);
+            for (int32_t i = 0; i < t->segments; ++i) {
+                const POINT p = t->vertices()[i], q = t->vertices()[i + 1];
+                diagonal |= p.x != q.x && std::llabs(int64_t{q.x} - p.x) == std::llabs(int64_t{q.y} - p.y);
+            }
+        }
+        std::string shape;
+        for (TRACK* t : tracks) {
+            for (int32_t i = 0; i <= t->segments; ++i)
+                shape += std::to_string(t->vertices()[i].x) + "," + std::to_string(t->vertices()[i].y) + " ";
+            shape += "| ";
+        }
+        EXPECT_TRUE(diagonal) << "a 45-degree leg to the elbow: " << shape << " a " << a.x << "," << a.y << " elbow "
+                              << elbow.x << "," << elbow.y << " b " << b.x << "," << b.y;
+        EXPECT_EQ(current_route.first, nullptr);
+        EXPECT_EQ(current_route_connections.count(), 0);
+        platform_test::save_window_image(edit_view->hwnd, artifact("routed_board.png"));
+        post_command(0x41); // undo
+    });
+    step([this] { EXPECT_EQ(live_tracks(routing_layer()).size(), tracks_before); });
+    EXPECT_EQ(run("/Q " + sample_copy("routepintopin")), 0);
+}
+
+TEST_F(RoutingRun, EscapeDropsTheRouteAndAReadOnlyDesignRefusesIt) {
+    enter_mode(2);
+    choose_connection();
+    step([this] {
+        tracks_before = live_tracks(routing_layer()).size();
+        click_board(a);
+        click_board(elbow);
+        key(VK_ESCAPE);
+    });
+    step([this] {
+        EXPECT_EQ(live_tracks(routing_layer()).size(), tracks_before);
+        EXPECT_EQ(current_route.first, nullptr);
+        pcb_editor.read_only = 1;
+        click_board(a);
+    });
+    step([this] {
+        EXPECT_EQ(live_tracks(routing_layer()).size(), tracks_before);
+        const std::string told = shown(boxes, alerts);
+        EXPECT_NE(told.find(message_text(6668, "")), std::string::npos) << told;
+        pcb_editor.read_only = 0;
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routeescape")), 0);
+}
