@@ -84,7 +84,8 @@ int route_leg_input(PCBEDITOR& editor, const ROUTESEGMENT* previous, POINT& leg_
         bend = BEND_UNDECIDED;
         if (curved) {
             if (state.curve_leaves == 0)
-                state.curve_leaves = std::llabs(int64_t{p.x} - start.x) >= std::llabs(int64_t{p.y} - start.y) ? 1 : 2;
+                state.curve_leaves =
+                    std::llabs(int64_t{p.x} - start.x) >= std::llabs(int64_t{p.y} - start.y) ? 1 : 2;
             curve = BEZIERSEG::quarter_ellipse(start, p, state.curve_leaves == 1);
             end = p;
         } else if (!editor.route_45_degrees || on_line_of(previous, p)) {
@@ -126,7 +127,8 @@ int route_leg_input(PCBEDITOR& editor, const ROUTESEGMENT* previous, POINT& leg_
         return LEG_CURVE;
     }
     // The last corner moves so that the leg ends at the pointer.
-    if (route_corner_adjust && previous != nullptr && (previous->x1 != previous->x2 || previous->y1 != previous->y2) &&
+    if (route_corner_adjust && previous != nullptr &&
+        (previous->x1 != previous->x2 || previous->y1 != previous->y2) &&
         state.previous_bend != BEND_UNDECIDED) {
         const POINT before{previous->x1, previous->y1};
         POINT corner;
@@ -194,7 +196,8 @@ int route_step(ROUTE& route, PCBEDITOR& editor) {
         break;
     }
     case LEG_VIA: {
-        const LAYERSET span = layer_bar != nullptr ? LAYERSET(layer_bar->via_layers()) : LAYERSET(LAYERSET_ALL_COPPER);
+        const LAYERSET span =
+            layer_bar != nullptr ? LAYERSET(layer_bar->via_layers()) : LAYERSET(LAYERSET_ALL_COPPER);
         route.current = last;
         route.set_via(span, routing_via_style());
         if (layer_bar != nullptr) layer_bar->toggle_pair();

@@ -21,7 +21,6 @@
 #include "layout/copperstore.h"
 #include "layout/designsettings.h"
 #include "layout/layoutobject.h"
-#include "layout/designsettings.h"
 #include "layout/msgtext.h"
 #include "layout/objectlist.h"
 #include "layout/padrec.h"
@@ -277,7 +276,8 @@ int reroute(PCBEDITOR& editor, ROUTELIST& routes, POINT at, int32_t layer) {
 int tracks_press(PCBEDITOR& editor, POINT at, int32_t layer) {
     const LAYERSET on(static_cast<uint32_t>(layer));
     ROUTELIST routes;
-    if (copper_store.routes_through_point(on, at, 1, routes.routes) == 0) return draw_new_route(editor, at, layer);
+    if (copper_store.routes_through_point(on, at, 1, routes.routes) == 0)
+        return draw_new_route(editor, at, layer);
     hint_by_id(MSG_DRAG_OR_REROUTE);
     RUBBERBAND band(*edit_view, *edit_track);
     // The first event decides: a movement with the button held drags, a release re-routes.
@@ -291,7 +291,8 @@ int tracks_press(PCBEDITOR& editor, POINT at, int32_t layer) {
 
 // Mode 3: a new via at the pointer, of the chosen via style, across the layer bar's via span.
 int vias_press(PCBEDITOR& editor, POINT at, int32_t layer) {
-    const LAYERSET span = layer_bar != nullptr ? LAYERSET(layer_bar->via_layers()) : LAYERSET(LAYERSET_ALL_COPPER);
+    const LAYERSET span =
+        layer_bar != nullptr ? LAYERSET(layer_bar->via_layers()) : LAYERSET(LAYERSET_ALL_COPPER);
     layout_undo_checkpoint(editor, UNDO_BEGIN);
     current_route.clear(0);
     current_route.append_vertex(at.x, at.y, layer, routing_trace_style(), nullptr);
@@ -398,7 +399,8 @@ int tracks_right_press(PCBEDITOR& editor, POINT at, int32_t layer) {
     copper_store.routes_through_point(layers, at, already ? 1 : 0, routes.routes);
     if ((pad == nullptr || pad->is_owned() || pad->is_tagged()) && routes.count() == 1) {
         const ROUTE& route = routes.at(0);
-        if (route.first != nullptr && route.first->out != nullptr) set_routing_trace_style(route.first->out->style);
+        if (route.first != nullptr && route.first->out != nullptr)
+            set_routing_trace_style(route.first->out->style);
         report_route(route, net);
     } else if (pad != nullptr && !pad->is_owned() && !pad->is_tagged()) {
         pad->set_tagged(1);
@@ -426,8 +428,8 @@ int tracks_right_press(PCBEDITOR& editor, POINT at, int32_t layer) {
             ROUTE& r = routes.at(i);
             ROUTE kept(0, 0);
             kept.copy_from(r);
-            if (!route_trim_to_section(kept, layer, stretch.a.x, stretch.a.y, layer, stretch.b.x, stretch.b.y, nullptr,
-                                       nullptr))
+            if (!route_trim_to_section(kept, layer, stretch.a.x, stretch.a.y, layer, stretch.b.x, stretch.b.y,
+                                       nullptr, nullptr))
                 continue;
             if (!changed) layout_undo_checkpoint(editor, UNDO_BEGIN);
             changed = 1;
@@ -501,7 +503,8 @@ int route_popup_menu(PCBEDITOR& editor, ROUTELIST& routes, PTRARRAY& vias, PTRAR
     if (HMENU layers = GetSubMenu(menu, 5)) {
         DeleteMenu(layers, 0x4FFF, MF_BYCOMMAND);
         for (int layer = 0; layer < COPPER_STORES; ++layer)
-            if (track_layers.has_layer(layer)) AppendMenu(layers, MF_STRING, 0x4000 + layer, layer_name(layer));
+            if (track_layers.has_layer(layer))
+                AppendMenu(layers, MF_STRING, 0x4000 + layer, layer_name(layer));
     }
     if (HMENU styles = GetSubMenu(menu, 6)) {
         DeleteMenu(styles, 0x5FFF, MF_BYCOMMAND);
@@ -511,12 +514,14 @@ int route_popup_menu(PCBEDITOR& editor, ROUTELIST& routes, PTRARRAY& vias, PTRAR
     if (HMENU via_styles = GetSubMenu(menu, 8)) {
         DeleteMenu(via_styles, 0x6FFF, MF_BYCOMMAND);
         for (int32_t i = 0; i < pad_styles.count() && i < 0x1000; ++i)
-            if (is_via_style(pad_styles.pad(i))) AppendMenu(via_styles, MF_STRING, 0x6000 + i, pad_styles.style(i)->name());
+            if (is_via_style(pad_styles.pad(i)))
+                AppendMenu(via_styles, MF_STRING, 0x6000 + i, pad_styles.style(i)->name());
     }
     const DWORD pos = GetMessagePos();
     const int x = static_cast<int16_t>(LOWORD(pos)) - 10;
     const int y = static_cast<int16_t>(HIWORD(pos)) - GetSystemMetrics(SM_CYMENU) / 2;
-    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, edit_view->hwnd, nullptr);
+    const int chosen =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, edit_view->hwnd, nullptr);
     DestroyMenu(loaded);
     const int value = chosen & 0xFFF;
     switch (chosen & 0xF000) {

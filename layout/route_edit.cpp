@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "layout/padrec.h"
-#include "layout/track.h"
 #include "layout/padstyle.h"
 #include "layout/route.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
+#include "layout/track.h"
 #include "output/dvc.h"
 #include "output/gstyle.h"
 #include "platform/wingdi.h"
@@ -55,7 +55,8 @@ void anchor_end(ROUTE& route, ROUTEVERTEX* v, bool at_start) {
     anchor->next = anchor->prev = nullptr;
     anchor->in = anchor->out = nullptr;
     anchor->is_break = 1;
-    auto* joint = new ROUTESEGMENT{v->x, v->y, v->x, v->y, beside->layer, beside->style, beside->source_track};
+    auto* joint =
+        new ROUTESEGMENT{v->x, v->y, v->x, v->y, beside->layer, beside->style, beside->source_track};
     if (at_start) {
         anchor->out = joint;
         anchor->next = v;
@@ -133,8 +134,8 @@ void ROUTE::relink(ROUTEVERTEX* const* chain, int32_t n) {
             v->out = nullptr;
         } else if (v->out == nullptr) {
             const ROUTESEGMENT* like = v->in != nullptr ? v->in : chain[i + 1]->out;
-            v->out = new ROUTESEGMENT{0, 0, 0, 0, like != nullptr ? like->layer : 0, like != nullptr ? like->style : 0,
-                                      nullptr};
+            v->out = new ROUTESEGMENT{
+                0, 0, 0, 0, like != nullptr ? like->layer : 0, like != nullptr ? like->style : 0, nullptr};
         }
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -270,7 +271,8 @@ int route_splice(ROUTE& route, ROUTE& drawn) {
     if (drawn.first == nullptr || drawn.last == nullptr || same_place(drawn.first, drawn.last)) return 0;
     const POINT ps{drawn.first->x, drawn.first->y}, pe{drawn.last->x, drawn.last->y};
     const LAYERSET on_s = drawn.first->layers, on_e = drawn.last->layers;
-    if (segment_at(route, on_s, ps, false) == nullptr || segment_at(route, on_e, pe, true) == nullptr) return 0;
+    if (segment_at(route, on_s, ps, false) == nullptr || segment_at(route, on_e, pe, true) == nullptr)
+        return 0;
     ROUTEVERTEX* s = split_at(route, segment_at(route, on_s, ps, false), ps);
     ROUTEVERTEX* e = split_at(route, segment_at(route, on_e, pe, true), pe);
     if (s == nullptr || e == nullptr || s == e) return 0;
@@ -313,7 +315,8 @@ void ROUTE::draw(DVC& view, int mode) const {
             if (const ROUTESEGMENT* s = v->out) {
                 const int32_t colour = LAYERSET(static_cast<uint32_t>(s->layer)).colour(DRAW_NORMAL);
                 if (colour >= 0)
-                    view.draw_track_outline(SEGMENT{{s->x1, s->y1}, {s->x2, s->y2}}, width_of(s), 0, 0, colour);
+                    view.draw_track_outline(SEGMENT{{s->x1, s->y1}, {s->x2, s->y2}}, width_of(s), 0, 0,
+                                            colour);
             }
             if (v->via) {
                 const PADSTYLE* style = pad_styles.pad(v->via_style);

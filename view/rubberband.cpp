@@ -99,8 +99,8 @@ int RUBBERBAND::wait(bool modifiers) {
     int answer = 0;
     for (;;) {
         answer = track.poll(MOUSETRACK::POLL_KEEP_INSIDE, 0, 1);
-        if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r || track.middle != m ||
-            track.key != 0 || (modifiers && input_state.modifiers != mods))
+        if (answer != 0 || !(track.snapped == p) || track.left != l || track.right != r ||
+            track.middle != m || track.key != 0 || (modifiers && input_state.modifiers != mods))
             break;
     }
     cursor_hide();

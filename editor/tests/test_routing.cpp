@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/segment.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
-#include "editor/statusbar.h"
 #include "editor/routemodes.h"
+#include "editor/statusbar.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "editorfixture.h"
@@ -24,7 +25,6 @@
 #include "layout/padrec.h"
 #include "layout/route.h"
 #include "platform/platform_test.h"
-#include "core/segment.h"
 #include "view/mousetrack.h"
 
 namespace {
@@ -37,7 +37,8 @@ std::vector<TRACK*> live_tracks(int layer) {
 
 // What the program told the user: the status bar's message, message boxes and alerts.
 std::string shown(const std::vector<std::string>& boxes, const std::vector<std::string>& alerts) {
-    std::string all = main_frame != nullptr && main_frame->status_bar != nullptr ? main_frame->status_bar->message() : "";
+    std::string all =
+        main_frame != nullptr && main_frame->status_bar != nullptr ? main_frame->status_bar->message() : "";
     for (const std::string& s : boxes)
         all += "\n" + s;
     for (const std::string& s : alerts)
@@ -93,9 +94,11 @@ protected:
                     bool clear = true;
                     for (const SEGMENT& leg : legs)
                         for (int k = 0; k <= 100 && clear; ++k) {
-                            const POINT at{leg.a.x + static_cast<int32_t>((int64_t{leg.b.x} - leg.a.x) * k / 100),
-                                           leg.a.y + static_cast<int32_t>((int64_t{leg.b.y} - leg.a.y) * k / 100)};
-                            PADREC* o = object_list.pin_at(LAYERSET(static_cast<uint32_t>(layer)), at.x, at.y);
+                            const POINT at{
+                                leg.a.x + static_cast<int32_t>((int64_t{leg.b.x} - leg.a.x) * k / 100),
+                                leg.a.y + static_cast<int32_t>((int64_t{leg.b.y} - leg.a.y) * k / 100)};
+                            PADREC* o =
+                                object_list.pin_at(LAYERSET(static_cast<uint32_t>(layer)), at.x, at.y);
                             if (o != nullptr && o != p && o != q) clear = false;
                         }
                     const int64_t d = dx * dx + dy * dy;
@@ -113,7 +116,8 @@ protected:
             from->net = to->net = net;
             connection_list.rebuild_net(net, nullptr, nullptr);
             for (int32_t i = 0; i < connection_list.count() && line == nullptr; ++i)
-                if (connection_list.at(i)->has_end(from) && connection_list.at(i)->has_end(to)) line = connection_list.at(i);
+                if (connection_list.at(i)->has_end(from) && connection_list.at(i)->has_end(to))
+                    line = connection_list.at(i);
             ASSERT_NE(line, nullptr) << connection_list.count() << " lines, layer " << layer;
             move_to({from->x, from->y});
         });
@@ -126,10 +130,11 @@ protected:
             int bend = BEND_DIAGONAL;
             route_elbow(a, b, elbow, bend);
             ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y), from)
-                << a.x << "," << a.y << " pin " << from->x << "," << from->y << " grid " << pcb_editor.snap_grid
-                << " hit " << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y) << " centre "
-                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), from->x, from->y) << " style "
-                << from->style << " layers " << std::hex << from->layers.value << std::dec
+                << a.x << "," << a.y << " pin " << from->x << "," << from->y << " grid "
+                << pcb_editor.snap_grid << " hit "
+                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y) << " centre "
+                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), from->x, from->y)
+                << " style " << from->style << " layers " << std::hex << from->layers.value << std::dec
                 << " position " << edit_track->position.x << "," << edit_track->position.y;
             ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), b.x, b.y), to);
         });
@@ -160,11 +165,11 @@ TEST(RouteElbow, TheLegIsTheLongestStraightOrDiagonalRunTowardsThePointer) {
         POINT elbow;
     };
     const CASE cases[] = {
-        {{10000, 4040}, BEND_HORIZONTAL, {10000, 0}},   // 22 degrees
-        {{10000, 4245}, BEND_DIAGONAL, {4245, 4245}},   // 23 degrees: ends at the pointer's y
+        {{10000, 4040}, BEND_HORIZONTAL, {10000, 0}},    // 22 degrees
+        {{10000, 4245}, BEND_DIAGONAL, {4245, 4245}},    // 23 degrees: ends at the pointer's y
         {{10000, 10000}, BEND_DIAGONAL, {10000, 10000}}, // 45 degrees: at the pointer
-        {{4245, 10000}, BEND_DIAGONAL, {4245, 4245}},   // 67 degrees: at the pointer's x
-        {{4040, 10000}, BEND_VERTICAL, {0, 10000}},     // 68 degrees
+        {{4245, 10000}, BEND_DIAGONAL, {4245, 4245}},    // 67 degrees: at the pointer's x
+        {{4040, 10000}, BEND_VERTICAL, {0, 10000}},      // 68 degrees
         {{-10000, -4245}, BEND_DIAGONAL, {-4245, -4245}},
         {{-10000, 4040}, BEND_HORIZONTAL, {-10000, 0}},
         {{0, 0}, BEND_DIAGONAL, {0, 0}},
@@ -207,8 +212,8 @@ TEST_F(RoutingRun, ARouteDrawnFromPinToPinEndsOnTheOtherPinAndUndoTakesItBack) {
                 shape += std::to_string(t->vertices()[i].x) + "," + std::to_string(t->vertices()[i].y) + " ";
             shape += "| ";
         }
-        EXPECT_TRUE(diagonal) << "a 45-degree leg to the elbow: " << shape << " a " << a.x << "," << a.y << " elbow "
-                              << elbow.x << "," << elbow.y << " b " << b.x << "," << b.y;
+        EXPECT_TRUE(diagonal) << "a 45-degree leg to the elbow: " << shape << " a " << a.x << "," << a.y
+                              << " elbow " << elbow.x << "," << elbow.y << " b " << b.x << "," << b.y;
         EXPECT_EQ(current_route.first, nullptr);
         EXPECT_EQ(current_route_connections.count(), 0);
         platform_test::save_window_image(edit_view->hwnd, artifact("routed_board.png"));

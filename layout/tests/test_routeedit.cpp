@@ -85,7 +85,8 @@ TEST_F(ROUTES, MovingAGrabbedSectionKeepsTheRouteJoined) {
     ROUTEVERTEX* last = nullptr;
     ASSERT_EQ(route_grab_section(*r, 0, 500, 0, &first, &last), 1);
     route_move_section(*r, first, last, 0, -300);
-    EXPECT_EQ(vertices_of(*r), (std::vector<POINT>{{0, 0}, {0, -300}, {1000, -300}, {1000, 1000}, {2000, 1000}}));
+    EXPECT_EQ(vertices_of(*r),
+              (std::vector<POINT>{{0, 0}, {0, -300}, {1000, -300}, {1000, 1000}, {2000, 1000}}));
     expect_consistent(*r);
     r->simplify();
     EXPECT_EQ(r->vertex_count(), 5);
