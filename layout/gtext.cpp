@@ -7,6 +7,7 @@
 #include "core/recordbuf.h"
 #include "core/recordfields.h"
 #include "core/strfuncs.h"
+#include "forms/formopen.h"
 #include "layout/clearrect.h"
 #include "layout/designstyles.h"
 #include "layout/regionreader.h"
@@ -135,11 +136,24 @@ void GTEXT::finish_form(int was_new) {
         object_size = FIXED_SIZE + static_cast<int32_t>(std::strlen(text));
 }
 
+// The text form: the full form with the object when the resources hold one, else the short one
+// with the string, the justification as two choices, the height and the width.
 int GTEXT::edit_style() {
-    // The text forms ("text_edit", else "text_edit_quor") come with the forms toolkit; until
-    // then the text is left as it is and nothing is confirmed.
-    finish_form(object_size == 0);
-    return 0;
+    const int was_new = object_size == 0;
+    int accepted = 0;
+    if (form_template_exists("text_edit")) {
+        GTEXT* self = this;
+        accepted = form_accepted("text_edit", self) ? 1 : 0;
+    } else {
+        int horizontal = 0, vertical = 0;
+        indices_of(justification, horizontal, vertical);
+        int32_t across = horizontal, down = vertical;
+        accepted = form_accepted("text_edit_quor", text, &across, &down, &height, &width) ? 1 : 0;
+        if (accepted)
+            justification = static_cast<uint16_t>((justification & ~0xF) | justification_of(across, down));
+    }
+    finish_form(was_new);
+    return accepted;
 }
 
 void GTEXT::write_binary(RECORDBUF& buffer) const {

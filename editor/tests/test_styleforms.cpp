@@ -10,6 +10,7 @@
 #include "forms/form.h"
 #include "layout/cpadstyle.h"
 #include "layout/dpadstyle.h"
+#include "layout/gtext.h"
 #include "layout/styletable.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -116,4 +117,29 @@ TEST_F(EditorRun, ANewStyleNameIsRefusedWhenAnotherStyleHasItAndItsOwnNameIsKept
             EXPECT_EQ(style.hole, 60 * TH) << "clipped to the smaller side";
         });
     EXPECT_EQ(run("/Q"), 0);
+}
+
+TEST_F(EditorRun, ANewTextFromTheTextFormBecomesTheDefaultsAndItsSizeFollowsTheString) {
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "text_edit_quor") return false;
+        type_into(form, "TEXT", "HELLO");
+        SendMessage(GetDlgItem(form.hwnd, 303), CB_SETCURSEL, 2, 0); // right
+        SendMessage(GetDlgItem(form.hwnd, 305), CB_SETCURSEL, 0, 0); // top
+        type_into(form, "HEIGHT", "80th");
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    const GTEXT::DEFAULTS kept = GTEXT::defaults;
+    GTEXT text(TRANSFORM{0, 0, 0, 0}, "", nullptr);
+    int accepted = -1;
+    step([&] { accepted = text.edit_style(); });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_STREQ(text.text, "HELLO");
+    EXPECT_EQ(text.justification & 0xF, GTEXT::justification_of(2, 0));
+    EXPECT_EQ(text.height, 80 * TH);
+    EXPECT_EQ(text.object_size, GTEXT::FIXED_SIZE + 5);
+    EXPECT_EQ(GTEXT::defaults.height, 80 * TH) << "a new text with a string sets the defaults";
+    EXPECT_EQ(GTEXT::defaults.justification, text.justification);
+    GTEXT::defaults = kept;
 }
