@@ -267,7 +267,8 @@ void app_shutdown(PCBEDITOR& editor) {
     main_frame = nullptr;
     if (default_font != nullptr) DeleteObject(default_font);
     default_font = nullptr;
-    (void)editor;
+    // The edited object's handles are the editor's own; they go with it.
+    editor.handle_list.delete_all();
 }
 
 int app_main(HINSTANCE instance, HINSTANCE, const char* command_line, int show) {

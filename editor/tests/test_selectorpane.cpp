@@ -198,6 +198,7 @@ TEST_F(EditorRun, APaneListsItsNamesInOrderAndReportsButtonsAndDoubleClicks) {
         pcb_editor.picker_callback = nullptr;
         platform_test::save_window_image(pane->hwnd, editor_artifact("selector_pane.png"));
         delete pane;
+        records.delete_all();
         pcb_editor.picker_pane = shown_before;
         if (shown_before != nullptr) shown_before->show(1);
         pane = nullptr;

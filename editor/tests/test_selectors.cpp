@@ -251,9 +251,10 @@ TEST(SelectorFactory, KindsOutsideTheTableBuildNothing) {
     EXPECT_STREQ(selector_control_type_name(4), "CHPSEL");
     EXPECT_STREQ(selector_control_type_name(0), "UNKNOWN");
     EXPECT_STREQ(selector_control_type_name(5), "UNKNOWN");
-    FORM* none = nullptr;
+    struct WINDOWLESSFORM : FORM {};
+    WINDOWLESSFORM form;
     for (uint8_t kind : {uint8_t(0), uint8_t(5), uint8_t(0x7F)})
-        EXPECT_EQ(create_selector_control(*none, kind, 100, "", nullptr), nullptr);
+        EXPECT_EQ(create_selector_control(form, kind, 100, "", nullptr), nullptr);
 }
 
 TEST(LayerPairs, ThePairToggleFollowsThePreferencesTable) {
