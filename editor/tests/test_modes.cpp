@@ -191,6 +191,20 @@ bool first_handle(LAYOUTOBJECT* o, POINT& out) {
     return any;
 }
 
+// A tagged component with pins and a point on its body, under a left button that drags it; null
+// when the design has none.
+LAYOUTOBJECT* drag_target(POINT& at) {
+    LAYOUTOBJECT* target = find_object([&](LAYOUTOBJECT* o) {
+        PADREC* pins = nullptr;
+        int32_t n = 0;
+        return o->get_pins(pins, n) && n > 1 && body_point(o, at);
+    });
+    if (target == nullptr) return nullptr;
+    target->tag();
+    pcb_editor.left_button = drag_under_pointer;
+    return target;
+}
+
 // A press at the board point, moves and keys while the button is held, then the release.
 void press_drag(POINT from, POINT to, const std::function<void()>& keys) {
     const POINT a = screen_at(from), b = screen_at(to);
@@ -220,14 +234,8 @@ TEST_F(EditorRun, ADragFollowsThePointerTurnsByTheDragKeysAndEscapePutsItBack) {
         post_command(0x100);
     });
     step([&] {
-        target = find_object([&](LAYOUTOBJECT* o) {
-            PADREC* pins = nullptr;
-            int32_t n = 0;
-            return o->get_pins(pins, n) && n > 1 && body_point(o, at);
-        });
+        target = drag_target(at);
         ASSERT_NE(target, nullptr);
-        target->tag();
-        pcb_editor.left_button = drag_under_pointer;
         // A key of the drag table of its own for the quarter turn back.
         key_map.assign(KEY_CONTEXT_DRAG, 0x115, 'E');
         was = placement();
@@ -402,14 +410,8 @@ TEST_F(EditorRun, AZoomKeyDuringADragZoomsAboutThePointerAndTheDragGoesOn) {
         post_command(0x100);
     });
     step([&] {
-        target = find_object([&](LAYOUTOBJECT* o) {
-            PADREC* pins = nullptr;
-            int32_t n = 0;
-            return o->get_pins(pins, n) && n > 1 && body_point(o, at);
-        });
+        target = drag_target(at);
         ASSERT_NE(target, nullptr);
-        target->tag();
-        pcb_editor.left_button = drag_under_pointer;
         zoom = pcb_editor.zoom;
         const int32_t d = 2 * std::max(pcb_editor.snap_grid, 1);
         press_drag(at, POINT{at.x + d, at.y}, [] { platform_test::inject_keystroke(VK_PRIOR, true); });
@@ -421,4 +423,52 @@ TEST_F(EditorRun, AZoomKeyDuringADragZoomsAboutThePointerAndTheDragGoesOn) {
         EXPECT_EQ(pcb_editor.rezoom_pending, 0);
     });
     EXPECT_EQ(run("/Q " + sample_copy("dragzoom")), 0);
+}
+
+TEST_F(EditorRun, ZoomIsClampedTheGridDotsThinOutAndPansStopAtTheCoordinateLimit) {
+    struct ZOOMCASE {
+        int32_t asked, zoom;
+    };
+    const ZOOMCASE zooms[] = {{5, 10}, {10, 10}, {500, 500}, {10000, 10000}, {20000, 10000}};
+    struct GRIDCASE {
+        int32_t zoom, spacing; // with the 1-thou grid
+    };
+    const GRIDCASE grids[] = {{10000, 2540}, {8000, 2540}, {1000, 20320}, {100, 325120}};
+    step([&] {
+        for (const ZOOMCASE& c : zooms) {
+            pcb_editor.set_zoom(0, 0, c.asked, 0);
+            EXPECT_EQ(pcb_editor.zoom, c.zoom) << c.asked;
+        }
+        const int32_t index = pcb_editor.grid_index;
+        const int32_t metric = view_state.metric_units;
+        pcb_editor.grid_index = 0;
+        view_state.metric_units = 0;
+        for (const GRIDCASE& c : grids) {
+            pcb_editor.set_zoom(0, 0, c.zoom, 0);
+            EXPECT_EQ(pcb_editor.snap_grid, 2540) << c.zoom;
+            EXPECT_EQ(pcb_editor.grid_spacing, c.spacing) << c.zoom;
+        }
+        pcb_editor.grid_index = index;
+        view_state.metric_units = metric;
+        // A centre that would show points past 1000000000 is moved back so the view ends there
+        pcb_editor.set_zoom(2000000000, -2000000000, 100, 0);
+        BOX visible;
+        edit_view->visible_area(visible);
+        // (to within the pixels' rounding)
+        const int32_t two_pixels = 2 * 2540000 / 100;
+        EXPECT_NEAR(visible.x2, 1000000000, two_pixels);
+        EXPECT_NEAR(visible.y1, -1000000000, two_pixels);
+        // Zoom to all on an empty design: the board area with its margin fits the view.
+        post_command(0x10);
+    });
+    step([&] {
+        pcb_editor.zoom_to_box(BOX::empty(), 0, 1);
+        BOX visible;
+        edit_view->visible_area(visible);
+        BOX wanted = pcb_editor.work_area;
+        wanted.inflate(1270000);
+        EXPECT_TRUE(visible.contains_box(wanted));
+        EXPECT_EQ(pcb_editor.zoom_back, 0);
+    });
+    EXPECT_EQ(run("/Q"), 0);
 }
