@@ -458,10 +458,9 @@ TEST_F(EditorRun, ZoomIsClampedTheGridDotsThinOutAndPansStopAtTheCoordinateLimit
         const int32_t two_pixels = 2 * 2540000 / 100;
         EXPECT_NEAR(visible.x2, 1000000000, two_pixels);
         EXPECT_NEAR(visible.y1, -1000000000, two_pixels);
-        // Zoom to all on an empty design: the board area with its margin fits the view.
-        post_command(0x10);
     });
     step([&] {
+        // Zoom to all on the empty design: the board area with its margin fits the view.
         pcb_editor.zoom_to_box(BOX::empty(), 0, 1);
         BOX visible;
         edit_view->visible_area(visible);
