@@ -1,12 +1,14 @@
 // The editing modes: the mode number follows the Mode tool bar's value; each switch clears the
 // callbacks of the mode left and runs the setup of the new mode's group. Selection, tagging by
 // clicks and by a rubber band, and the right button that tags and then deletes.
+#include "core/stringlist.h"
 #include "core/usermsg.h"
 #include "editor/cmdtable.h"
 #include "editor/commands.h"
 #include "editor/framewindow.h"
 #include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
 #include "editor/selectorpane.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
@@ -204,6 +206,13 @@ int PCBEDITOR::tag_or_delete() {
         current_object = nullptr;
         edited_object = nullptr;
         hit->detach();
+        // The packages pane shown points at the first package the object used.
+        if (picker_pane != nullptr && picker_pane == placement_panes.packages) {
+            STRINGLIST packages, symbols;
+            hit->collect_used_library_items(packages, symbols);
+            if (packages.count() > 0) picker_pane->select(packages[0], 0);
+            picker_pane->refresh(nullptr);
+        }
     } else {
         select(hit);
         hit->tag();

@@ -29,6 +29,7 @@
 #include "layout/padrec.h"
 #include "layout/padstack.h"
 #include "layout/styletable.h"
+#include "platform/platform_test.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 #include "view/mousetrack.h"
@@ -290,4 +291,57 @@ TEST_F(EditorRun, TheNewPadStyleFormAddsAStyleOfTheKindChosenAndAsksBeforeReplac
         EXPECT_EQ(pad_styles.count(), styles + 1);
     });
     EXPECT_EQ(run("/Q " + sample_copy("newpadstyle")), 0);
+}
+
+TEST_F(EditorRun, ADoubleClickOnAPadStyleOpensItsEditFormAndACancelLeavesNoUndoStep) {
+    std::vector<std::string> opened;
+    set_form_test_driver([&](FORM& form) {
+        opened.push_back(form.template_name);
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    step([] { pcb_editor.set_mode(16); });
+    step([&] {
+        SELECTORPANE* pane = placement_panes.pads[0];
+        ASSERT_EQ(pcb_editor.picker_pane, pane);
+        ASSERT_TRUE(pane->shown());
+        const int index = pane->select("C60", 0);
+        ASSERT_GE(index, 0);
+        RECT r{};
+        SendMessage(pane->list->hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(&r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(pane->list->hwnd, &p);
+        platform_test::inject_mouse(WM_MOUSEMOVE, p);
+        for (int i = 0; i < 2; ++i) {
+            platform_test::inject_mouse(WM_LBUTTONDOWN, p);
+            platform_test::inject_mouse(WM_LBUTTONUP, p);
+        }
+    });
+    wait_for([&] { return !opened.empty(); });
+    step([&] {
+        EXPECT_EQ(opened, (std::vector<std::string>{"pads_cpef"}));
+        // The cancelled edit left nothing to take back.
+        opened.clear();
+        post_command(0x41);
+    });
+    step([] { EXPECT_TRUE(message_says("nothing to undo")) << main_frame->status_bar->message(); });
+    EXPECT_EQ(run("/Q " + sample_copy("editstyle")), 0);
+}
+
+TEST_F(EditorRun, DeletingAComponentInThePackagesModeSelectsItsPackage) {
+    COMPONENT* u1 = nullptr;
+    step([&] {
+        pcb_editor.set_mode(MODE_PACKAGES);
+        ASSERT_EQ(pcb_editor.picker_pane, placement_panes.packages);
+        ASSERT_GE(placement_panes.packages->select("SMT2", 0), 0);
+        u1 = component_named("U1");
+        ASSERT_NE(u1, nullptr);
+        u1->tag();
+        PADREC* pin = pin_of(u1, 0);
+        point_at(POINT{pin->x, pin->y});
+        EXPECT_EQ(pcb_editor.tag_or_delete(), 1);
+        EXPECT_EQ(component_named("U1"), nullptr);
+        EXPECT_STREQ(placement_panes.packages->current_name(), "DIL4");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("deletepackage")), 0);
 }
