@@ -1,6 +1,7 @@
 // The picker modes: mode 7 edits components (and names them automatically), mode 6 highlights
-// nets. The automatic naming tool gives each component or pad clicked in mode 7 the prefix and
-// the counter.
+// nets, mode 5 edits the ratsnest. The automatic naming tool gives each component or pad clicked
+// in mode 7 the prefix and the counter. The panes, their buttons and the ratsnest mode's presses
+// are in pickerpanes.cpp.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "editor/commands.h"
 #include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
+#include "editor/pickerpanes.h"
 #include "editor/propertyforms.h"
 #include "editor/views.h"
 #include "forms/formopen.h"
@@ -39,10 +41,12 @@ int highlight_net_at(PCBEDITOR& editor, POINT at, LAYERSET layer) {
     copper_store.set_trace_scope(pad->net, 0);
     copper_store.tag_connected(pad);
     copper_store.clear_trace_scope();
-    if (pad->net != nullptr)
+    if (net_is_user_named(pad->net)) {
+        show_net_in_pane(pad->net);
         info_by_id(MSG_NET_SHOWN, net_text(pad->net));
-    else
+    } else {
         info_by_id(MSG_NET_UNNAMED, "<NONE>");
+    }
     if (edit_view != nullptr) editor.redraw_view(*edit_view);
     return 0;
 }
@@ -73,16 +77,19 @@ int picker_mode_press(PCBEDITOR& editor) {
     const LAYERSET layer = layer_bar_layer();
     if (editor.mode == MODE_PICK_COMPONENTS) return edit_component_at(editor, at);
     if (editor.mode == MODE_NETS) return highlight_net_at(editor, at, layer);
+    if (editor.mode == MODE_RATSNEST) return ratsnest_press(editor, at);
     return 0;
 }
 
 int picker_mode_right_press(PCBEDITOR& editor) {
     if (editor.mode == MODE_PICK_COMPONENTS || editor.mode == MODE_NETS) return editor.tag_or_delete();
+    if (editor.mode == MODE_RATSNEST && edit_track != nullptr)
+        return ratsnest_right_press(editor, edit_track->snapped);
     return 0;
 }
 
 void picker_mode_enter(PCBEDITOR& editor) {
-    editor.picker_pane = nullptr;
+    picker_pane_enter(editor);
     const int kind = editor.mode == MODE_NETS       ? LAYER_KIND_NETS
                      : editor.mode == MODE_RATSNEST ? LAYER_KIND_RATSNEST
                                                     : LAYER_KIND_ALL;
@@ -121,6 +128,7 @@ void setup_picker_mode(PCBEDITOR& editor) {
     editor.mode_enter = picker_mode_enter;
     editor.left_button = picker_mode_press;
     editor.right_button = picker_mode_right_press;
+    editor.hover = picker_hover;
     editor.mode_commands = nullptr;
     editor.tag_layer = -1;
     editor.tag_kinds = 0xFFFFFFFF;

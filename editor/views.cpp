@@ -12,6 +12,7 @@
 #include "editor/layerbar.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
+#include "editor/pickerpanes.h"
 #include "editor/placemodes.h"
 #include "editor/rebarhost.h"
 #include "editor/selectorpane.h"
@@ -406,6 +407,7 @@ void build_user_interface(PCBEDITOR& editor) {
     create_toolbars(frame.hwnd);
     create_layer_bar(frame.hwnd);
     create_placement_panes(frame.hwnd);
+    create_picker_panes(frame.hwnd);
     frame.restore_bands();
     dock_toolbars();
     dock_layer_bar();
@@ -416,6 +418,7 @@ void build_user_interface(PCBEDITOR& editor) {
 
 void destroy_user_interface() {
     destroy_placement_panes();
+    destroy_picker_panes();
     destroy_toolbars();
     destroy_layer_bar();
     drc_errors().destroy_window();

@@ -7,7 +7,9 @@
 #include "editor/appmain.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/selectorpane.h"
 #include "editor/views.h"
+#include "forms/button.h"
 #include "forms/form.h"
 #include "platform/msgbox.h"
 #include "platform/platform_test.h"
@@ -139,6 +141,14 @@ void EditorRun::click_board(POINT board, UINT down) {
 
 std::string EditorRun::artifact(const std::string& name) {
     return editor_artifact(name);
+}
+
+POINT pane_button_point(SELECTORPANE& pane, int index) {
+    RECT r{};
+    GetClientRect(pane.buttons[static_cast<size_t>(index)]->hwnd, &r);
+    POINT p{r.right / 2, r.bottom / 2};
+    ClientToScreen(pane.buttons[static_cast<size_t>(index)]->hwnd, &p);
+    return p;
 }
 
 std::string editor_artifact(const std::string& name) {

@@ -16,9 +16,12 @@
 #include "platform/winuser.h"
 
 class FORM;
+class SELECTORPANE;
 
 // Where the editor's tests leave their pictures (build/artifacts/editor/).
 std::string editor_artifact(const std::string& name);
+// The screen point at the middle of a picker pane's button.
+POINT pane_button_point(SELECTORPANE& pane, int index);
 
 class EditorRun : public ::testing::Test {
 protected:

@@ -57,14 +57,6 @@ POINT item_point(SELECTORPANE& pane, int index) {
     return p;
 }
 
-POINT button_point(SELECTORPANE& pane, int index) {
-    RECT r{};
-    GetClientRect(pane.buttons[static_cast<size_t>(index)]->hwnd, &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(pane.buttons[static_cast<size_t>(index)]->hwnd, &p);
-    return p;
-}
-
 std::vector<int> picks;
 void record_pick(PCBEDITOR&, int item) {
     picks.push_back(item);
@@ -174,7 +166,7 @@ TEST_F(EditorRun, APaneListsItsNamesInOrderAndReportsButtonsAndDoubleClicks) {
         EXPECT_STREQ(pane->current_name(), "R3");
         picks.clear();
         // The C button (bit 0).
-        platform_test::inject_click(button_point(*pane, 0));
+        platform_test::inject_click(pane_button_point(*pane, 0));
     });
     wait_for([&] { return !picks.empty(); });
     step([&] {

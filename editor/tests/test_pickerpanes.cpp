@@ -1,0 +1,308 @@
+// The picker modes' panes in the running program: which pane each mode shows, the T buttons
+// (zoom to a part, tag a net's copper or its connections), the read-only buttons, and the
+// ratsnest mode's right button, rubber band and pin moves, with undo.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/memstream.h"
+#include "core/propertytext.h"
+#include "editor/framewindow.h"
+#include "editor/pcbeditor.h"
+#include "editor/pickerpanes.h"
+#include "editor/selectorpane.h"
+#include "editor/statusbar.h"
+#include "editor/toolbars.h"
+#include "editorfixture.h"
+#include "forms/button.h"
+#include "layout/component.h"
+#include "layout/connectionlist.h"
+#include "layout/copperstore.h"
+#include "layout/gbox.h"
+#include "layout/libcache.h"
+#include "layout/netlistimport.h"
+#include "layout/netlistpart.h"
+#include "layout/nettable.h"
+#include "layout/objectlist.h"
+#include "layout/package.h"
+#include "layout/padrec.h"
+#include "platform/platform_test.h"
+#include "platform/winuser.h"
+
+namespace {
+
+// A package of round pins "1", "2", ... at the points, with a silk box round them.
+PACKAGE* make_package(const char* name, const std::vector<POINT>& pins) {
+    PTRARRAY graphics[PACKAGE_LAYER_LISTS];
+    PTRARRAY rows, tracks;
+    BOX around;
+    int n = 0;
+    for (const POINT& p : pins) {
+        auto* row = new PINROW{};
+        row->pad.init(LAYER_TOP_COPPER, p.x, p.y, 0, 0);
+        row->pad.flags = 0;
+        const std::string pin_name = std::to_string(++n);
+        std::snprintf(row->name, sizeof row->name, "%s", pin_name.c_str());
+        rows.insert(row, -1);
+        around.extend(p);
+    }
+    around.inflate(50800);
+    graphics[PACKAGE_TOP_SILK].insert(new GBOX(around, nullptr), -1);
+    auto* package = new PACKAGE(name, TRANSFORM{0, 0, 0, 0}, graphics, rows, tracks, PROPERTYTEXT(""));
+    package_cache.add(package);
+    return package;
+}
+
+// A small board beside the sample's objects: U1 (two pins, gates A and B) wired to J1 (net X)
+// and J2 (net Y), and J3-J5 on no net; R9 is in the netlist but not placed. (The board's own
+// references are kept clear of the sample's: QA1 for U1, KP1-KP5 for J1-J5, RZ9 for R9.)
+struct PICKBOARD {
+    COMPONENT* u1 = nullptr;
+    COMPONENT* j[6] = {};
+    POINT base{0, 0};
+    int32_t step = 0;
+
+    PADREC* pin(COMPONENT* c, int i) const { return &c->pins[i]; }
+    POINT at(COMPONENT* c, int i) const { return pin(c, i)->centre(); }
+
+    void build(const std::string& netlist_path) {
+        step = 10 * std::max(pcb_editor.snap_grid, 2540);
+        BOX used;
+        if (!object_list.bounds(0, used)) used = BOX(0, 0, 0, 0);
+        base = POINT{(used.x2 / step + 4) * step, (used.y1 / step + 2) * step};
+        make_package("PK_G2", {{0, 0}, {0, step}});
+        make_package("PK_P1", {{0, 0}});
+        auto place = [&](const char* reference, const char* package, int dx, int dy) {
+            auto* c = new COMPONENT(
+                reference, "", static_cast<PACKAGE*>(package_cache.get(package, nullptr, 0)),
+                LAYERSET(LAYER_TOP_SILK), TRANSFORM{base.x + dx * step, base.y + dy * step, 0, 0});
+            c->attach();
+            return c;
+        };
+        u1 = place("QA1", "PK_G2", 0, 0);
+        j[1] = place("KP1", "PK_P1", 3, 0);
+        j[2] = place("KP2", "PK_P1", 3, 1);
+        j[3] = place("KP3", "PK_P1", 0, 3);
+        j[4] = place("KP4", "PK_P1", 3, 3);
+        j[5] = place("KP5", "PK_P1", 3, 5);
+        const std::string text = "*PARTLIST 7\n"
+                                 "QA1,BUF,BUF2,PACKAGE=PK_G2\n"
+                                 "KP1,CON,PIN,PACKAGE=PK_P1\n"
+                                 "KP2,CON,PIN,PACKAGE=PK_P1\n"
+                                 "KP3,CON,PIN,PACKAGE=PK_P1\n"
+                                 "KP4,CON,PIN,PACKAGE=PK_P1\n"
+                                 "KP5,CON,PIN,PACKAGE=PK_P1\n"
+                                 "RZ9,RES,1K,PACKAGE=PK_P1\n"
+                                 "*NETLIST 2\n"
+                                 "X,2\nQA1,IO,1\nKP1,IO,1\n"
+                                 "Y,2\nQA1,IO,2\nKP2,IO,1\n"
+                                 "*GATES 1\n"
+                                 "BUF:1 A(1) B(2)\n";
+        std::ofstream(netlist_path) << text;
+        ASSERT_EQ(read_netlist_file(netlist_path.c_str()), 1);
+        const std::string::size_type dot = netlist_path.rfind('.');
+        pcb_editor.netlist_file.set_path(netlist_path.substr(0, dot).c_str(), "SDF");
+        BOX area(base.x - step, base.y - step, base.x + 4 * step, base.y + 6 * step);
+        pcb_editor.zoom_to_box(area, 0, 1);
+        pcb_editor.redraw_changes();
+    }
+};
+
+// The live connection between the two pins, or null.
+CONNECTION* connection_between(const PADREC* a, const PADREC* b) {
+    for (int32_t i = 0; i < connection_list.count(); ++i) {
+        CONNECTION* c = connection_list.at(i);
+        if (!c->is_gone() && c->has_end(a) && c->has_end(b)) return c;
+    }
+    return nullptr;
+}
+
+std::string status_text() {
+    return main_frame != nullptr && main_frame->status_bar != nullptr ? main_frame->status_bar->message()
+                                                                      : "";
+}
+
+} // namespace
+
+TEST_F(EditorRun, PickerModesShowTheirPanesAndTheTButtonsZoomAndTag) {
+    PICKBOARD board;
+    SELECTORPANE* pane = nullptr;
+    step([&] {
+        board.build(artifact("pickpanes.SDF"));
+        modes_toolbar_select(7);
+        post_command(0x100);
+    });
+    step([&] {
+        pane = pcb_editor.picker_pane;
+        ASSERT_EQ(pane, picker_panes.components);
+        EXPECT_EQ(pane->id(), PANE_PICK_COMPONENTS_ID);
+        EXPECT_TRUE(pane->shown());
+        ASSERT_GE(pane->select("QA1", 1), 0);
+        platform_test::inject_click(pane_button_point(*pane, 0));
+    });
+    wait_for([&] { return board.u1->tagged != 0; });
+    step([&] {
+        // Zoomed to the part with a margin round it.
+        EXPECT_TRUE(pcb_editor.last_zoom_box.contains(board.at(board.u1, 0)));
+        EXPECT_GT(pcb_editor.last_zoom_box.x2 - pcb_editor.last_zoom_box.x1, 2 * 2540000);
+        // A part that is not on the board.
+        ASSERT_GE(pane->select("RZ9", 1), 0);
+        platform_test::inject_click(pane_button_point(*pane, 0));
+    });
+    wait_for([&] { return status_text().find("RZ9") != std::string::npos; });
+    step([&] {
+        EXPECT_EQ(status_text(), "RZ9 is not placed.");
+        pcb_editor.untag_all();
+        modes_toolbar_select(6);
+        post_command(0x100);
+    });
+    step([&] {
+        pane = pcb_editor.picker_pane;
+        ASSERT_EQ(pane, picker_panes.nets);
+        EXPECT_EQ(pane->id(), PANE_PICK_NETS_ID);
+        EXPECT_TRUE(pane->shown());
+        EXPECT_FALSE(picker_panes.components->shown());
+        ASSERT_GE(pane->select("X", 1), 0);
+        platform_test::inject_click(pane_button_point(*pane, 0));
+    });
+    wait_for([&] { return board.pin(board.j[1], 0)->is_tagged(); });
+    step([&] {
+        // Net X's pins, not net Y's.
+        EXPECT_TRUE(board.pin(board.u1, 0)->is_tagged());
+        EXPECT_FALSE(board.pin(board.u1, 1)->is_tagged());
+        EXPECT_FALSE(board.pin(board.j[2], 0)->is_tagged());
+        pcb_editor.untag_all();
+        modes_toolbar_select(5);
+        post_command(0x100);
+    });
+    CONNECTION* y = nullptr;
+    step([&] {
+        ASSERT_EQ(pcb_editor.picker_pane, picker_panes.nets);
+        y = connection_between(board.pin(board.u1, 1), board.pin(board.j[2], 0));
+        ASSERT_NE(y, nullptr);
+        EXPECT_EQ(y->kind(), CONNECTION_OPEN);
+        ASSERT_GE(picker_panes.nets->select("Y", 1), 0);
+        platform_test::inject_click(pane_button_point(*picker_panes.nets, 0));
+    });
+    wait_for([&] { return y->kind() == CONNECTION_TAGGED; });
+    step([&] {
+        CONNECTION* x = connection_between(board.pin(board.u1, 0), board.pin(board.j[1], 0));
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->kind(), CONNECTION_OPEN);
+        // Read-only: the components pane's button is disabled, the nets pane's is not.
+        pcb_editor.read_only = 1;
+        modes_toolbar_select(7);
+        post_command(0x100);
+    });
+    step([&] {
+        EXPECT_FALSE(IsWindowEnabled(picker_panes.components->buttons[0]->hwnd));
+        modes_toolbar_select(6);
+        post_command(0x100);
+    });
+    step([&] {
+        EXPECT_TRUE(IsWindowEnabled(picker_panes.nets->buttons[0]->hwnd));
+        pcb_editor.read_only = 0;
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickpanes")), 0);
+}
+
+TEST_F(EditorRun, TheRatsnestModeTagsDeletesAddsAndMovesConnections) {
+    PICKBOARD board;
+    PADREC *u1a = nullptr, *j1 = nullptr, *j3 = nullptr;
+    POINT pin_a{0, 0}, pin_b{0, 0};
+    step([&] {
+        board.build(artifact("pickratsnest.SDF"));
+        u1a = board.pin(board.u1, 0);
+        j1 = board.pin(board.j[1], 0);
+        j3 = board.pin(board.j[3], 0);
+        modes_toolbar_select(5);
+        post_command(0x100);
+    });
+    step([&] {
+        ASSERT_NE(connection_between(u1a, j1), nullptr);
+        // The first right click tags the pin's connection.
+        click_board(j1->centre(), WM_RBUTTONDOWN);
+    });
+    step([&] {
+        ASSERT_NE(connection_between(u1a, j1), nullptr);
+        EXPECT_EQ(connection_between(u1a, j1)->kind(), CONNECTION_TAGGED);
+        // A tagged connection of a named net cannot be carried to another pin.
+        click_board(j1->centre());
+        click_board(j3->centre());
+    });
+    step([&] {
+        EXPECT_EQ(status_text(), "The connection belongs to a named net and cannot be moved to another pin.");
+        EXPECT_NE(connection_between(u1a, j1), nullptr);
+        EXPECT_EQ(j3->net, nullptr);
+        // Now all of the pin's connections are tagged: the next right click deletes them.
+        click_board(j1->centre(), WM_RBUTTONDOWN);
+    });
+    step([&] {
+        // The line goes; a user-named net keeps its pins.
+        EXPECT_EQ(connection_between(u1a, j1), nullptr);
+        EXPECT_EQ(u1a->net, j1->net);
+        pin_a = u1a->centre();
+        pin_b = j1->centre();
+        post_command(0x41); // undo
+    });
+    step([&] {
+        // Undo rebuilds the board: the pins are found again by place.
+        PADREC* a = object_list.pin_at(LAYERSET(0xFFFFFFFFu), pin_a.x, pin_a.y);
+        PADREC* b = object_list.pin_at(LAYERSET(0xFFFFFFFFu), pin_b.x, pin_b.y);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->net, b->net);
+        EXPECT_NE(connection_between(a, b), nullptr);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickratsnest")), 0);
+}
+
+TEST_F(EditorRun, TheRatsnestModeJoinsTwoPinsWithARubberBandAndCarriesTheConnection) {
+    PICKBOARD board;
+    PADREC *j3 = nullptr, *j4 = nullptr, *j5 = nullptr;
+    step([&] {
+        board.build(artifact("pickjoin.SDF"));
+        j3 = board.pin(board.j[3], 0);
+        j4 = board.pin(board.j[4], 0);
+        j5 = board.pin(board.j[5], 0);
+        modes_toolbar_select(5);
+        post_command(0x100);
+    });
+    step([&] {
+        EXPECT_EQ(j3->net, nullptr);
+        // A click on J3 starts the band; the click on J4 ends it.
+        click_board(j3->centre());
+        click_board(j4->centre());
+    });
+    step([&] {
+        ASSERT_NE(j3->net, nullptr);
+        EXPECT_EQ(j3->net, j4->net);
+        EXPECT_TRUE(net_is_unnamed(j3->net));
+        pcb_editor.redraw_changes();
+        ASSERT_NE(connection_between(j3, j4), nullptr);
+        // Tagged, the connection is carried from J4 to J5.
+        click_board(j4->centre(), WM_RBUTTONDOWN);
+    });
+    step([&] {
+        ASSERT_NE(connection_between(j3, j4), nullptr);
+        EXPECT_EQ(connection_between(j3, j4)->kind(), CONNECTION_TAGGED);
+        click_board(j4->centre());
+        click_board(j5->centre());
+    });
+    step([&] {
+        pcb_editor.redraw_changes();
+        EXPECT_EQ(connection_between(j3, j4), nullptr);
+        EXPECT_NE(j3->net, nullptr);
+        EXPECT_EQ(j3->net, j5->net);
+        EXPECT_NE(j4->net, j3->net);
+        EXPECT_NE(connection_between(j3, j5), nullptr);
+        // The hover text names the pin under the pointer.
+        char text[200];
+        EXPECT_EQ(picker_hover_text(pcb_editor, j5->centre(), text, sizeof text), 1);
+        EXPECT_NE(std::string(text).find("KP5"), std::string::npos) << text;
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickjoin")), 0);
+}
