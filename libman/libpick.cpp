@@ -16,6 +16,7 @@
 #include "libman/libmanager.h"
 #include "libman/libpicktarget.h"
 #include "libman/ordernames.h"
+#include "libman/pickform.h"
 #include "platform/winctl.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
@@ -37,16 +38,6 @@ struct PICKSTATE {
     bool suffixes_shown = false;
 };
 PICKSTATE state;
-
-HWND item(FORM* form, const char* name) {
-    DLGCONTROL* c = form->control_by_name(name);
-    return c != nullptr ? c->hwnd : nullptr;
-}
-
-int item_id(FORM* form, const char* name) {
-    DLGCONTROL* c = form->control_by_name(name);
-    return c != nullptr ? c->id() : -1;
-}
 
 std::string list_text(HWND list, int row) {
     if (list == nullptr || row < 0) return {};
@@ -79,7 +70,7 @@ void layout(FORM* form);
 
 // The part list from the chosen library and the suffixes selected.
 void refill_parts(FORM* form) {
-    HWND parts = item(form, "OBJLIST"), ext = item(form, "EXTLIST");
+    HWND parts = pick_control(form, "OBJLIST"), ext = pick_control(form, "EXTLIST");
     std::vector<bool> shown(state.suffixes.size(), true);
     if (ext != nullptr && state.suffixes_shown)
         for (size_t i = 0; i < state.suffixes.size(); ++i) {
@@ -116,13 +107,13 @@ void refill_parts(FORM* form) {
     SendMessage(parts, LB_SETCURSEL, 0, 0);
     const std::string first = list_text(parts, 0);
     state.current = first.empty() ? std::string() : state.prefix + first;
-    if (HWND caption = item(form, "BSRCAPN")) SetWindowText(caption, state.current.c_str());
-    if (HWND preview = item(form, "PREVIEW")) InvalidateRect(preview, nullptr, TRUE);
+    if (HWND caption = pick_control(form, "BSRCAPN")) SetWindowText(caption, state.current.c_str());
+    if (HWND preview = pick_control(form, "PREVIEW")) InvalidateRect(preview, nullptr, TRUE);
 }
 
 // A library chosen in the library list.
 void choose_library(FORM* form) {
-    HWND libs = item(form, "LIBLIST");
+    HWND libs = pick_control(form, "LIBLIST");
     const int row = libs != nullptr ? static_cast<int>(SendMessage(libs, LB_GETCURSEL, 0, 0)) : -1;
     const LIBSET* set = set_of();
     state.library = nullptr;
@@ -133,7 +124,7 @@ void choose_library(FORM* form) {
     }
     state.suffixes = state.library != nullptr ? library_suffixes(*state.library, state.prefix)
                                               : std::vector<std::string>{"Normal"};
-    HWND ext = item(form, "EXTLIST");
+    HWND ext = pick_control(form, "EXTLIST");
     state.suffixes_shown = ext != nullptr && state.suffixes.size() >= 2;
     if (ext != nullptr) {
         SendMessage(ext, LB_RESETCONTENT, 0, 0);
@@ -143,7 +134,7 @@ void choose_library(FORM* form) {
             SendMessage(ext, LB_SETSEL, on ? TRUE : FALSE, static_cast<LPARAM>(i));
         }
         ShowWindow(ext, state.suffixes_shown ? SW_SHOW : SW_HIDE);
-        if (HWND caption = item(form, "EXTCAPN"))
+        if (HWND caption = pick_control(form, "EXTCAPN"))
             ShowWindow(caption, state.suffixes_shown ? SW_SHOW : SW_HIDE);
     }
     layout(form);
@@ -151,7 +142,7 @@ void choose_library(FORM* form) {
 }
 
 void fill_libraries(FORM* form) {
-    HWND libs = item(form, "LIBLIST");
+    HWND libs = pick_control(form, "LIBLIST");
     const LIBSET* set = set_of();
     if (libs == nullptr || set == nullptr) return;
     SendMessage(libs, LB_RESETCONTENT, 0, 0);
@@ -168,7 +159,7 @@ void fill_libraries(FORM* form) {
 }
 
 void pick_current(FORM* form) {
-    HWND parts = item(form, "OBJLIST");
+    HWND parts = pick_control(form, "OBJLIST");
     const int row = parts != nullptr ? static_cast<int>(SendMessage(parts, LB_GETCURSEL, 0, 0)) : -1;
     if (row < 0 || state.pane == nullptr || state.library == nullptr) return;
     const std::string name = state.prefix + list_text(parts, row);
@@ -200,7 +191,7 @@ void order_libraries(FORM* form) {
 }
 
 void paint_preview(FORM* form) {
-    HWND preview = item(form, "PREVIEW");
+    HWND preview = pick_control(form, "PREVIEW");
     if (preview == nullptr) return;
     const std::string& name = state.current;
     if (name.size() > 1 && name.front() == '[' && name.back() == ']') {
@@ -241,18 +232,18 @@ void layout(FORM* form) {
     const int ext_w = state.suffixes_shown ? std::max(100, W * 15 / 100) : 0;
     const int lib_w = state.suffixes_shown ? left_w - ext_w - GAP : left_w;
     int y = GAP;
-    place(item(form, "LIBCAPN"), GAP, y, lib_w, caption);
-    place(item(form, "EXTCAPN"), GAP + lib_w + GAP, y, ext_w, caption);
+    place(pick_control(form, "LIBCAPN"), GAP, y, lib_w, caption);
+    place(pick_control(form, "EXTCAPN"), GAP + lib_w + GAP, y, ext_w, caption);
     y += caption;
-    place(item(form, "LIBLIST"), GAP, y, lib_w, top_h);
-    place(item(form, "EXTLIST"), GAP + lib_w + GAP, y, ext_w, top_h);
+    place(pick_control(form, "LIBLIST"), GAP, y, lib_w, top_h);
+    place(pick_control(form, "EXTLIST"), GAP + lib_w + GAP, y, ext_w, top_h);
     y += top_h + GAP;
-    place(item(form, "OBJCAPN"), GAP, y, left_w, caption);
+    place(pick_control(form, "OBJCAPN"), GAP, y, left_w, caption);
     y += caption;
-    place(item(form, "OBJLIST"), GAP, y, left_w, H - y - GAP);
+    place(pick_control(form, "OBJLIST"), GAP, y, left_w, H - y - GAP);
     const int px = GAP + left_w + GAP;
-    place(item(form, "BSRCAPN"), px, GAP, preview_w, caption);
-    place(item(form, "PREVIEW"), px, GAP + caption, preview_w, H - caption - 2 * GAP);
+    place(pick_control(form, "BSRCAPN"), px, GAP, preview_w, caption);
+    place(pick_control(form, "PREVIEW"), px, GAP + caption, preview_w, H - caption - 2 * GAP);
 }
 
 } // namespace
@@ -291,13 +282,11 @@ int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     switch (message) {
     case DM_INITIALISE: {
         state = PICKSTATE{};
-        FORMVARIABLE pane, cache;
-        const char* text = nullptr;
-        if (form->args.take_array(pane, 1, "pane")) state.pane = static_cast<LIBPICKTARGET*>(pane.pointer);
-        if (form->args.take_array(cache, 1, "part cache"))
-            state.cache = static_cast<LIBCACHE*>(cache.pointer);
-        if (form->args.take_text(text, "prefix") && text != nullptr) state.prefix = text;
-        if (form->args.take_text(text, "settings") && text != nullptr) state.key = text;
+        const PICKARGUMENTS arguments = take_pick_arguments(form);
+        state.pane = arguments.pane;
+        state.cache = arguments.cache;
+        state.prefix = arguments.prefix;
+        state.key = arguments.key;
         if (auto* parts = dynamic_cast<SELECTOR*>(form->control_by_name("OBJLIST")))
             parts->flags |= CTL_OFFER_KEYS | CTL_d;
         if (auto* libs = dynamic_cast<SELECTOR*>(form->control_by_name("LIBLIST")))
@@ -313,38 +302,39 @@ int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     }
     case DM_LBSELCHANGE: {
         const int id = static_cast<int>(wparam);
-        if (id == item_id(form, "LIBLIST")) {
+        if (id == pick_control_id(form, "LIBLIST")) {
             choose_library(form);
-        } else if (id == item_id(form, "EXTLIST")) {
+        } else if (id == pick_control_id(form, "EXTLIST")) {
             refill_parts(form);
-        } else if (id == item_id(form, "OBJLIST")) {
-            HWND parts = item(form, "OBJLIST");
+        } else if (id == pick_control_id(form, "OBJLIST")) {
+            HWND parts = pick_control(form, "OBJLIST");
             const std::string name =
                 list_text(parts, static_cast<int>(SendMessage(parts, LB_GETCURSEL, 0, 0)));
             state.current = name.empty() ? std::string() : state.prefix + name;
-            if (HWND caption = item(form, "BSRCAPN")) SetWindowText(caption, state.current.c_str());
+            if (HWND caption = pick_control(form, "BSRCAPN")) SetWindowText(caption, state.current.c_str());
             paint_preview(form);
         }
         return 0;
     }
     case DM_LBDBLCLK:
-        if (static_cast<int>(wparam) == item_id(form, "OBJLIST")) pick_current(form);
+        if (static_cast<int>(wparam) == pick_control_id(form, "OBJLIST")) pick_current(form);
         return 0;
     case DM_LBKEYUP: {
         const int key = static_cast<int>(HIWORD(wparam)), id = static_cast<int>(LOWORD(wparam));
-        if (key == VK_RETURN && (id == item_id(form, "OBJLIST") || id == item_id(form, "LIBLIST"))) {
+        if (key == VK_RETURN &&
+            (id == pick_control_id(form, "OBJLIST") || id == pick_control_id(form, "LIBLIST"))) {
             pick_current(form);
             return 1;
         }
-        if (key == VK_ADD_KEY && id == item_id(form, "OBJLIST") && GetKeyState(VK_CONTROL) < 0) {
+        if (key == VK_ADD_KEY && id == pick_control_id(form, "OBJLIST") && GetKeyState(VK_CONTROL) < 0) {
             pick_all(form);
             return 1;
         }
         return 0;
     }
     case DM_STATICPAINT:
-        if (reinterpret_cast<HWND>(lparam) == item(form, "PREVIEW") ||
-            static_cast<int>(wparam) == item_id(form, "PREVIEW"))
+        if (reinterpret_cast<HWND>(lparam) == pick_control(form, "PREVIEW") ||
+            static_cast<int>(wparam) == pick_control_id(form, "PREVIEW"))
             paint_preview(form);
         return 1;
     case WM_SYSCOMMAND:
@@ -359,13 +349,8 @@ int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     case WM_SIZE:
         layout(form);
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-        if (info == nullptr) return 0;
-        info->ptMinTrackSize.x = 484;
-        info->ptMinTrackSize.y = 256;
-        return 1;
-    }
+    case WM_GETMINMAXINFO:
+        return answer_min_track_size(lparam, 484, 256);
     case DM_SUSPEND:
         return 0;
     case DM_CLOSE:
@@ -379,10 +364,43 @@ int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     }
 }
 
+HWND pick_control(FORM* form, const char* name) {
+    DLGCONTROL* c = form->control_by_name(name);
+    return c != nullptr ? c->hwnd : nullptr;
+}
+
+int pick_control_id(FORM* form, const char* name) {
+    DLGCONTROL* c = form->control_by_name(name);
+    return c != nullptr ? c->id() : -1;
+}
+
+PICKARGUMENTS take_pick_arguments(FORM* form) {
+    PICKARGUMENTS out;
+    FORMVARIABLE pane, cache;
+    const char* text = nullptr;
+    if (form->args.take_array(pane, 1, "pane")) out.pane = static_cast<LIBPICKTARGET*>(pane.pointer);
+    if (form->args.take_array(cache, 1, "part cache")) out.cache = static_cast<LIBCACHE*>(cache.pointer);
+    if (form->args.take_text(text, "prefix") && text != nullptr) out.prefix = text;
+    if (form->args.take_text(text, "settings") && text != nullptr) out.key = text;
+    if (!form->args.at_end() && form->args.take_text(text, "keywords") && text != nullptr)
+        out.keywords = text;
+    return out;
+}
+
+int answer_min_track_size(LPARAM lparam, int width, int height) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+    if (info == nullptr) return 0;
+    info->ptMinTrackSize.x = width;
+    info->ptMinTrackSize.y = height;
+    return 1;
+}
+
 void register_libman_forms() {
     register_form_callback("LIB_PICK", library_pick_callback);
     register_form_callback("LIB_DVCPICK", library_pick_callback);
     register_form_callback("LIB_NUVOPICK", library_pick_callback);
+    register_form_callback("LIB_NEWDVCPICK", keyword_pick_callback);
+    register_form_callback("LIB_NEWPKGPICK", keyword_pick_callback);
     register_form_callback("lb_pick", library_browser_callback);
     register_form_callback("lb_mpf", classify_part_callback);
 }

@@ -25,6 +25,11 @@ std::string name_suffix(const char* name);
 // path of the form (text).
 int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The callback of "LIB_NEWDVCPICK" and "LIB_NEWPKGPICK": keywords (searched once typing pauses,
+// at once on Enter) and filters over every library of the set. Arguments at DM_INITIALISE: the
+// pane, the part cache, one not used, the settings key path and the initial keywords.
+int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
+
 // The callbacks of library management's forms that others open by name (the picker panes' pick
 // forms, the library browser, the package naming form).
 void register_libman_forms();

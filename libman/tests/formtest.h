@@ -68,6 +68,17 @@ inline std::vector<std::string> list_rows(HWND list) {
     }
     return rows;
 }
+// The rows of a combo box.
+inline std::vector<std::string> combo_rows(HWND combo) {
+    std::vector<std::string> rows;
+    const LRESULT n = SendMessage(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char text[256] = "";
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
 inline std::vector<int> list_selection(HWND list) {
     std::vector<int> rows;
     const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);

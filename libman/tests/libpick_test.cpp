@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/registry.h"
+#include "forms/combobox.h"
 #include "forms/form.h"
 #include "forms/selector.h"
 #include "layout/libcache.h"
@@ -133,4 +134,120 @@ TEST_F(PICKFORM, TheLibrariesSuffixesAndPartsAreListedAndEachPickGoesToThePane) 
     settings_get_string("Pick Test Settings", "First Library", first, sizeof first);
     EXPECT_STREQ(first, "right") << "remembered for the next opening";
     EXPECT_EQ(settings_get_int("Pick Test Settings", "HV", 1), 0);
+}
+
+namespace {
+
+class SEARCHFORM : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(start_forms_toolkit());
+        register_libman_forms();
+        folder = scratch_subdir("searchform");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        old_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        registry_open_file((folder + "/QUOR.DAT").c_str());
+        write_new_library(folder + "/index.lib", package_type, 0, 20);
+        set.scan(folder.c_str(), package_type);
+        ASSERT_EQ(set.search_count(), 1);
+        LIBRARY& library = set.search(0)->library;
+        struct PART {
+            const char* name;
+            const char* properties;
+        } parts[] = {
+            {"SN7400", "*INDEX\nCAT=IC\nTYPE=DIP\nDESC=Quad NAND gate\n"},
+            {"SN7402", "*INDEX\nCAT=IC\nTYPE=DIP\nDESC=Quad NOR gate\n"},
+            {"R0805", "*INDEX\nCAT=Passive\nTYPE=SMD\nDESC=Chip resistor\n"},
+            {"LOOSE", ""},
+        };
+        for (const PART& p : parts)
+            library.add(p.name, make_block(p.name, p.properties).data());
+        steps.install();
+    }
+    void TearDown() override {
+        set.close();
+        registry_close();
+        std::filesystem::current_path(old_folder);
+    }
+    void run_form() {
+        LIBPICKTARGET* target = &pane;
+        LIBCACHE* part_cache = &cache;
+        const FORMARG items[] = {FORMARG(target), FORMARG(part_cache), FORMARG(""),
+                                 FORMARG("Search Test Settings"), FORMARG("")};
+        FORM form(nullptr, "LIB_NEWPKGPICK", 0, nullptr, FORMARGLIST{});
+        ASSERT_NE(form.hwnd, nullptr);
+        form.run(FORMARGLIST{items, 5});
+    }
+    static HWND control(FORM& form, const char* name) { return form.control_by_name(name)->hwnd; }
+    static void keywords(FORM& form, const char* text, bool enter) {
+        HWND edit = control(form, "KWDS");
+        SetWindowText(edit, text);
+        SendMessage(form.hwnd, DM_TEXTCHANGED, static_cast<WPARAM>(GetDlgCtrlID(edit)), 0);
+        if (enter) SendMessage(form.hwnd, DM_CHAR, MAKEWPARAM(GetDlgCtrlID(edit), VK_RETURN), 0);
+    }
+    static NAMES rows(FORM& form) {
+        NAMES names;
+        for (const std::string& row : list_rows(control(form, "RES")))
+            names.push_back(row.substr(0, row.find('\t')));
+        return names;
+    }
+    static std::string caption(FORM& form) { return window_text(control(form, "RESTEXT")); }
+
+    LIBMANLOG log;
+    FORMSTEPS steps;
+    std::string folder;
+    std::filesystem::path old_folder;
+    LIBSET set{10, 1};
+    LIBCACHE cache{10, PACKAGE::create, &set};
+    PANE pane;
+};
+
+} // namespace
+
+TEST_F(SEARCHFORM, KeywordsAndFiltersFindPartsAndTooManyResultsListNothing) {
+    struct SEEN {
+        std::string caption;
+        NAMES rows;
+    };
+    std::vector<SEEN> seen;
+    NAMES categories;
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        seen.push_back({caption(form), rows(form)}); // no criteria
+        categories = combo_rows(control(form, "CAT"));
+        keywords(form, "quad", false);
+        seen.push_back({caption(form), rows(form)}); // typing: not searched yet
+        keywords(form, "quad", true);
+        seen.push_back({caption(form), rows(form)});
+        keywords(form, "zzz", true);
+        seen.push_back({caption(form), rows(form)});
+        settings_set_int("Search Test Settings", "Maximum Results", 2);
+        keywords(form, "gate", true);
+        seen.push_back({caption(form), rows(form)});
+        settings_set_int("Search Test Settings", "Maximum Results", 1000);
+        keywords(form, "", true);
+        HWND cat = control(form, "CAT");
+        SendMessage(cat, CB_SETCURSEL, 3, 0); // Passive
+        SendMessage(form.hwnd, DM_CBSELCHANGE, static_cast<WPARAM>(GetDlgCtrlID(cat)), 0);
+        seen.push_back({caption(form), rows(form)});
+        EXPECT_TRUE(enabled(form, IDOK)) << "the only result is selected";
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    run_form();
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].caption, "&Results:");
+    EXPECT_EQ(seen[0].rows, (NAMES{"Type keywords or choose a filter to search."}));
+    EXPECT_EQ(categories, (NAMES{"(All categories)", "(Unclassified)", "IC", "Passive"}));
+    EXPECT_EQ(seen[1].caption, "&Results:") << "the search waits for a pause in typing";
+    EXPECT_EQ(seen[2].caption, "&Results (2):");
+    EXPECT_EQ(seen[2].rows, (NAMES{"SN7400", "SN7402"}));
+    EXPECT_EQ(seen[3].caption, "&Results (None):");
+    EXPECT_EQ(seen[3].rows, (NAMES{"No part matches."}));
+    EXPECT_EQ(seen[4].caption, "&Results (Too Many):");
+    EXPECT_EQ(seen[4].rows, (NAMES{"Too many parts match: add keywords or filters."}));
+    EXPECT_EQ(seen[5].caption, "&Results (1):");
+    EXPECT_EQ(seen[5].rows, (NAMES{"R0805"}));
+    EXPECT_EQ(pane.picks, (NAMES{"R0805"}));
+    EXPECT_EQ(pane.ended, 1);
 }

@@ -39,17 +39,6 @@ LRESULT listener_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProc(window, message, wparam, lparam);
 }
 
-NAMES combo_rows(HWND combo) {
-    NAMES rows;
-    const LRESULT n = SendMessage(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        char text[256] = "";
-        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        rows.emplace_back(text);
-    }
-    return rows;
-}
-
 class MAKEPART : public BOARD {
 protected:
     void SetUp() override {
