@@ -144,9 +144,15 @@ public:
     void autosave_reset() override { ::autosave_reset(); }
     // A file too old to hold text styles: until the text style form exists the design takes
     // the styles it has, so that every object draws in its styles.
-    void run_text_style_setup() override { apply_text_styles(); }
+    // A design without text styles of its own takes the stored ones; one with them gives theirs
+    // to the preferences. Either way every label is refreshed.
+    void run_text_style_setup() override {
+        text_styles_from_preferences();
+        LAYOUTHOOKS::apply_text_styles();
+    }
     void apply_text_styles() override {
         init_default_styles();
+        text_styles_to_preferences();
         LAYOUTHOOKS::apply_text_styles();
     }
     // The design goes: the reports of the checks with it (their markers are the design's).

@@ -254,6 +254,8 @@ void read_sections() {
             layer_set_name(layer, name);
     }
     load_layer_settings();
+    char probe[FONT_FIELD] = "";
+    preference_fonts.stored = settings_get_string("Fonts", "Part Reference", probe, sizeof probe) > 1;
     read_font("Part Reference", preference_fonts.part_reference);
     read_font("Part Value", preference_fonts.part_value);
     read_font("Graphics", preference_fonts.graphics);
@@ -301,6 +303,54 @@ int read_preferences(const char*, int skip) {
     }
     apply_block();
     return read_this_run;
+}
+
+namespace {
+
+struct TEXTGROUP {
+    const char* style;
+    int at; // height, then width
+    std::string PREFFONTS::*font;
+};
+const TEXTGROUP text_groups[] = {
+    {"PART REFERENCE", PREFS_REFERENCE_TEXT, &PREFFONTS::part_reference},
+    {"PART VALUE", PREFS_VALUE_TEXT, &PREFFONTS::part_value},
+    {"DEFAULT", PREFS_OTHER_TEXT, &PREFFONTS::graphics},
+};
+
+} // namespace
+
+void text_styles_from_preferences() {
+    init_default_styles();
+    const uint8_t* b = live().bytes.data();
+    for (const TEXTGROUP& g : text_groups) {
+        NAMEDTEXTSTYLE* entry = text_styles.find_name(g.style);
+        if (entry == nullptr) continue;
+        TEXTSTYLE& s = entry->style;
+        if (preference_fonts.stored) {
+            s.store_font((preference_fonts.*g.font).c_str());
+            s.classify_font();
+        }
+        if (get32(b, g.at) > 0) s.height = get32(b, g.at);
+        if (get32(b, g.at + 4) > 0) s.width = get32(b, g.at + 4);
+    }
+    const int32_t width = get32(b, PREFS_GRAPHIC_WIDTH);
+    for (int32_t i = 0; i < 2 && i < graphic_styles.count() && width >= 0; ++i)
+        graphic_styles[i]->style.set_width(width, 1);
+}
+
+void text_styles_to_preferences() {
+    uint8_t* b = live().bytes.data();
+    for (const TEXTGROUP& g : text_groups) {
+        const NAMEDTEXTSTYLE* entry = text_styles.find_name(g.style);
+        if (entry == nullptr) continue;
+        const TEXTSTYLE& s = entry->style;
+        put32(b, g.at, s.height);
+        put32(b, g.at + 4, s.width);
+        preference_fonts.*g.font = s.font;
+    }
+    if (graphic_styles.count() > 0) put32(b, PREFS_GRAPHIC_WIDTH, graphic_styles[0]->style.width);
+    preference_fonts.stored = true;
 }
 
 void scan_part_libraries() {

@@ -28,8 +28,25 @@ struct PREFFONTS {
     std::string part_reference = "Vector Font", part_value = "Vector Font", graphics = "Vector Font";
     std::string pin_number = "Arial";
     uint32_t pin_number_flags = 0;
+    bool stored = false; // read from the settings or taken from the styles: the styles follow it
 };
 extern PREFFONTS preference_fonts;
+
+// Offsets of the text group: part reference and part value height, width and shown flag, other
+// text height and width, the default graphic line width.
+enum : int {
+    PREFS_REFERENCE_TEXT = 84, // height, width, flag
+    PREFS_VALUE_TEXT = 96,     // height, width, flag
+    PREFS_OTHER_TEXT = 148,    // height, width
+    PREFS_GRAPHIC_WIDTH = 192,
+};
+// The stored text sizes (and fonts, once stored) put into the default text styles (PART REFERENCE,
+// PART VALUE, DEFAULT) and the graphic width into the first two graphic styles (start-up, and a
+// design that brings no text styles).
+void text_styles_from_preferences();
+// The other way: the current styles' sizes and fonts into the preferences (a design that
+// brings its own text styles, and the text style form).
+void text_styles_to_preferences();
 // The stored preferences, unless skip is set (the switches "/r", "/R", "/m", "/M"); 1 when read.
 int read_preferences(const char* program_path, int skip);
 // Whether the stored preferences were read this run.

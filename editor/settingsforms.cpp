@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/fontlist.h"
 #include "core/layerset.h"
 #include "core/registry.h"
+#include "core/stringlist.h"
 #include "core/usermsg.h"
 #include "editor/commands.h"
 #include "editor/framewindow.h"
@@ -19,16 +21,20 @@
 #include "editor/statusbar.h"
 #include "editor/views.h"
 #include "forms/alert.h"
+#include "forms/combobox.h"
 #include "forms/dlgcontrol.h"
 #include "forms/formcallbacks.h"
 #include "forms/formopen.h"
 #include "forms/numedit.h"
 #include "layout/connectionlist.h"
 #include "layout/designsettings.h"
+#include "layout/designstyles.h"
 #include "layout/layouthooks.h"
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
+#include "output/namedgstyle.h"
+#include "output/namedtextstyle.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -272,6 +278,67 @@ int colours() {
     return 0;
 }
 
+// ---- 0x9a the text styles ----
+constexpr const char* const TEXT_ROWS[3][3] = {
+    {"REFF", "REFW", "PART REFERENCE"}, {"VALF", "VALW", "PART VALUE"}, {"TXTF", "TXTW", "DEFAULT"}};
+
+int text_style_form_callback(FORM* form, UINT message, WPARAM, LPARAM) {
+    if (message != DM_INITIALISE && message != DM_CBSELCHANGE) return 0;
+    // The width is the vector font's (the first of the list) only.
+    for (const auto& row : TEXT_ROWS) {
+        const LRESULT at = SendMessage(named(form, row[0]), CB_GETCURSEL, 0, 0);
+        if (HWND width = named(form, row[1])) ShowWindow(width, at == 0 ? SW_SHOW : SW_HIDE);
+    }
+    return 0;
+}
+
+int text_styles_form() {
+    std::vector<std::string> fonts = {VECTOR_FONT_NAME};
+    STRINGLIST installed;
+    enum_fonts(installed, 0);
+    for (int32_t i = 0; i < installed.count(); ++i)
+        if (std::strcmp(installed[i], VECTOR_FONT_NAME) != 0) fonts.push_back(installed[i]);
+    std::vector<const char*> items;
+    for (const std::string& f : fonts)
+        items.push_back(f.c_str());
+    const int32_t count = static_cast<int32_t>(items.size());
+    init_default_styles();
+    char font[3][TEXTSTYLE::FONT_SIZE] = {};
+    int32_t height[3] = {}, width[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (const NAMEDTEXTSTYLE* e = text_styles.find_name(TEXT_ROWS[i][2])) {
+            std::snprintf(font[i], sizeof font[i], "%s",
+                          (e->style.flags & TEXTSTYLE::VECTOR) ? VECTOR_FONT_NAME : e->style.font);
+            height[i] = e->style.height;
+            width[i] = e->style.width;
+        }
+    int32_t graphic_width = graphic_styles.count() > 0 ? graphic_styles[0]->style.width : 0;
+    std::vector<FORMARG> args;
+    for (int i = 0; i < 3; ++i) {
+        args.push_back(FORMARG(font[i]));
+        args.push_back(form_items(items.data(), items.size() * sizeof(const char*)));
+        args.push_back(FORMARG(count));
+        args.push_back(FORMARG(&height[i]));
+        args.push_back(FORMARG(&width[i]));
+    }
+    args.push_back(FORMARG(&graphic_width));
+    if (!accepted(form_open_list("cfg_tcf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    for (int i = 0; i < 3; ++i) {
+        NAMEDTEXTSTYLE* e = text_styles.find_name(TEXT_ROWS[i][2]);
+        if (e == nullptr) continue;
+        e->style.store_font(font[i]);
+        e->style.classify_font();
+        if (height[i] > 0) e->style.height = height[i];
+        if (width[i] > 0) e->style.width = width[i];
+    }
+    for (int32_t i = 0; i < 2 && i < graphic_styles.count() && graphic_width >= 0; ++i)
+        graphic_styles[i]->style.set_width(graphic_width, 1);
+    // Every label follows, and the preferences take the styles.
+    layout_hooks()->apply_text_styles();
+    repaint_views();
+    return 1;
+}
+
 } // namespace
 
 int set_work_area_size(PCBEDITOR& editor, int32_t width, int32_t height) {
@@ -322,6 +389,8 @@ int cmd_settings_form(PCBEDITOR& editor) {
         return environment();
     case 0x97:
         return paths(editor);
+    case 0x9a:
+        return text_styles_form();
     case 0x9b:
         return work_area(editor);
     case 0x9d:
@@ -335,6 +404,7 @@ int cmd_settings_form(PCBEDITOR& editor) {
 
 void register_settings_form_callbacks() {
     static const FORMCALLBACKROW rows[] = {{"cfg_ecf", environment_form_callback},
-                                           {"cfg_paths", paths_form_callback}};
+                                           {"cfg_paths", paths_form_callback},
+                                           {"cfg_tcf", text_style_form_callback}};
     register_form_callbacks(rows, std::size(rows));
 }

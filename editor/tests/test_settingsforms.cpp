@@ -19,11 +19,14 @@
 #include "editorfixture.h"
 #include "forms/form.h"
 #include "layout/designsettings.h"
+#include "layout/designstyles.h"
 #include "layout/library.h"
 #include "layout/libset.h"
 #include "layout/package.h"
 #include "layout/strategy.h"
 #include "layout/symbol.h"
+#include "output/namedgstyle.h"
+#include "output/namedtextstyle.h"
 #include "platform/winbase.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -172,6 +175,26 @@ TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
         PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
     };
     script.handlers["cfg_ccf"] = [&](FORM& f) { PostMessage(f.hwnd, WM_COMMAND, IDOK, 0); };
+    bool vector_width_shown = false, other_font_width_hidden = true;
+    int fonts_offered = 0;
+    script.handlers["cfg_tcf"] = [&](FORM& f) {
+        HWND value_font = named(f, "VALF");
+        fonts_offered = static_cast<int>(SendMessage(value_font, CB_GETCOUNT, 0, 0));
+        SendMessage(value_font, CB_SETCURSEL, 0, 0);
+        SendMessage(f.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(value_font), CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(value_font));
+        vector_width_shown = IsWindowVisible(named(f, "VALW")) != FALSE;
+        if (fonts_offered > 1) {
+            SendMessage(value_font, CB_SETCURSEL, 1, 0);
+            SendMessage(f.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(value_font), CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(value_font));
+            other_font_width_hidden = IsWindowVisible(named(f, "VALW")) == FALSE;
+            SendMessage(value_font, CB_SETCURSEL, 0, 0);
+        }
+        SetWindowText(named(f, "REFH"), "100");
+        SetWindowText(named(f, "GWIDTH"), "12");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
     script.install();
     int32_t grid2 = 0, pair0 = -1, pair1 = -1, undo = 0, delay = 0;
     uint16_t frame_delay = 0;
@@ -181,9 +204,10 @@ TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
     BOX area{};
     int32_t stored_size = 0;
     uint32_t highlight_top = 0;
+    int32_t reference_height = 0, graphic_width = 0, stored_reference_height = 0, stored_graphic_width = -1;
     step([&] {
         preference_set32(PREFS_HIGHLIGHT_COLOUR, static_cast<int32_t>(0x55FFFFFFu));
-        for (uint32_t code : {0x94u, 0x95u, 0x96u, 0x97u, 0x9eu, 0x92u, 0x9bu, 0x91u})
+        for (uint32_t code : {0x94u, 0x95u, 0x96u, 0x97u, 0x9eu, 0x92u, 0x9bu, 0x91u, 0x9au})
             run_command(code);
         grid2 = preference_grid_step(1);
         pair0 = preference_layer_pair(0);
@@ -200,6 +224,11 @@ TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
         pad_rule = design_rule_defaults[CLEAR_PAD_PAD];
         if (STRATEGY* s = strategy_for_net(nullptr)) signal_rule = s->clearance[CLEAR_PAD_PAD];
         area = pcb_editor.work_area;
+        if (const NAMEDTEXTSTYLE* e = text_styles.find_name("PART REFERENCE"))
+            reference_height = e->style.height;
+        graphic_width = graphic_styles.count() > 0 ? graphic_styles[0]->style.width : -1;
+        stored_reference_height = preference_get32(PREFS_REFERENCE_TEXT);
+        stored_graphic_width = preference_get32(PREFS_GRAPHIC_WIDTH);
         highlight_top = static_cast<uint32_t>(preference_get32(PREFS_HIGHLIGHT_COLOUR)) >> 24;
         run_command(0x9d);
         stored_size = settings_value_size(nullptr, "Preferences");
@@ -236,6 +265,13 @@ TEST_F(EditorRun, TheSettingsFormsFeedTheirSettingsAndSavingStoresTheBlock) {
     EXPECT_EQ(area.y2 - area.y1, 4 * 2540000);
     EXPECT_EQ(highlight_top, 0x55u) << "the highlight colour keeps its top byte";
     EXPECT_EQ(stored_size, PREFS_SIZE);
+    EXPECT_GE(fonts_offered, 1);
+    EXPECT_TRUE(vector_width_shown);
+    EXPECT_TRUE(other_font_width_hidden) << "the width is the vector font's only";
+    EXPECT_EQ(reference_height, 100 * 2540);
+    EXPECT_EQ(stored_reference_height, 100 * 2540) << "the preferences take the styles";
+    EXPECT_GT(graphic_width, 0);
+    EXPECT_EQ(stored_graphic_width, graphic_width);
 }
 
 namespace {
