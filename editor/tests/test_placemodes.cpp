@@ -4,6 +4,7 @@
 // component form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -258,9 +259,10 @@ TEST_F(EditorRun, TheNewPadStyleFormAddsAStyleOfTheKindChosenAndAsksBeforeReplac
             char text[512] = "";
             GetDlgItemText(form.hwnd, 101, text, sizeof text); // the alert's text
             asked.push_back(text);
-            // No, the alert's second button.
-            PostMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(17, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(GetDlgItem(form.hwnd, 17)));
+            // No, the alert's second button (OK for a warning, which has one).
+            const int button = GetDlgItem(form.hwnd, 17) != nullptr ? 17 : 16;
+            PostMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(form.hwnd, button)));
             return;
         }
         if (name != "ed_npf") {
@@ -289,6 +291,13 @@ TEST_F(EditorRun, TheNewPadStyleFormAddsAStyleOfTheKindChosenAndAsksBeforeReplac
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(asked[0].find("Replace the pad style P9"), std::string::npos);
         EXPECT_EQ(pad_styles.count(), styles + 1);
+        // A polygonal pad with nothing tagged: no closed outline, no style.
+        typed = ENTRY{"PP", 301 + 6};
+        pcb_editor.untag_all();
+        EXPECT_EQ(new_pad_style_form(pcb_editor), 0);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_NE(asked[1].find("closed outline"), std::string::npos);
+        EXPECT_LT(pad_styles.find("PP", -1), 0);
     });
     EXPECT_EQ(run("/Q " + sample_copy("newpadstyle")), 0);
 }
@@ -344,4 +353,40 @@ TEST_F(EditorRun, DeletingAComponentInThePackagesModeSelectsItsPackage) {
         EXPECT_STREQ(placement_panes.packages->current_name(), "DIL4");
     });
     EXPECT_EQ(run("/Q " + sample_copy("deletepackage")), 0);
+}
+
+TEST_F(EditorRun, APackageDroppedOnAComponentsPinIsTakenByThatComponent) {
+    // Two one-pin packages with the pin at the origin.
+    auto one_pin = [](const char* name) {
+        auto* p = new PACKAGE(name);
+        p->pins = new PINROW[1]();
+        p->pin_count = 1;
+        p->pins[0].pad.init(LAYER_TOP_COPPER, 0, 0, 0, static_cast<uint16_t>(pad_styles.find("C60", 0)));
+        std::snprintf(p->pins[0].name, sizeof p->pins[0].name, "1");
+        p->body = BOX::raw(-50 * LENGTH_MIL, -50 * LENGTH_MIL, 50 * LENGTH_MIL, 50 * LENGTH_MIL);
+        return p;
+    };
+    step([&] {
+        ASSERT_GE(package_cache.add(one_pin("ONEPIN")), 0);
+        ASSERT_GE(package_cache.add(one_pin("ONEPIN2")), 0);
+        pcb_editor.set_mode(MODE_PACKAGES);
+        placement_panes.packages->refresh(nullptr);
+        const int32_t before = objects();
+        const POINT spot{pcb_editor.work_area.x1 + 30 * pcb_editor.snap_grid,
+                         pcb_editor.work_area.y1 + 30 * pcb_editor.snap_grid};
+        point_at(spot);
+        ASSERT_GE(placement_panes.packages->select("ONEPIN", 0), 0);
+        EXPECT_EQ(place_new_object(pcb_editor), 1);
+        EXPECT_EQ(objects(), before + 1);
+        auto* placed =
+            dynamic_cast<COMPONENT*>(object_list.hit_test(LAYERSET(LAYERSET_ALL_COPPER), spot.x, spot.y, 0));
+        ASSERT_NE(placed, nullptr);
+        // The second package on the same pin: the component takes it, nothing is added.
+        ASSERT_GE(placement_panes.packages->select("ONEPIN2", 0), 0);
+        EXPECT_EQ(place_new_object(pcb_editor), 1);
+        EXPECT_EQ(objects(), before + 1);
+        ASSERT_NE(placed->package, nullptr);
+        EXPECT_STREQ(placed->package->name(), "ONEPIN2");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("takepackage")), 0);
 }
