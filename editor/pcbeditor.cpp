@@ -244,6 +244,9 @@ void PCBEDITOR::edit_turn() {
     if (modified != was_modified) update_menus();
     autosave_tick(*this);
     command_in_progress = 0;
+    // A view key that the command never came to act on is forgotten with it.
+    view_key_pending = rezoom_pending = 0;
+    if (edit_track != nullptr) edit_track->callback_pending = 0;
     command = 0;
     command_at_pointer = 0;
     input_wait_buttons_up();
