@@ -309,6 +309,7 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         state.cache = arguments.cache;
         state.key = arguments.key;
         if (HWND words = pick_control(form, "KWDS")) SetWindowText(words, arguments.keywords.c_str());
+        place_pick_form(form);
         show_results(form);
         fill_categories_and_types(form, 0);
         fill_subcategories_and_makers(form);

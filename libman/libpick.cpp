@@ -190,21 +190,28 @@ void order_libraries(FORM* form) {
     fill_libraries(form);
 }
 
+// A text centred on light grey over the whole window.
+void paint_notice(HWND window, const char* text) {
+    HDC dc = GetDC(window);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    FillRect(dc, &client, grey);
+    DeleteObject(grey);
+    SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ReleaseDC(window, dc);
+    ValidateRect(window, nullptr);
+}
+
 void paint_preview(FORM* form) {
+    // Packages and symbols carry no packages of their own: the second preview has none to show.
+    if (HWND alternative = pick_control(form, "ALTVIEW")) paint_notice(alternative, "No PCB Package");
     HWND preview = pick_control(form, "PREVIEW");
     if (preview == nullptr) return;
     const std::string& name = state.current;
     if (name.size() > 1 && name.front() == '[' && name.back() == ']') {
-        HDC dc = GetDC(preview);
-        RECT client;
-        GetClientRect(preview, &client);
-        HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
-        FillRect(dc, &client, grey);
-        DeleteObject(grey);
-        SetBkMode(dc, TRANSPARENT);
-        DrawText(dc, "Pinout Script", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        ReleaseDC(preview, dc);
-        ValidateRect(preview, nullptr);
+        paint_notice(preview, "Pinout Script");
         return;
     }
     char text[32] = "";
@@ -243,7 +250,18 @@ void layout(FORM* form) {
     place(pick_control(form, "OBJLIST"), GAP, y, left_w, H - y - GAP);
     const int px = GAP + left_w + GAP;
     place(pick_control(form, "BSRCAPN"), px, GAP, preview_w, caption);
-    place(pick_control(form, "PREVIEW"), px, GAP + caption, preview_w, H - caption - 2 * GAP);
+    HWND alternative = pick_control(form, "ALTVIEW"), packages = pick_control(form, "VIEWCBX");
+    const int column_h = H - caption - 2 * GAP;
+    if (alternative != nullptr && packages != nullptr) {
+        // The column split: the preview above, the second preview and its drop-down below.
+        const int half = column_h / 2;
+        place(pick_control(form, "PREVIEW"), px, GAP + caption, preview_w, half);
+        const int alt_h = column_h - half - GAP - GetSystemMetrics(SM_CYHSCROLL);
+        place(alternative, px, GAP + caption + half + GAP, preview_w, alt_h);
+        place(packages, px, GAP + caption + half + GAP + alt_h, preview_w, 200);
+    } else {
+        place(pick_control(form, "PREVIEW"), px, GAP + caption, preview_w, column_h);
+    }
 }
 
 } // namespace
@@ -293,10 +311,7 @@ int library_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
             libs->flags |= CTL_OFFER_KEYS;
         if (HMENU menu = GetSystemMenu(form->hwnd, FALSE))
             AppendMenu(menu, MF_STRING, SC_LIBRARY_ORDER, "Set Library Order");
-        RECT at{0, 0, 0, 0};
-        HWND owner = GetParent(form->hwnd);
-        GetWindowRect(owner != nullptr ? owner : form->hwnd, &at);
-        MoveWindow(form->hwnd, at.left + 20, at.top + 20, at.right - at.left, at.bottom - at.top, FALSE);
+        place_pick_form(form);
         fill_libraries(form);
         return 0;
     }
@@ -385,6 +400,23 @@ PICKARGUMENTS take_pick_arguments(FORM* form) {
     if (!form->args.at_end() && form->args.take_text(text, "keywords") && text != nullptr)
         out.keywords = text;
     return out;
+}
+
+void place_pick_form(FORM* form) {
+    HWND parent = GetParent(form->hwnd);
+    if (parent == nullptr) parent = GetWindow(form->hwnd, GW_OWNER);
+    RECT at{0, 0, 0, 0};
+    for (HWND w = parent; w != nullptr; w = GetWindow(w, GW_OWNER)) {
+        const auto place = reinterpret_cast<HWND>(SendMessage(w, PICK_FORM_PLACE, 0, 0));
+        if (place != nullptr) {
+            GetWindowRect(place, &at);
+            MoveWindow(form->hwnd, at.left, at.top, at.right - at.left, at.bottom - at.top, FALSE);
+            return;
+        }
+    }
+    if (parent == nullptr) return;
+    GetWindowRect(parent, &at);
+    MoveWindow(form->hwnd, at.left + 20, at.top + 20, at.right - at.left, at.bottom - at.top, FALSE);
 }
 
 int answer_min_track_size(LPARAM lparam, int width, int height) {

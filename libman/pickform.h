@@ -24,5 +24,12 @@ struct PICKARGUMENTS {
 };
 PICKARGUMENTS take_pick_arguments(FORM* form);
 
+// Asked of the windows from the form's parent up through their owners: a window whose rectangle
+// a pick form is to take (0: ask the next).
+constexpr UINT PICK_FORM_PLACE = 0x52D;
+// The pick form over the rectangle the first window that answers PICK_FORM_PLACE names, else
+// over its parent's rectangle moved 20 pixels right and down.
+void place_pick_form(FORM* form);
+
 // The answer to WM_GETMINMAXINFO with the least tracking size.
 int answer_min_track_size(LPARAM lparam, int width, int height);

@@ -52,6 +52,17 @@ public:
     int ended = 0;
 };
 
+// Runs a pick form modally with the arguments a picker pane gives it.
+void run_pick_form(const char* name, PANE& pane, LIBCACHE& cache, const char* settings) {
+    LIBPICKTARGET* target = &pane;
+    LIBCACHE* part_cache = &cache;
+    const FORMARG items[] = {FORMARG(target), FORMARG(part_cache), FORMARG(""), FORMARG(settings),
+                             FORMARG("")};
+    FORM form(nullptr, name, 0, nullptr, FORMARGLIST{});
+    ASSERT_NE(form.hwnd, nullptr);
+    form.run(FORMARGLIST{items, 5});
+}
+
 class PICKFORM : public TWOLIBRARIES {
 protected:
     PICKFORM() : TWOLIBRARIES("pickform") {}
@@ -63,15 +74,7 @@ protected:
         left->add("R0603.LV", block("low voltage").data());
         steps.install();
     }
-    void run_form() {
-        LIBPICKTARGET* target = &pane;
-        LIBCACHE* part_cache = &cache;
-        const FORMARG items[] = {FORMARG(target), FORMARG(part_cache), FORMARG(""),
-                                 FORMARG("Pick Test Settings"), FORMARG("")};
-        FORM form(nullptr, "LIB_PICK", 0, nullptr, FORMARGLIST{});
-        ASSERT_NE(form.hwnd, nullptr);
-        form.run(FORMARGLIST{items, 5});
-    }
+    void run_form(const char* name = "LIB_PICK") { run_pick_form(name, pane, cache, "Pick Test Settings"); }
     static HWND list(FORM& form, const char* name) { return form.control_by_name(name)->hwnd; }
     static void select(FORM& form, const char* name, int row) {
         SendMessage(list(form, name), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -136,6 +139,25 @@ TEST_F(PICKFORM, TheLibrariesSuffixesAndPartsAreListedAndEachPickGoesToThePane) 
     EXPECT_EQ(settings_get_int("Pick Test Settings", "HV", 1), 0);
 }
 
+TEST_F(PICKFORM, ThePackageFormShowsAPinoutScriptAndNoPackageInItsSecondPreview) {
+    bool split = false;
+    steps.on("LIB_DVCPICK", [&](FORM& form) {
+        select(form, "LIBLIST", row_of(form, "LIBLIST", "left"));
+        select(form, "OBJLIST", row_of(form, "OBJLIST", "[PINOUT]"));
+        RECT preview, alternative;
+        GetWindowRect(list(form, "PREVIEW"), &preview);
+        GetWindowRect(list(form, "ALTVIEW"), &alternative);
+        split = preview.bottom <= alternative.top && preview.left == alternative.left;
+        platform_test::pump_messages();
+        EXPECT_TRUE(platform_test::save_window_image(form.hwnd, libman_artifact("lib_dvcpick.png")));
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    run_form("LIB_DVCPICK");
+    EXPECT_TRUE(split) << "the second preview stands below the first";
+    EXPECT_TRUE(pane.picks.empty());
+    EXPECT_EQ(pane.ended, 1);
+}
+
 namespace {
 
 class SEARCHFORM : public ::testing::Test {
@@ -171,15 +193,7 @@ protected:
         registry_close();
         std::filesystem::current_path(old_folder);
     }
-    void run_form() {
-        LIBPICKTARGET* target = &pane;
-        LIBCACHE* part_cache = &cache;
-        const FORMARG items[] = {FORMARG(target), FORMARG(part_cache), FORMARG(""),
-                                 FORMARG("Search Test Settings"), FORMARG("")};
-        FORM form(nullptr, "LIB_NEWPKGPICK", 0, nullptr, FORMARGLIST{});
-        ASSERT_NE(form.hwnd, nullptr);
-        form.run(FORMARGLIST{items, 5});
-    }
+    void run_form() { run_pick_form("LIB_NEWPKGPICK", pane, cache, "Search Test Settings"); }
     static HWND control(FORM& form, const char* name) { return form.control_by_name(name)->hwnd; }
     static void keywords(FORM& form, const char* text, bool enter) {
         HWND edit = control(form, "KWDS");
