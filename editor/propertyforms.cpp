@@ -15,7 +15,10 @@
 #include "forms/formopen.h"
 #include "layout/component.h"
 #include "layout/label.h"
+#include "layout/layouthooks.h"
 #include "layout/libcache.h"
+#include "layout/msgtext.h"
+#include "layout/netlistpart.h"
 #include "layout/package.h"
 #include "layout/padobject.h"
 #include "layout/scriptblock.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr int MSG_NO_PROPERTIES = 3083, MSG_NO_PACKAGE = 3084;
+constexpr int MSG_NO_PROPERTIES = 3083, MSG_NO_PACKAGE = 3084, MSG_RENAME_TERMINAL = 3085;
 constexpr int LABEL_KEEP_VISIBILITY = 4;
 
 void mark_changed(LAYOUTOBJECT& o) {
@@ -50,6 +53,12 @@ int component_form(COMPONENT& c) {
         else
             error_by_id(MSG_NO_PACKAGE, package);
     }
+    // A terminal's reference is what other designs know it by: renaming it must be confirmed.
+    if (std::strcmp(reference, c.reference_label.text) != 0 && c.part != nullptr &&
+        strcasecmp(c.part->device, "TERMINAL") == 0 &&
+        !layout_hooks()->ask_question(
+            MSG_RENAME_TERMINAL, message_text(MSG_RENAME_TERMINAL, "ss", c.reference_label.text, reference)))
+        std::snprintf(reference, sizeof reference, "%s", c.reference_label.text);
     c.reference_label.set_text(reference);
     c.value_label.set_text(value);
     c.locked = locked ? 1 : 0;

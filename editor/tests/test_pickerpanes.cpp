@@ -18,6 +18,7 @@
 #include "editor/toolbars.h"
 #include "editorfixture.h"
 #include "forms/button.h"
+#include "forms/form.h"
 #include "layout/component.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
@@ -30,12 +31,14 @@
 #include "layout/package.h"
 #include "layout/padrec.h"
 #include "platform/platform_test.h"
+#include "platform/winctl.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 
 namespace {
 
-// A package of round pins "1", "2", ... at the points, with a silk box round them.
-PACKAGE* make_package(const char* name, const std::vector<POINT>& pins) {
+// A package of round pins "1", "2", ... at the points, with a silk box the margin round them.
+PACKAGE* make_package(const char* name, const std::vector<POINT>& pins, int32_t margin) {
     PTRARRAY graphics[PACKAGE_LAYER_LISTS];
     PTRARRAY rows, tracks;
     BOX around;
@@ -49,7 +52,7 @@ PACKAGE* make_package(const char* name, const std::vector<POINT>& pins) {
         rows.insert(row, -1);
         around.extend(p);
     }
-    around.inflate(50800);
+    around.inflate(margin);
     graphics[PACKAGE_TOP_SILK].insert(new GBOX(around, nullptr), -1);
     auto* package = new PACKAGE(name, TRANSFORM{0, 0, 0, 0}, graphics, rows, tracks, PROPERTYTEXT(""));
     package_cache.add(package);
@@ -66,15 +69,22 @@ struct PICKBOARD {
     int32_t step = 0;
 
     PADREC* pin(COMPONENT* c, int i) const { return &c->pins[i]; }
+    // How far the silk outline stands off the pins (a grid point, clear of the labels).
+    int32_t outline() const { return step * 2 / 5; }
     POINT at(COMPONENT* c, int i) const { return pin(c, i)->centre(); }
 
     void build(const std::string& netlist_path) {
         step = 10 * std::max(pcb_editor.snap_grid, 2540);
+        // Left of the sample's objects, inside the work area, on the snap grid (which runs from the
+        // grid origin).
         BOX used;
         if (!object_list.bounds(0, used)) used = BOX(0, 0, 0, 0);
-        base = POINT{(used.x2 / step + 4) * step, (used.y1 / step + 2) * step};
-        make_package("PK_G2", {{0, 0}, {0, step}});
-        make_package("PK_P1", {{0, 0}});
+        const POINT o = pcb_editor.grid_origin;
+        base = POINT{o.x + ((used.x1 - o.x) / step - 5) * step,
+                     o.y + ((pcb_editor.work_area.y1 - o.y) / step + 2) * step};
+        ASSERT_TRUE(pcb_editor.work_area.contains(base));
+        make_package("PK_G2", {{0, 0}, {0, step}}, outline());
+        make_package("PK_P1", {{0, 0}}, outline());
         auto place = [&](const char* reference, const char* package, int dx, int dy) {
             auto* c = new COMPONENT(
                 reference, "", static_cast<PACKAGE*>(package_cache.get(package, nullptr, 0)),
@@ -90,7 +100,7 @@ struct PICKBOARD {
         j[5] = place("KP5", "PK_P1", 3, 5);
         const std::string text = "*PARTLIST 7\n"
                                  "QA1,BUF,BUF2,PACKAGE=PK_G2\n"
-                                 "KP1,CON,PIN,PACKAGE=PK_P1\n"
+                                 "KP1,TERMINAL,PIN,PACKAGE=PK_P1\n"
                                  "KP2,CON,PIN,PACKAGE=PK_P1\n"
                                  "KP3,CON,PIN,PACKAGE=PK_P1\n"
                                  "KP4,CON,PIN,PACKAGE=PK_P1\n"
@@ -305,4 +315,48 @@ TEST_F(EditorRun, TheRatsnestModeJoinsTwoPinsWithARubberBandAndCarriesTheConnect
         EXPECT_NE(std::string(text).find("KP5"), std::string::npos) << text;
     });
     EXPECT_EQ(run("/Q " + sample_copy("pickjoin")), 0);
+}
+
+TEST_F(EditorRun, RenamingATerminalInItsFormAsksFirstAndNoKeepsTheOldReference) {
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "cpt_edit") return false;
+        SetDlgItemText(form.hwnd, 301, "KP9");
+        SendMessage(GetDlgItem(form.hwnd, 301), EM_SETMODIFY, TRUE, 0);
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    PICKBOARD board;
+    POINT body{0, 0};
+    step([&] {
+        board.build(artifact("pickterminal.SDF"));
+        ASSERT_NE(board.j[1]->part, nullptr);
+        // On the terminal's silk outline, off its pin and labels.
+        body = POINT{board.at(board.j[1], 0).x + board.outline(), board.at(board.j[1], 0).y};
+        pcb_editor.set_mode(MODE_PICK_COMPONENTS);
+    });
+    step([&] {
+        answer_alerts({1}); // no
+        click_board(body);
+    });
+    step([&] {
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_NE(alerts.back().find("KP1 is a terminal. Rename it to KP9?"), std::string::npos)
+            << alerts.back();
+        EXPECT_STREQ(board.j[1]->reference_label.text, "KP1");
+        alerts.clear();
+        answer_alerts({0}); // yes
+        click_board(body);
+    });
+    step([&] {
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_STREQ(board.j[1]->reference_label.text, "KP9");
+        // Not a terminal: no question.
+        alerts.clear();
+        click_board(POINT{board.at(board.j[2], 0).x + board.outline(), board.at(board.j[2], 0).y});
+    });
+    step([&] {
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_STREQ(board.j[2]->reference_label.text, "KP9");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickterminal")), 0);
 }
