@@ -504,7 +504,9 @@ void preview_selected_item(PCBEDITOR& editor) {
     if (mode == STACK_MODE) set_stack_layer_kind(editor);
     if (chosen == nullptr && mode != 37) {
         if (preview_on) {
+            editor.update_overview();
             editor.redraw_view(*overview);
+            editor.overview_stale = 0;
             preview_on = 0;
         }
         return;
@@ -543,6 +545,11 @@ void preview_selected_item(PCBEDITOR& editor) {
         return;
     }
     preview_on = 1;
+    editor.overview_stale = 1;
+}
+
+bool placement_preview_shown() {
+    return preview_on != 0;
 }
 
 int new_component_form(PCBEDITOR& editor) {

@@ -37,8 +37,12 @@ int placement_mode_press(PCBEDITOR& editor);
 // Makes the mode's object at the pointer, drags it into place when it came from the pane, and
 // adds it to the design or merges its pins with the object under it. 1 when something changed.
 int place_new_object(PCBEDITOR& editor);
-// Draws the pane's selected item in the overview at the current rotation and side.
+// Draws the pane's selected item in the overview at the current rotation and side (the overview
+// then counts as stale, so that it shows the board again when a command or mode needs it); with
+// nothing selected a preview on show gives way to the board.
 void preview_selected_item(PCBEDITOR& editor);
+// Whether the overview shows a preview.
+bool placement_preview_shown();
 // The pane buttons: C of COMPONENTS, C and E of the pad panes (bit 0 C, bit 1 E).
 void component_pane_button(PCBEDITOR& editor, int button);
 void pad_pane_button(PCBEDITOR& editor, int button);

@@ -133,7 +133,11 @@ LRESULT view_message(EDITVIEW& view, UINT message, WPARAM wparam, LPARAM lparam)
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
-        if (any && update.right > update.left && update.bottom > update.top) {
+        if (&view == overview && editor.preview != nullptr && editor.overview_stale &&
+            placement_preview_shown()) {
+            // The overview shows the picked item: it is drawn again instead of the board.
+            editor.preview(editor);
+        } else if (any && update.right > update.left && update.bottom > update.top) {
             BOX board;
             view.client_box_to_world(board,
                                      BOX::raw(update.left, update.top, update.right - 1, update.bottom - 1));

@@ -390,3 +390,22 @@ TEST_F(EditorRun, APackageDroppedOnAComponentsPinIsTakenByThatComponent) {
     });
     EXPECT_EQ(run("/Q " + sample_copy("takepackage")), 0);
 }
+
+TEST_F(EditorRun, TheOverviewPreviewsTheSelectedPackageUntilTheSelectionGoes) {
+    step([&] {
+        pcb_editor.set_mode(MODE_PACKAGES);
+        ASSERT_GE(placement_panes.packages->select("DIL4", 0), 0);
+        preview_selected_item(pcb_editor);
+        EXPECT_TRUE(placement_preview_shown());
+        EXPECT_EQ(pcb_editor.overview_stale, 1) << "the overview shows no board while the preview is up";
+        InvalidateRect(overview->hwnd, nullptr, TRUE);
+        UpdateWindow(overview->hwnd);
+        EXPECT_TRUE(
+            platform_test::save_window_image(overview->hwnd, editor_artifact("overview_preview.png")));
+        placement_panes.packages->list->select(-1);
+        preview_selected_item(pcb_editor);
+        EXPECT_FALSE(placement_preview_shown());
+        EXPECT_EQ(pcb_editor.overview_stale, 0);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("preview")), 0);
+}
