@@ -15,6 +15,7 @@
 #include "forms/form.h"
 #include "forms/selector.h"
 #include "forms/static.h"
+#include "forms/textedit.h"
 #include "layout/libcache.h"
 #include "layout/libset.h"
 #include "libman/libbrowser.h"
@@ -309,6 +310,9 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         state.cache = arguments.cache;
         state.key = arguments.key;
         if (HWND words = pick_control(form, "KWDS")) SetWindowText(words, arguments.keywords.c_str());
+        if (DLGCONTROL* words = form->control_by_name("KWDS"))
+            words->flags |= CTL_EDIT_CHARS_FIRST | CTL_EDIT_KEYS_FIRST;
+        if (DLGCONTROL* results = form->control_by_name("RES")) results->flags |= CTL_OFFER_KEYS;
         place_pick_form(form);
         show_results(form);
         fill_categories_and_types(form, 0);
@@ -327,10 +331,37 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
             return 1;
         }
         return 0;
-    case DM_CHAR:
-        if (static_cast<int>(LOWORD(wparam)) == pick_control_id(form, "KWDS") &&
-            HIWORD(wparam) == VK_RETURN) {
+    case DM_CHAR: {
+        if (static_cast<int>(LOWORD(wparam)) != pick_control_id(form, "KWDS")) return 0;
+        switch (HIWORD(wparam)) {
+        case VK_RETURN:
             timer_fired(form);
+            return 1;
+        case VK_TAB:
+            form->focus_next(pick_control(form, "KWDS"), GetKeyState(VK_SHIFT) < 0 ? 0 : 1);
+            return 1;
+        case VK_ESCAPE:
+            PostMessage(form->hwnd, WM_COMMAND, IDCANCEL, 0);
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    case DM_KEYDOWN: {
+        // The keys that move through the results work from the keywords too.
+        const UINT key = HIWORD(wparam);
+        HWND results = pick_control(form, "RES");
+        if (static_cast<int>(LOWORD(wparam)) != pick_control_id(form, "KWDS") || results == nullptr) return 0;
+        if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN) return 0;
+        SendMessage(results, WM_KEYDOWN, key, 0);
+        redraw_preview(form);
+        return 1;
+    }
+    case DM_LBKEYDOWN:
+        if (static_cast<int>(LOWORD(wparam)) == pick_control_id(form, "RES") && HIWORD(wparam) == 'A' &&
+            GetKeyState(VK_CONTROL) < 0) {
+            SendMessage(pick_control(form, "RES"), LB_SETSEL, TRUE, -1);
+            redraw_preview(form);
             return 1;
         }
         return 0;

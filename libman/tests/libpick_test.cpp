@@ -265,3 +265,21 @@ TEST_F(SEARCHFORM, KeywordsAndFiltersFindPartsAndTooManyResultsListNothing) {
     EXPECT_EQ(pane.picks, (NAMES{"R0805"}));
     EXPECT_EQ(pane.ended, 1);
 }
+
+TEST_F(SEARCHFORM, TheKeysOfTheResultsWorkFromTheKeywordsAndEscCloses) {
+    int moved_to = -2;
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        keywords(form, "gate", true);
+        HWND edit = control(form, "KWDS"), results = control(form, "RES");
+        SendMessage(results, LB_SETSEL, FALSE, -1);
+        SendMessage(results, LB_SETCARETINDEX, 0, 0);
+        SendMessage(results, LB_SETSEL, TRUE, 0);
+        SendMessage(form.hwnd, DM_KEYDOWN, MAKEWPARAM(GetDlgCtrlID(edit), VK_DOWN), 0);
+        moved_to = static_cast<int>(SendMessage(results, LB_GETCARETINDEX, 0, 0));
+        SendMessage(form.hwnd, DM_CHAR, MAKEWPARAM(GetDlgCtrlID(edit), VK_ESCAPE), 0);
+    });
+    run_form();
+    EXPECT_EQ(moved_to, 1);
+    EXPECT_TRUE(pane.picks.empty()) << "Esc closes without picking";
+    EXPECT_EQ(pane.ended, 1);
+}
