@@ -397,15 +397,19 @@ int tracks_right_press(PCBEDITOR& editor, POINT at, int32_t layer) {
     const bool already = pad != nullptr ? pad->is_tagged() : track != nullptr && track->is_tagged();
     ROUTELIST routes;
     copper_store.routes_through_point(layers, at, already ? 1 : 0, routes.routes);
+    // The report of a lone route; on untagged copper it is given once the right button's line
+    // input is over, whose own status texts would hide it at once.
+    const ROUTE* reported = nullptr;
     if ((pad == nullptr || pad->is_owned() || pad->is_tagged()) && routes.count() == 1) {
         const ROUTE& route = routes.at(0);
         if (route.first != nullptr && route.first->out != nullptr)
             set_routing_trace_style(route.first->out->style);
-        report_route(route, net);
+        reported = &route;
     } else if (pad != nullptr && !pad->is_owned() && !pad->is_tagged()) {
         pad->set_tagged(1);
     }
     if (already) {
+        if (reported != nullptr) report_route(*reported, net);
         // The tagged copper of the net joined to the track or to the point.
         PTRARRAY pads, tracks;
         if (track != nullptr)
@@ -422,7 +426,9 @@ int tracks_right_press(PCBEDITOR& editor, POINT at, int32_t layer) {
     }
     // A right drag along the copper tags the stretch between its ends; a click tags it all.
     SEGMENT stretch;
-    if (edit_view != nullptr && drag_line(stretch, *edit_view, *edit_track, 1)) {
+    const int drawn = edit_view != nullptr && drag_line(stretch, *edit_view, *edit_track, 1);
+    if (reported != nullptr) report_route(*reported, net);
+    if (drawn) {
         int changed = 0;
         for (int32_t i = 0; i < routes.count(); ++i) {
             ROUTE& r = routes.at(i);

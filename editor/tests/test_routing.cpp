@@ -1,6 +1,6 @@
 // Manual routing in the running program: a route drawn pad to pad with a 45-degree elbow (it
 // ends by itself on the pin at the other end of the ratsnest line), undo, Escape and a read-only
-// design.
+// design, the right button's report and tagging, and vias placed, tagged and deleted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,12 @@
 #include "view/mousetrack.h"
 
 namespace {
+
+int32_t live_free_pads() {
+    int32_t n = 0;
+    copper_store.for_each_pad([&](PADREC* p) { n += !p->is_owned(); });
+    return n;
+}
 
 std::vector<TRACK*> live_tracks(int layer) {
     std::vector<TRACK*> out;
@@ -245,4 +251,69 @@ TEST_F(RoutingRun, EscapeDropsTheRouteAndAReadOnlyDesignRefusesIt) {
         pcb_editor.read_only = 0;
     });
     EXPECT_EQ(run("/Q " + sample_copy("routeescape")), 0);
+}
+TEST_F(RoutingRun, TheRightButtonReportsALoneRouteAndTagsIt) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    // The route's straight run (its longest axis-parallel segment).
+    POINT p{0, 0}, q{0, 0};
+    step([&] {
+        int64_t longest = 0;
+        for (TRACK* t : live_tracks(routing_layer()))
+            for (int32_t i = 0; i < t->segments; ++i) {
+                const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
+                const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
+                if ((u.x == v.x || u.y == v.y) && length > longest) {
+                    longest = length;
+                    p = u;
+                    q = v;
+                }
+            }
+        ASSERT_GT(longest, 0);
+        boxes.clear();
+        alerts.clear();
+        // A right click on the untagged run: the report, and the route is tagged.
+        click_board({(p.x + q.x) / 2, (p.y + q.y) / 2}, WM_RBUTTONDOWN);
+    });
+    step([&] {
+        const std::string all = shown(boxes, alerts);
+        EXPECT_NE(all.find("ROUTETEST"), std::string::npos) << all;
+        int tagged = 0;
+        for (TRACK* t : live_tracks(routing_layer()))
+            tagged += t->is_tagged();
+        EXPECT_GE(tagged, 1);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routedrag")), 0);
+}
+
+TEST_F(RoutingRun, AViaIsPlacedTaggedAndDeletedWithTheButtons) {
+    enter_mode(3);
+    int32_t before = 0;
+    POINT at{0, 0};
+    step([&] {
+        before = live_free_pads();
+        // Empty board in the middle of the view.
+        RECT client;
+        GetClientRect(edit_view->hwnd, &client);
+        at = edit_track->client_to_world({client.right / 2, client.bottom / 2});
+        move_to(at);
+    });
+    step([&] {
+        at = edit_track->snapped;
+        click_board(at);
+    });
+    step([&] {
+        EXPECT_EQ(live_free_pads(), before + 1);
+        click_board(at, WM_RBUTTONDOWN);
+    });
+    step([&] {
+        PADREC* via = nullptr;
+        copper_store.find_at_point(LAYERSET(LAYERSET_ALL_COPPER), at, &via, nullptr, nullptr);
+        ASSERT_NE(via, nullptr);
+        EXPECT_TRUE(via->is_tagged());
+        click_board(at, WM_RBUTTONDOWN);
+    });
+    step([&] { EXPECT_EQ(live_free_pads(), before); });
+    EXPECT_EQ(run("/Q " + sample_copy("routevias")), 0);
 }
