@@ -323,8 +323,11 @@ LRESULT SELECTORPANE::handle_message(HWND window, UINT message, WPARAM wparam, L
         GetCursorPos(&at);
         ScreenToClient(window, &at);
         if (reinterpret_cast<HWND>(wparam) == window && at.y < caption_height) {
+            // The frame shows the pane's status text and tip from its command information.
             HWND parent = GetParent(window);
-            if (parent != nullptr) SendMessage(parent, PANE_STATUS_TEXT, static_cast<WPARAM>(id()), 0);
+            if (parent != nullptr)
+                SendMessage(parent, FRAME_COMMAND_INFO, reinterpret_cast<WPARAM>(window),
+                            MAKELPARAM(static_cast<uint16_t>(id()), 0));
         }
         break;
     }

@@ -22,7 +22,7 @@ class LIBCACHE;
 class LIBRARY;
 class SELECTOR;
 
-// Sent by a pane to its parent for the status text over the caption: wParam the pane's id.
+// A child's label request, passed on to the pane's parent with the pane's id in the high word.
 constexpr UINT PANE_STATUS_TEXT = 1283;
 // The repaint request of a pane's caption.
 constexpr UINT PANE_REPAINT = 1282;
