@@ -396,9 +396,21 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     }
     case WM_GETMINMAXINFO:
         return answer_min_track_size(lparam, 800, 600);
-    case DM_CLOSE:
+    case DM_CLOSE: {
+        // The column flags are kept for the next opening.
+        static const struct {
+            const char* name;
+            int on;
+        } columns[] = {{"Type Column", 0},
+                       {"Category Column", 0},
+                       {"Sub-category Column", 0},
+                       {"Manufacturer Column", 0},
+                       {"Library Column", 1}};
+        for (const auto& c : columns)
+            settings_set_bool(state.key.c_str(), c.name, column_flag(c.name, c.on) ? 1 : 0);
         if (state.pane != nullptr) state.pane->notify_pick();
         return 0;
+    }
     case DM_TERMINATE:
         KillTimer(form->hwnd, SEARCH_TIMER);
         state = SEARCHSTATE{};

@@ -264,6 +264,8 @@ TEST_F(SEARCHFORM, KeywordsAndFiltersFindPartsAndTooManyResultsListNothing) {
     EXPECT_EQ(seen[5].rows, (NAMES{"R0805"}));
     EXPECT_EQ(pane.picks, (NAMES{"R0805"}));
     EXPECT_EQ(pane.ended, 1);
+    EXPECT_EQ(settings_get_bool("Search Test Settings", "Library Column", 0), 1)
+        << "the column flags are stored";
 }
 
 TEST_F(SEARCHFORM, TheKeysOfTheResultsWorkFromTheKeywordsAndEscCloses) {
