@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "core/usermsg.h"
+#include "editor/padeditform.h"
 #include "editor/pcbeditor.h"
 #include "forms/dlgcontrol.h"
 #include "forms/fileslct.h"
@@ -21,6 +22,7 @@
 #include "layout/netlistpart.h"
 #include "layout/package.h"
 #include "layout/padobject.h"
+#include "layout/padrec.h"
 #include "layout/scriptblock.h"
 #include "layout/textblock.h"
 #include "platform/winuser.h"
@@ -70,6 +72,14 @@ int component_form(COMPONENT& c) {
     return 1;
 }
 
+// A pin of the component: its pad form, with the pin's name (after the reference) and net.
+int pin_form(COMPONENT& c, PADREC& pin) {
+    char full[64] = "";
+    c.describe_pin(&pin, full, sizeof full, nullptr, 0);
+    const char* colon = std::strchr(full, ':');
+    return pad_edit_form(pin, 1, colon != nullptr ? colon + 1 : full, pin.net);
+}
+
 int edit_component(COMPONENT& c, LAYERSET layer, int32_t x, int32_t y) {
     if (pcb_editor.automatic_naming) {
         c.reference_label.set_text(next_automatic_name().c_str());
@@ -82,6 +92,8 @@ int edit_component(COMPONENT& c, LAYERSET layer, int32_t x, int32_t y) {
         changed = label_edit_form(*label, "EDIT PART ID", 0);
     else if (label == &c.value_label)
         changed = label_edit_form(*label, "EDIT PART VALUE", 0);
+    else if (PADREC* pin = c.pin_at(layer, x, y))
+        changed = pin_form(c, *pin);
     else
         return component_form(c);
     if (changed) mark_changed(c);
@@ -90,8 +102,10 @@ int edit_component(COMPONENT& c, LAYERSET layer, int32_t x, int32_t y) {
 
 int edit_pad(PADOBJECT& pad) {
     if (!pcb_editor.automatic_naming) {
-        error_by_id(MSG_NO_PROPERTIES);
-        return 0;
+        if (pad.pad == nullptr) return 0;
+        const int changed = pad_edit_form(*pad.pad, 0, nullptr, pad.pad->net);
+        if (changed) mark_changed(pad);
+        return changed;
     }
     const std::string name = next_automatic_name();
     pad.set_name(name.c_str());

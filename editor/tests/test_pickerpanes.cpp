@@ -360,3 +360,36 @@ TEST_F(EditorRun, RenamingATerminalInItsFormAsksFirstAndNoKeepsTheOldReference) 
     });
     EXPECT_EQ(run("/Q " + sample_copy("pickterminal")), 0);
 }
+
+TEST_F(EditorRun, APinClickedInTheComponentsModeOpensItsPadFormWhichSetsTheZoneConnection) {
+    std::string pin_shown, net_shown;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "pin_edit") return false;
+        char text[300];
+        GetDlgItemText(form.hwnd, 301, text, sizeof text);
+        pin_shown = text;
+        GetDlgItemText(form.hwnd, 303, text, sizeof text);
+        net_shown = text;
+        // Zone connection: Solid.
+        SendMessage(GetDlgItem(form.hwnd, 307), CB_SETCURSEL, 2, 0);
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    PICKBOARD board;
+    step([&] {
+        board.build(artifact("pickpinform.SDF"));
+        pcb_editor.set_mode(MODE_PICK_COMPONENTS);
+    });
+    step([&] {
+        EXPECT_EQ(board.pin(board.u1, 1)->flags & PAD_ZONE_CODE, 0u);
+        click_board(board.at(board.u1, 1));
+    });
+    step([&] {
+        EXPECT_EQ(pin_shown, "2");
+        EXPECT_EQ(net_shown, "Y");
+        EXPECT_EQ((board.pin(board.u1, 1)->flags & PAD_ZONE_CODE) >> 12, 2u);
+        // The other pin keeps its code.
+        EXPECT_EQ(board.pin(board.u1, 0)->flags & PAD_ZONE_CODE, 0u);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickpinform")), 0);
+}
