@@ -15,6 +15,7 @@
 #include "editor/preferences.h"
 #include "editor/propertyforms.h"
 #include "editor/selectors.h"
+#include "editor/settingsforms.h"
 #include "editor/statusbar.h"
 #include "editor/views.h"
 #include "forms/alert.h"
@@ -23,6 +24,7 @@
 #include "forms/formsui.h"
 #include "layout/designdoc.h"
 #include "layout/layouthooks.h"
+#include "layout/undosnapshot.h"
 #include "output/outputhooks.h"
 #include "output/printsetup.h"
 #include "platform/msgbox.h"
@@ -220,7 +222,17 @@ public:
 
 class EDITORROUTING : public ROUTINGHOOKS {
 public:
+    explicit EDITORROUTING(PCBEDITOR& editor) : editor_(editor) {}
     HWND main_window() override { return ::main_window(); }
+    int edit_strategies() override {
+        layout_undo_checkpoint(editor_, UNDO_BEGIN);
+        const int accepted = cmd_set_strategies(editor_);
+        layout_undo_checkpoint(editor_, accepted ? UNDO_COMMIT : UNDO_ABANDON);
+        return accepted;
+    }
+
+private:
+    PCBEDITOR& editor_;
 };
 
 struct INSTALLED {
@@ -236,7 +248,7 @@ struct INSTALLED {
     CAMHOOKS* old_cam;
     FORMSHOOKS* old_forms;
     ROUTINGHOOKS* old_routing;
-    explicit INSTALLED(PCBEDITOR& editor) : layout(editor), cam(editor) {
+    explicit INSTALLED(PCBEDITOR& editor) : layout(editor), cam(editor), routing(editor) {
         old_ui = set_ui_hooks(&ui);
         old_output = set_output_hooks(&output);
         old_layout = set_layout_hooks(&layout);

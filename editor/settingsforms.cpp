@@ -48,6 +48,14 @@ constexpr int PREFS_TRACE_STYLE = 208, PREFS_RELIEF_STYLE = 220, PREFS_STYLE_NAM
 constexpr int COLOUR_SLOTS = 5; // after the layers: ratsnest, highlight, background, force vectors, pin names
 constexpr int PATH_FIELD = 517;
 
+// The items of a drop-down list as the form takes them (array, then count); an empty list is
+// still an array, so that the arguments after it stay in step.
+FORMARG item_array(const std::vector<const char*>& items) {
+    static const char* const no_items[1] = {""};
+    return items.empty() ? form_items(no_items, sizeof no_items)
+                         : form_items(items.data(), items.size() * sizeof(const char*));
+}
+
 bool accepted(const FORM_RESULT* r) {
     return r != nullptr && r->accepted && r->result != -1 && r->result != IDCANCEL;
 }
@@ -155,8 +163,6 @@ int design_rules() {
     for (const std::string& n : names)
         items.push_back(n.c_str());
     const int32_t count = static_cast<int32_t>(items.size());
-    const void* list = items.empty() ? nullptr : items.data();
-    const size_t list_size = items.size() * sizeof(const char*);
     char trace[PREFS_STYLE_NAME], relief[PREFS_STYLE_NAME];
     style_name(PREFS_TRACE_STYLE, trace);
     style_name(PREFS_RELIEF_STYLE, relief);
@@ -164,10 +170,10 @@ int design_rules() {
     for (int32_t& v : values)
         args.push_back(FORMARG(&v));
     args.push_back(FORMARG(trace));
-    args.push_back(form_items(list, list_size));
+    args.push_back(item_array(items));
     args.push_back(FORMARG(count));
     args.push_back(FORMARG(relief));
-    args.push_back(form_items(list, list_size));
+    args.push_back(item_array(items));
     args.push_back(FORMARG(count));
     const FORM_RESULT* r = form_open_list("cfg_drf", FORMARGLIST{args.data(), args.size()}).result;
     if (!accepted(r) || (r->result != IDOK && r->result != BUTTON_ALL_STRATEGIES)) return 0;
@@ -339,7 +345,106 @@ int text_styles_form() {
     return 1;
 }
 
+// ---- 0x99 the net strategies ----
+constexpr int BUTTON_APPLY = 180, BUTTON_APPLY_ALL = 137;
+
+// What the strategy form shows: a copy of the strategy chosen (the fields it binds) and its name.
+struct STRATEGYFORM {
+    STRATEGY shown{"SIGNAL"};
+    std::string chosen = "SIGNAL";
+};
+STRATEGYFORM strategy_form;
+
+// The form's fields into a strategy (its name, kind and layer pairs stay its own).
+void apply_shown(STRATEGY& to) {
+    const STRATEGY& from = strategy_form.shown;
+    std::memcpy(to.trace_style, from.trace_style, sizeof to.trace_style);
+    std::memcpy(to.via_style, from.via_style, sizeof to.via_style);
+    std::memcpy(to.neck_style, from.neck_style, sizeof to.neck_style);
+    std::memcpy(to.clearance, from.clearance, sizeof to.clearance);
+    to.hide_ratsnest = from.hide_ratsnest;
+}
+
+int strategy_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND list = named(form, "SLIST");
+    switch (message) {
+    case DM_INITIALISE:
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (int32_t i = 0; i < strategy_table.count(); ++i) {
+            const STRATEGY* s = strategy_table.strategy_at(i);
+            const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s->name));
+            if (strategy_form.chosen == s->name) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (list != nullptr && reinterpret_cast<HWND>(lparam) == list && HIWORD(wparam) == LBN_SELCHANGE) {
+            char name[STRATEGY_NAME_MAX + 1] = "";
+            const LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
+            if (at >= 0 &&
+                SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name)) {
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+                if (const STRATEGY* s = strategy_table.find_strategy(name)) {
+                    strategy_form.shown = *s;
+                    strategy_form.chosen = s->name;
+                    form->transfer_all(1);
+                }
+            }
+        }
+        return 0;
+    case DM_BUTTONCLICK: {
+        const int id = static_cast<int>(wparam);
+        if (id != BUTTON_APPLY && id != BUTTON_APPLY_ALL) return 0;
+        form->transfer_all(0);
+        if (id == BUTTON_APPLY) {
+            if (STRATEGY* s = strategy_table.find_strategy(strategy_form.chosen.c_str())) apply_shown(*s);
+        } else {
+            for (int32_t i = 0; i < strategy_table.count(); ++i)
+                apply_shown(*strategy_table.strategy_at(i));
+        }
+        repaint_views();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+int cmd_set_strategies(PCBEDITOR&) {
+    const STRATEGY* current = strategy_table.find_strategy(strategy_form.chosen.c_str());
+    if (current == nullptr) current = strategy_for_net(nullptr);
+    if (current == nullptr) current = strategy_table.make("SIGNAL");
+    strategy_form.shown = *current;
+    strategy_form.chosen = current->name;
+    std::vector<std::string> traces, vias;
+    for (int32_t i = 0; i < trace_styles.count(); ++i)
+        if (const TRACESTYLE* s = trace_styles.trace(i)) traces.push_back(s->name());
+    for (int32_t type : {8, 9}) {
+        STYLELIST found;
+        pad_styles.collect_type(type, found);
+        for (int32_t i = 0; i < found.count(); ++i)
+            vias.push_back(found.style_at(i)->name());
+    }
+    std::vector<const char*> trace_items, via_items;
+    for (const std::string& n : traces)
+        trace_items.push_back(n.c_str());
+    for (const std::string& n : vias)
+        via_items.push_back(n.c_str());
+    STRATEGY& s = strategy_form.shown;
+    const int32_t trace_count = static_cast<int32_t>(trace_items.size());
+    const int32_t via_count = static_cast<int32_t>(via_items.size());
+    std::vector<FORMARG> args = {FORMARG(s.trace_style), item_array(trace_items), FORMARG(trace_count),
+                                 FORMARG(s.via_style),   item_array(via_items),   FORMARG(via_count),
+                                 FORMARG(s.neck_style),  item_array(trace_items), FORMARG(trace_count)};
+    for (int32_t& c : s.clearance)
+        args.push_back(FORMARG(&c));
+    args.push_back(FORMARG(&s.hide_ratsnest));
+    if (!accepted(form_open_list("cfg_stcf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    if (STRATEGY* chosen = strategy_table.find_strategy(strategy_form.chosen.c_str())) apply_shown(*chosen);
+    repaint_views();
+    return 1;
+}
 
 int set_work_area_size(PCBEDITOR& editor, int32_t width, int32_t height) {
     BOX area = editor.work_area;
@@ -389,6 +494,8 @@ int cmd_settings_form(PCBEDITOR& editor) {
         return environment();
     case 0x97:
         return paths(editor);
+    case 0x99:
+        return cmd_set_strategies(editor);
     case 0x9a:
         return text_styles_form();
     case 0x9b:
@@ -405,6 +512,7 @@ int cmd_settings_form(PCBEDITOR& editor) {
 void register_settings_form_callbacks() {
     static const FORMCALLBACKROW rows[] = {{"cfg_ecf", environment_form_callback},
                                            {"cfg_paths", paths_form_callback},
+                                           {"cfg_stcf", strategy_form_callback},
                                            {"cfg_tcf", text_style_form_callback}};
     register_form_callbacks(rows, std::size(rows));
 }

@@ -15,6 +15,9 @@ constexpr int32_t WORK_AREA_MIN = 2540000, WORK_AREA_MAX = 1000000000;
 int set_work_area_size(PCBEDITOR& editor, int32_t width, int32_t height);
 // 0x9d: the preferences stored (the layers' screen colours with them), info 1794.
 int cmd_save_preferences(PCBEDITOR& editor);
+// 0x99: the net strategy form over a copy of the strategy chosen (SIGNAL at first); 1 when
+// accepted.
+int cmd_set_strategies(PCBEDITOR& editor);
 // The tooltip options of the environment settings applied to the frame.
 void apply_menu_options();
 // The settings forms' callbacks into the registry (start-up).

@@ -76,8 +76,10 @@ struct FORMSCRIPT {
 };
 
 void run_command(uint32_t code) {
+    const int32_t before = pcb_editor.command;
     pcb_editor.command = static_cast<int32_t>(code);
     cmd_settings_form(pcb_editor);
+    pcb_editor.command = before;
 }
 
 } // namespace
@@ -339,4 +341,44 @@ TEST_F(EditorRun, TheLayerNamesFontsAndLibrariesOfTheSettingsAreTakenAtStartUp) 
     EXPECT_EQ(delay, 250);
     EXPECT_GE(packages, 0);
     EXPECT_GE(symbols, 0);
+}
+
+TEST_F(EditorRun, TheStrategyFormShowsTheStrategyChosenAndAppliesItToOneOrAll) {
+    FORMSCRIPT script;
+    int listed = -1, forms = 0;
+    bool power_shown_hidden = false;
+    script.handlers["cfg_stcf"] = [&](FORM& f) {
+        ++forms;
+        HWND list = named(f, "SLIST");
+        listed = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        const LRESULT at =
+            SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("POWER"));
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessage(f.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(list));
+        HWND hide = named(f, "STHIDE");
+        power_shown_hidden = SendMessage(hide, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        click(hide);                    // shown again
+        click(GetDlgItem(f.hwnd, 180)); // to POWER
+        click(GetDlgItem(f.hwnd, 137)); // to every strategy
+        PostMessage(f.hwnd, WM_COMMAND, IDCANCEL, 0);
+    };
+    script.install();
+    int32_t power_hidden = -1, signal_hidden = -1, count = 0;
+    step([&] {
+        STRATEGY* power = strategy_table.make("POWER");
+        power->hide_ratsnest = 1;
+        if (STRATEGY* signal = strategy_table.make("SIGNAL")) signal->hide_ratsnest = 1;
+        count = strategy_table.count();
+        run_command(0x99);
+        power_hidden = strategy_table.find_strategy("POWER")->hide_ratsnest;
+        signal_hidden = strategy_table.find_strategy("SIGNAL")->hide_ratsnest;
+        pcb_editor.modified = 0;
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(listed, count);
+    EXPECT_TRUE(power_shown_hidden) << "choosing a strategy shows it";
+    EXPECT_EQ(power_hidden, 0);
+    EXPECT_EQ(signal_hidden, 0) << "137 applies the form to every strategy";
 }
