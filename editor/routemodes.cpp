@@ -2,6 +2,8 @@
 // draws a new route from the pointer, drags the tagged copper under it or re-routes a stretch of
 // it; the right button reports, tags and trims routes. The route being drawn is shown as the
 // edit view's overlay.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,39 @@ int draw_new_route(PCBEDITOR& editor, POINT at, int32_t layer) {
     return changed;
 }
 
+// The point of the route's segments on the layers closest to p, and its distance (-1 when the
+// route has no segment there). A press lands on a track anywhere across its width, the route's
+// own tests want the centre line.
+int64_t closest_on_route(const ROUTE& route, LAYERSET on, POINT p, POINT& closest) {
+    int64_t best = -1;
+    for (const ROUTEVERTEX* v = route.first; v != nullptr; v = v->next) {
+        const ROUTESEGMENT* s = v->out;
+        if (s == nullptr || !on.has_layer(s->layer)) continue;
+        const double ax = s->x1, ay = s->y1, bx = s->x2 - ax, by = s->y2 - ay;
+        const double len2 = bx * bx + by * by;
+        double t = len2 > 0 ? ((p.x - ax) * bx + (p.y - ay) * by) / len2 : 0;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const POINT c{static_cast<int32_t>(std::lround(ax + t * bx)),
+                      static_cast<int32_t>(std::lround(ay + t * by))};
+        const int64_t dx = int64_t{c.x} - p.x, dy = int64_t{c.y} - p.y;
+        const int64_t d = dx * dx + dy * dy;
+        if (best < 0 || d < best) {
+            best = d;
+            closest = c;
+        }
+    }
+    return best < 0 ? -1 : static_cast<int64_t>(std::sqrt(static_cast<double>(best)));
+}
+
+// Half the widest trace of the route: how far from its centre line a point still lies on it.
+int32_t half_width(const ROUTE& route) {
+    int32_t widest = 0;
+    for (const ROUTEVERTEX* v = route.first; v != nullptr; v = v->next)
+        if (v->out != nullptr)
+            if (const TRACESTYLE* t = trace_styles.trace(v->out->style)) widest = std::max(widest, t->width);
+    return widest / 2;
+}
+
 // The cursor of a grabbed section: a vertex moves freely, a run across its own direction.
 LPCSTR section_cursor(const ROUTEVERTEX* a, const ROUTEVERTEX* b) {
     if (a == b) return IDC_SIZE;
@@ -185,10 +220,13 @@ struct GRABBED {
 // there follow the pointer until the button is released.
 int drag_sections(PCBEDITOR& editor, ROUTELIST& routes, POINT at, int32_t layer, RUBBERBAND& band) {
     std::vector<GRABBED> grabbed;
+    const LAYERSET on(static_cast<uint32_t>(layer));
     for (int32_t i = 0; i < routes.count(); ++i) {
         ROUTEVERTEX* a = nullptr;
         ROUTEVERTEX* b = nullptr;
-        if (!route_grab_section(routes.at(i), layer, at.x, at.y, &a, &b)) continue;
+        POINT centre = at;
+        if (closest_on_route(routes.at(i), on, at, centre) < 0) continue;
+        if (!route_grab_section(routes.at(i), layer, centre.x, centre.y, &a, &b)) continue;
         if (a != b) {
             // A run of segments belongs to its own route alone.
             grabbed.assign(1, GRABBED{&routes.at(i), a, b});
@@ -240,16 +278,35 @@ int drag_sections(PCBEDITOR& editor, ROUTELIST& routes, POINT at, int32_t layer,
 // Mode 2, tagged tracks under the pointer, the button released where it was pressed: a new path
 // from the point replaces the stretch of the route between the point and where the path lands.
 int reroute(PCBEDITOR& editor, ROUTELIST& routes, POINT at, int32_t layer) {
+    // The path starts on the centre line of the route pressed on.
+    const LAYERSET on(static_cast<uint32_t>(layer));
+    POINT start = at;
+    for (int32_t i = 0; i < routes.count(); ++i) {
+        POINT c;
+        const int64_t d = closest_on_route(routes.at(i), on, at, c);
+        if (d >= 0 && d <= half_width(routes.at(i))) {
+            start = c;
+            break;
+        }
+    }
     current_route.clear(0);
     route_leg_state = ROUTELEGSTATE();
-    current_route.append_vertex(at.x, at.y, layer, routing_trace_style(), nullptr);
+    current_route.append_vertex(start.x, start.y, layer, routing_trace_style(), nullptr);
     current_route.compute_extent();
     ROUTE* landed = nullptr;
     while (landed == nullptr && route_step(current_route, editor)) {
-        const ROUTEVERTEX* end = current_route.last;
-        if (end->x == at.x && end->y == at.y) continue;
-        for (int32_t i = 0; i < routes.count() && landed == nullptr; ++i)
-            if (routes.at(i).hit_test(end->layers, {end->x, end->y})) landed = &routes.at(i);
+        ROUTEVERTEX* end = current_route.last;
+        if (end->x == start.x && end->y == start.y) continue;
+        for (int32_t i = 0; i < routes.count() && landed == nullptr; ++i) {
+            POINT c;
+            const int64_t d = closest_on_route(routes.at(i), end->layers, {end->x, end->y}, c);
+            if (d < 0 || d > half_width(routes.at(i))) continue;
+            // The end goes onto the centre line, where the splice finds it.
+            end->x = c.x;
+            end->y = c.y;
+            ROUTE::sync_segments(end);
+            landed = &routes.at(i);
+        }
     }
     int changed = 0;
     BOX old, now;

@@ -287,6 +287,58 @@ TEST_F(RoutingRun, TheRightButtonReportsALoneRouteAndTagsIt) {
     EXPECT_EQ(run("/Q " + sample_copy("routedrag")), 0);
 }
 
+TEST_F(RoutingRun, ADraggedTaggedRunMovesAcrossItselfAndStaysJoined) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    POINT p{0, 0}, q{0, 0};
+    const int32_t d = 254000; // 100 thou
+    step([&] {
+        // The route's straight run (its longest axis-parallel segment), tagged.
+        int64_t longest = 0;
+        for (TRACK* t : live_tracks(routing_layer())) {
+            t->set_tagged(1);
+            for (int32_t i = 0; i < t->segments; ++i) {
+                const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
+                const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
+                if ((u.x == v.x || u.y == v.y) && length > longest) {
+                    longest = length;
+                    p = u;
+                    q = v;
+                }
+            }
+        }
+        ASSERT_GT(longest, 0);
+        // Drag the run across its direction with the left button held.
+        const POINT mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
+        const POINT there = p.y == q.y ? POINT{mid.x + d / 2, mid.y + d} : POINT{mid.x + d, mid.y + d / 2};
+        move_to(mid);
+        platform_test::inject_mouse(WM_LBUTTONDOWN, screen_of(mid));
+        move_to(there);
+        platform_test::inject_mouse(WM_LBUTTONUP, screen_of(there));
+    });
+    step([&] {
+        // Still joined from pin to pin, with a run parallel to the old one about d across.
+        EXPECT_TRUE(copper_store.pads_connected(from, to));
+        const bool horizontal = p.y == q.y;
+        bool moved = false;
+        for (TRACK* t : live_tracks(routing_layer()))
+            for (int32_t i = 0; i < t->segments; ++i) {
+                const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
+                if (horizontal && u.y == v.y && std::abs(u.y - (p.y + d)) < d / 4) moved = true;
+                if (!horizontal && u.x == v.x && std::abs(u.x - (p.x + d)) < d / 4) moved = true;
+            }
+        std::string shape;
+        for (TRACK* t : live_tracks(routing_layer())) {
+            for (int32_t i = 0; i <= t->segments; ++i)
+                shape += std::to_string(t->vertices()[i].x) + "," + std::to_string(t->vertices()[i].y) + " ";
+            shape += "| ";
+        }
+        EXPECT_TRUE(moved) << shape << " run " << p.x << "," << p.y << " " << q.x << "," << q.y;
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routedragrun")), 0);
+}
+
 TEST_F(RoutingRun, AViaIsPlacedTaggedAndDeletedWithTheButtons) {
     enter_mode(3);
     int32_t before = 0;
