@@ -59,7 +59,7 @@ PACKAGE* make_package(const char* name, const std::vector<POINT>& pins, int32_t 
     return package;
 }
 
-// A small board beside the sample's objects: U1 (two pins, gates A and B) wired to J1 (net X)
+// A small board beside the sample's objects: U1 (two swappable pins of one gate) wired to J1 (net X)
 // and J2 (net Y), and J3-J5 on no net; R9 is in the netlist but not placed. (The board's own
 // references are kept clear of the sample's: QA1 for U1, KP1-KP5 for J1-J5, RZ9 for R9.)
 struct PICKBOARD {
@@ -99,7 +99,7 @@ struct PICKBOARD {
         j[4] = place("KP4", "PK_P1", 3, 3);
         j[5] = place("KP5", "PK_P1", 3, 5);
         const std::string text = "*PARTLIST 7\n"
-                                 "QA1,BUF,BUF2,PACKAGE=PK_G2\n"
+                                 "QA1,BUF,BUF2,PACKAGE=PK_G2,PINSWAP=\"1,2\"\n"
                                  "KP1,TERMINAL,PIN,PACKAGE=PK_P1\n"
                                  "KP2,CON,PIN,PACKAGE=PK_P1\n"
                                  "KP3,CON,PIN,PACKAGE=PK_P1\n"
@@ -110,7 +110,7 @@ struct PICKBOARD {
                                  "X,2\nQA1,IO,1\nKP1,IO,1\n"
                                  "Y,2\nQA1,IO,2\nKP2,IO,1\n"
                                  "*GATES 1\n"
-                                 "BUF:1 A(1) B(2)\n";
+                                 "BUF:1 A(1,2)\n";
         std::ofstream(netlist_path) << text;
         ASSERT_EQ(read_netlist_file(netlist_path.c_str()), 1);
         const std::string::size_type dot = netlist_path.rfind('.');
@@ -392,4 +392,35 @@ TEST_F(EditorRun, APinClickedInTheComponentsModeOpensItsPadFormWhichSetsTheZoneC
         EXPECT_EQ(board.pin(board.u1, 0)->flags & PAD_ZONE_CODE, 0u);
     });
     EXPECT_EQ(run("/Q " + sample_copy("pickpinform")), 0);
+}
+
+TEST_F(EditorRun, ARatsnestEndDroppedOnAnEquivalentPinSwapsThePins) {
+    PICKBOARD board;
+    PADREC *a = nullptr, *b = nullptr;
+    NET x = nullptr, y = nullptr;
+    step([&] {
+        board.build(artifact("pickswap.SDF"));
+        a = board.pin(board.u1, 0);
+        b = board.pin(board.u1, 1);
+        x = a->net;
+        y = b->net;
+        ASSERT_NE(x, y);
+        modes_toolbar_select(5);
+        post_command(0x100);
+    });
+    step([&] { click_board(a->centre(), WM_RBUTTONDOWN); });
+    step([&] {
+        // Pin 1 carried onto pin 2 of the same gate: the two pins exchange their nets (named nets
+        // are no obstacle to a swap).
+        click_board(a->centre());
+        click_board(b->centre());
+    });
+    step([&] {
+        EXPECT_EQ(a->net, y);
+        EXPECT_EQ(b->net, x);
+        pcb_editor.redraw_changes();
+        EXPECT_NE(connection_between(a, board.pin(board.j[2], 0)), nullptr);
+        EXPECT_NE(connection_between(b, board.pin(board.j[1], 0)), nullptr);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickswap")), 0);
 }
