@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/statusbar.h"
 #include "editorfixture.h"
 #include "forms/form.h"
 #include "layout/component.h"
+#include "layout/copperstore.h"
 #include "layout/objectlist.h"
 #include "layout/scriptblock.h"
 #include "platform/winctl.h"
@@ -151,4 +154,36 @@ TEST_F(EditorRun, TheScriptBlockFormTakesTheTextTheTurnAndTheJustification) {
     EXPECT_STREQ(made->block.text(), "KEY=edited\n") << "property text lines end with a line end";
     EXPECT_EQ(made->block.label.placement.rotation, 900);
     EXPECT_EQ(made->block.label.flags & 0xF, 1) << "right (1), bottom (0)";
+}
+
+TEST_F(EditorRun, TheNetsModeSaysWhenNoPadIsUnderThePointerAndNamesTheNetOfAPad) {
+    PADREC* clicked = nullptr;
+    std::string on_pad, off_pad;
+    step([&] {
+        pcb_editor.set_mode(6);
+        // A grid point near the view's centre with no pad on it.
+        const int32_t step = std::max(pcb_editor.snap_grid, 1);
+        POINT empty = pcb_editor.view_centre;
+        empty.x -= empty.x % step;
+        empty.y -= empty.y % step;
+        for (int i = 0;
+             i < 50 && copper_store.find_at_point(LAYERSET(0xFFFFFFFFu), empty, nullptr, nullptr, nullptr);
+             ++i)
+            empty.x += step;
+        click_board(empty);
+    });
+    step([&] {
+        off_pad = main_frame->status_bar->message();
+        copper_store.for_each_pad([&](PADREC* p) {
+            if (clicked == nullptr && p->is_owned()) clicked = p;
+        });
+        ASSERT_NE(clicked, nullptr);
+        click_board(clicked->centre());
+    });
+    step([&] { on_pad = main_frame->status_bar->message(); });
+    EXPECT_EQ(run("/Q " + sample_copy("netsmode")), 0);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(off_pad, "There is no pad under the pointer.");
+    // The sample's pins are on no net.
+    EXPECT_EQ(on_pad, "The net is highlighted; it has no name (<NONE>).");
 }
