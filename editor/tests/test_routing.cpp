@@ -125,8 +125,10 @@ protected:
                 if (connection_list.at(i)->has_end(from) && connection_list.at(i)->has_end(to))
                     line = connection_list.at(i);
             ASSERT_NE(line, nullptr) << connection_list.count() << " lines, layer " << layer;
-            move_to({from->x, from->y});
+            // The view shows just the two pins, so that a pixel is much finer than a track.
+            pcb_editor.zoom_to_box(BOX::from_corners({from->x, from->y}, {to->x, to->y}), 1, 1);
         });
+        step([this] { move_to({from->x, from->y}); });
         step([this] {
             a = edit_track->snapped;
             move_to({to->x, to->y});
