@@ -73,6 +73,8 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(listener);
+        // A destroyed window's widget goes when the queue next runs.
+        platform_test::pump_messages();
         package_libraries.close();
         symbol_libraries.close();
         registry_close();
