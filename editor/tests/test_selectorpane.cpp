@@ -8,24 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "core/recordbuf.h"
 #include "core/strtable.h"
+#include "core/units.h"
 #include "editor/appmain.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
 #include "editor/selectorpane.h"
 #include "editor/views.h"
 #include "editorfixture.h"
 #include "forms/button.h"
 #include "forms/formcallbacks.h"
 #include "forms/selector.h"
+#include "layout/component.h"
 #include "layout/libcache.h"
 #include "layout/libset.h"
+#include "layout/objectlist.h"
+#include "layout/package.h"
+#include "layout/padrec.h"
 #include "layout/symbol.h"
 #include "libman/libraryfiles.h"
 #include "platform/platform_test.h"
 #include "platform/tests/rescompile.h"
 #include "platform/winctl.h"
 #include "platform/winres.h"
+#include <cstring>
 
 namespace {
 
@@ -57,6 +65,12 @@ POINT item_point(SELECTORPANE& pane, int index) {
     return p;
 }
 
+int32_t objects_now() {
+    int32_t tagged = 0, total = 0;
+    object_list.count(tagged, total);
+    return total;
+}
+
 std::vector<int> picks;
 void record_pick(PCBEDITOR&, int item) {
     picks.push_back(item);
@@ -68,6 +82,7 @@ struct PICKSEEN {
     LIBPICKTARGET* target = nullptr;
     LIBCACHE* cache = nullptr;
     std::string pick = "";
+    LIBRARY* library = nullptr; // the library the pick comes from
 } seen;
 
 int standin_pick_callback(FORM* form, UINT message, WPARAM, LPARAM) {
@@ -84,7 +99,7 @@ int standin_pick_callback(FORM* form, UINT message, WPARAM, LPARAM) {
     if (form->args.take_text(text, "settings")) seen.settings = text;
     if (form->args.take_text(text, "value")) seen.value = text;
     if (seen.target != nullptr && !seen.pick.empty())
-        seen.target->set_pick(seen.pick.c_str(), -1, nullptr, form->hwnd);
+        seen.target->set_pick(seen.pick.c_str(), -1, seen.library, form->hwnd);
     return 0;
 }
 
@@ -308,4 +323,63 @@ TEST_F(EditorRun, TheLibraryPaneButtonsOpenThePickFormAndTheManager) {
         set.close();
     });
     EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+}
+
+TEST_F(EditorRun, APackagePickedFromAScratchLibraryIsPlacedByAClick) {
+    const std::string board = sample_copy("pickplace");
+    const std::string dir = board.substr(0, board.find_last_of('/'));
+    const std::string standins = dir + "/standin_pick.DLL";
+    std::string messages;
+    ASSERT_TRUE(compile_resources(STANDIN_TEMPLATES, standins, &messages)) << messages;
+    COMPONENT* placed = nullptr;
+    int32_t before = 0;
+    step([&] {
+        // A scratch library holding one package of one pin.
+        const std::string path = dir + "/SCRATCH.PLB";
+        LIBRARY made;
+        create_library(made, path.c_str(), LIBRARY::kind_text(LIBRARY::PACKAGE), 4, 20);
+        made.close();
+        LIBSET::ELEMENT* element = package_libraries.add_library(path.c_str());
+        ASSERT_NE(element, nullptr);
+        PACKAGE part("PK1");
+        part.pins = new PINROW[1]();
+        part.pin_count = 1;
+        part.pins[0].pad.init(LAYER_TOP_COPPER, 0, 0, 0, 0);
+        std::snprintf(part.pins[0].name, sizeof part.pins[0].name, "1");
+        part.body = BOX::raw(-20 * LENGTH_MIL, -20 * LENGTH_MIL, 20 * LENGTH_MIL, 20 * LENGTH_MIL);
+        RECORDBUF block(4096, 1);
+        part.write(block);
+        ASSERT_EQ(element->library.hold_open(1), 1);
+        ASSERT_NE(element->library.add("PK1", block.data()), 0);
+        element->library.hold_open(0);
+        ASSERT_EQ(package_cache.index_of("PK1"), -1);
+
+        // P on the packages pane: the pick form hands back PK1, which the pane takes and selects.
+        pcb_editor.set_mode(MODE_PACKAGES);
+        register_form_callback("LIB_PICK", standin_pick_callback);
+        seen = PICKSEEN{};
+        seen.pick = "PK1";
+        seen.library = &element->library;
+        const HMODULE program = strtable_module();
+        const HMODULE standin = LoadLibrary(standins.c_str());
+        ASSERT_NE(standin, nullptr);
+        strtable_set_module(standin);
+        placement_panes.packages->button(0);
+        strtable_set_module(program);
+        platform_test::pump_messages();
+        EXPECT_GE(package_cache.index_of("PK1"), 0) << "the pick is loaded into the design";
+        EXPECT_STREQ(placement_panes.packages->current_name(), "PK1");
+        before = objects_now();
+        click_board(pcb_editor.work_area.centre());
+    });
+    wait_for([&] { return objects_now() == before + 1; });
+    step([&] {
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o))
+            if (auto* c = dynamic_cast<COMPONENT*>(o);
+                c != nullptr && c->package != nullptr && std::strcmp(c->package->name(), "PK1") == 0)
+                placed = c;
+        ASSERT_NE(placed, nullptr);
+        EXPECT_STREQ(placed->get_property("REF"), "") << "without Ctrl no reference";
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
 }
