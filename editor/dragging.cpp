@@ -148,9 +148,12 @@ bool same_placement(const PADREC& a, const PADREC& b) {
            a.layers == b.layers && a.style == b.style;
 }
 
-// The handle whose area holds the point: the handle's point grown by the hit tolerance, and by at
-// least two pixels.
-EDITHANDLE* handle_at(PTRARRAY& handles, POINT p, int32_t reach) {
+} // namespace
+
+EDITHANDLE* handle_at(PTRARRAY& handles, POINT p, int32_t zoom, int32_t tolerance) {
+    // A handle's area: its point grown by the tolerance, and by at least two pixels.
+    const int32_t two_pixels = static_cast<int32_t>(5080000LL / std::max(zoom, 1)) + 1;
+    const int32_t reach = std::max(two_pixels, tolerance);
     for (int32_t i = 0; i < handles.count(); ++i) {
         auto* h = static_cast<EDITHANDLE*>(handles.at(i));
         if (BOX::raw(h->position.x - reach, h->position.y - reach, h->position.x + reach,
@@ -161,8 +164,6 @@ EDITHANDLE* handle_at(PTRARRAY& handles, POINT p, int32_t reach) {
     return nullptr;
 }
 
-} // namespace
-
 int PCBEDITOR::edit_handles() {
     if (read_only) {
         error_by_id(MSG_READ_ONLY);
@@ -172,8 +173,7 @@ int PCBEDITOR::edit_handles() {
     MOUSETRACK& track = *edit_track;
     const POINT at = track.snapped;
     if (handle_list.count() == 0) edited_object->get_handles(handle_list);
-    const int32_t two_pixels = static_cast<int32_t>(5080000LL / std::max(zoom, 1)) + 1;
-    EDITHANDLE* grabbed = handle_at(handle_list, at, std::max(two_pixels, hit_tolerance));
+    EDITHANDLE* grabbed = handle_at(handle_list, at, zoom, hit_tolerance);
     const bool alt = (input_state.modifiers & INPUT_ALT) != 0;
     int32_t distance = hit_tolerance;
     const LAYERSET layers =

@@ -26,6 +26,7 @@ class PCBEDITOR;
 class SELECTORPANE;
 class SORTEDARRAY;
 struct CMDENTRY;
+struct EDITHANDLE;
 
 // The callbacks an editing mode installs (each may be null).
 using MODEFN = void (*)(PCBEDITOR& editor);
@@ -56,6 +57,8 @@ public:
     OVERLAYEXTENTFN overlay_extent = nullptr;
     OVERLAYPAINTFN overlay_paint = nullptr;
     MODEFN hover = nullptr;
+    // Set by the hover step: something selectable is under the pointer.
+    int32_t hover_state = 0;
 
     // ---- Flags ----
     int32_t overview_stale = 0;
@@ -164,3 +167,7 @@ public:
 };
 
 extern PCBEDITOR pcb_editor;
+
+// The handle of the list whose area holds p: its point grown by the tolerance, and by at least two
+// pixels at the zoom (pixels per inch). Null when none.
+EDITHANDLE* handle_at(PTRARRAY& handles, POINT p, int32_t zoom, int32_t tolerance);

@@ -259,6 +259,7 @@ void picker_hover(PCBEDITOR& editor) {
     char text[300];
     const POINT at = edit_track != nullptr ? edit_track->snapped : editor.last_pointer;
     const int found = picker_hover_text(editor, at, text, sizeof text);
+    editor.hover_state = found;
     if (main_frame != nullptr && main_frame->status_bar != nullptr)
         main_frame->status_bar->set_help_text(found ? text : nullptr);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/edithandle.h"
+#include "core/strtable.h"
 #include "core/units.h"
 #include "editor/cmdinfo.h"
 #include "editor/commands.h"
@@ -46,6 +48,7 @@ constexpr UINT BLINK_PERIOD_MS = 1000;
 constexpr COLORREF FALSE_ORIGIN_COLOUR = 0xC000C0;
 
 int32_t blink_phase = 0;
+HCURSOR selectable_shape = nullptr, plain_shape = nullptr;
 
 MOUSETRACK* tracker_of(const EDITVIEW& view) {
     return &view == edit_view ? edit_track : &view == overview ? overview_track : nullptr;
@@ -275,10 +278,39 @@ void view_key(PCBEDITOR& editor, MOUSETRACK& tracker, int32_t key) {
     if (main_menu != nullptr) main_menu->from_binding = from_binding;
 }
 
+// The hover feedback while no command runs: the mode's hover texts (without a hover callback the
+// pads under the pointer are asked) and the pointer's shape: a handle's own shape over a handle of
+// the edited object, else "ARROWS" over something selectable with the first cross-hair style,
+// else "ARROWN".
+void view_hover(PCBEDITOR& editor, MOUSETRACK& tracker) {
+    HCURSOR selectable = hover_shape(1), plain = hover_shape(0);
+    EDITHANDLE* handle = nullptr;
+    if (editor.edited_object != nullptr)
+        handle = handle_at(editor.handle_list, tracker.position, editor.zoom, editor.snap_grid / 2);
+    editor.hover_state = 0;
+    if (editor.hover != nullptr)
+        editor.hover(editor);
+    else
+        picker_hover(editor);
+    HCURSOR shape = editor.hover_state && editor.cursor_style == 0 ? selectable : plain;
+    if (handle != nullptr && handle->cursor != 0)
+        shape = LoadCursor(nullptr, MAKEINTRESOURCE(static_cast<uintptr_t>(handle->cursor)));
+    if (shape == nullptr || (tracker.cursor_set && tracker.cursor == shape)) return;
+    tracker.cursor = shape;
+    tracker.cursor_set = 1;
+    SetCursor(shape);
+}
+
 } // namespace
+
+HCURSOR hover_shape(int selectable) {
+    return selectable ? selectable_shape : plain_shape;
+}
 
 int view_pointer_callback(DRAGRECORD& record, MOUSETRACK& tracker) {
     PCBEDITOR& editor = pcb_editor;
+    if (editor.hover_feedback && &tracker == edit_track && record.inside && !editor.command_in_progress)
+        view_hover(editor, tracker);
     if (editor.command_in_progress && &tracker == edit_track && tracker.key != 0 && tracker.inside) {
         // Acted on at the tracker's next step, when nothing is drawn over the view.
         editor.view_key_pending = tracker.key;
@@ -357,6 +389,8 @@ void build_user_interface(PCBEDITOR& editor) {
     FRAMEWINDOW& frame = *main_frame;
     load_null_cursor();
     load_standard_cursors();
+    selectable_shape = LoadCursor(strtable_module(), "ARROWS");
+    plain_shape = LoadCursor(strtable_module(), "ARROWN");
     cmdinfo_load("CMDINFO", command_info);
     key_map.clear();
     key_map.load_resource(DEFAULT_KEYS);

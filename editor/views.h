@@ -54,6 +54,9 @@ void place_picker_pane(PCBEDITOR& editor);
 LRESULT view_message(EDITVIEW& view, UINT message, WPARAM wparam, LPARAM lparam);
 // The trackers' event callback: the coordinate readout in the info pane.
 int view_pointer_callback(DRAGRECORD& record, MOUSETRACK& tracker);
+// The edit view's pointer shapes of the hover feedback: something selectable under the pointer
+// ("ARROWS") or nothing ("ARROWN").
+HCURSOR hover_shape(int selectable);
 // The edit view tracker's edge callback while a command tracks the pointer: a zoom asked for by a
 // view key, else at an edge of the view a pan by a quarter of the view towards it.
 int view_autopan(DRAGRECORD& record);
