@@ -44,7 +44,8 @@ POINT empty_point() {
     for (int32_t y = visible.y1 + step; y < visible.y2; y += step)
         for (int32_t x = visible.x1 + step; x < visible.x2; x += step) {
             const POINT p{x, y};
-            if (pcb_editor.work_area.contains(p) && !picker_hover_text(pcb_editor, p, text, sizeof text)) return p;
+            if (pcb_editor.work_area.contains(p) && !picker_hover_text(pcb_editor, p, text, sizeof text))
+                return p;
         }
     ADD_FAILURE() << "no empty point in view";
     return POINT{visible.x1, visible.y1};
