@@ -10,12 +10,14 @@
 #include "core/usermsg.h"
 #include "editor/keymap.h"
 #include "editor/layerbar.h"
+#include "editor/padeditform.h"
 #include "editor/pcbeditor.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "layout/connection.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/forcevector.h"
 #include "layout/label.h"
 #include "layout/layoutobject.h"
 #include "layout/padrec.h"
@@ -74,14 +76,15 @@ private:
     int old_ = R2_COPYPEN;
 };
 
-// The dragged thing as it is drawn while it moves: the label, the pad, or the object with the
-// ratsnest lines of its pins.
+// The dragged thing as it is drawn while it moves: the label, or the pad or the object with the
+// ratsnest lines of its pins and the object's force vector.
 struct DRAGGED {
     int kind = DRAG_WHOLE;
     LAYOUTOBJECT* object = nullptr;
     LABEL* label = nullptr;
     PADREC* pad = nullptr;
     std::vector<CONNECTION*> connections;
+    FORCEVECTOR* force = nullptr; // the object's arrow, drawn from where its pins are now
 
     void draw(DVC& view) const {
         XORPEN pen(view);
@@ -90,19 +93,29 @@ struct DRAGGED {
             label->draw(view, DRAW_TAGGED, colour, colour);
             return;
         }
-        if (kind == DRAG_PAD) {
+        if (kind == DRAG_PAD)
             pad->draw(view, DRAW_TAGGED);
-            return;
+        else
+            object->draw(view, DRAW_TAGGED);
+        if (!connections.empty()) {
+            GSTYLE line;
+            const int32_t colour = xor_colour(ratsnest_colour, view);
+            line.init_line(colour, 0);
+            for (const CONNECTION* c : connections)
+                if (c->end_a != nullptr && c->end_b != nullptr)
+                    view.draw_line(c->end_a->x, c->end_a->y, c->end_b->x, c->end_b->y, line, colour);
         }
-        object->draw(view, DRAW_TAGGED);
-        if (connections.empty()) return;
-        GSTYLE line;
-        const int32_t colour =
-            view.background >= 0 ? (ratsnest_colour ^ view.background) & 0xFFFFFF : ratsnest_colour;
-        line.init_line(colour, 0);
-        for (const CONNECTION* c : connections)
-            if (c->end_a != nullptr && c->end_b != nullptr)
-                view.draw_line(c->end_a->x, c->end_a->y, c->end_b->x, c->end_b->y, line, colour);
+        if (force != nullptr) {
+            const int32_t normal = force_vector_colour;
+            force_vector_colour = xor_colour(normal, view);
+            force->draw(view);
+            force_vector_colour = normal;
+        }
+    }
+
+    // The colour that exclusive-or turns into c over the view's background.
+    static int32_t xor_colour(int32_t c, const DVC& view) {
+        return view.background >= 0 ? (c ^ view.background) & 0xFFFFFF : c;
     }
 };
 
@@ -146,6 +159,18 @@ void drag_pins(PADREC* pins, const std::vector<PADREC>& before, int32_t dx, int3
 bool same_placement(const PADREC& a, const PADREC& b) {
     return a.x == b.x && a.y == b.y && a.rotation == b.rotation && a.mirror == b.mirror &&
            a.layers == b.layers && a.style == b.style;
+}
+
+// Repaints a board box of the edit view through the view's paint message, which also looks after
+// the cross-hair.
+void repaint_in_view(const BOX& box) {
+    if (box.is_empty() || edit_view == nullptr) return;
+    POINT a, b;
+    edit_view->map_point(a, box.x1, box.y1);
+    edit_view->map_point(b, box.x2, box.y2);
+    RECT r{std::min(a.x, b.x) - 3, std::min(a.y, b.y) - 3, std::max(a.x, b.x) + 4, std::max(a.y, b.y) + 4};
+    InvalidateRect(edit_view->hwnd, &r, TRUE);
+    UpdateWindow(edit_view->hwnd);
 }
 
 } // namespace
@@ -279,6 +304,18 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
                     break;
                 }
         }
+    if (force_vectors && object != nullptr && (dragged.kind == DRAG_TAGGED || dragged.kind == DRAG_WHOLE)) {
+        FORCEVECTOR* force = nullptr;
+        if (object->get_force_vector(force) && force != nullptr && force->count > 0) dragged.force = force;
+    }
+    // The lines and the arrow leave the picture while they move with the drag.
+    BOX hidden;
+    for (const CONNECTION* c : dragged.connections)
+        if (c->end_a != nullptr && c->end_b != nullptr)
+            hidden.unite(BOX::from_corners(POINT{c->end_a->x, c->end_a->y}, POINT{c->end_b->x, c->end_b->y}));
+    if (dragged.force != nullptr) hidden.unite(dragged.force->extent());
+    dragged_connections = dragged.connections;
+    repaint_in_view(hidden);
 
     TRANSFORM placed = start_placement;
     int32_t rotation = start_placement.rotation;
@@ -334,6 +371,7 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
         track.fire_drag_callback();
     }
     release_cursor_clip();
+    dragged_connections.clear();
 
     if (cancelled) {
         if (!(placed == start_placement)) apply(start_placement);
@@ -350,6 +388,9 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
                 object->edit_properties(layer, start.x, start.y);
                 for (int32_t i = 0; i < pin_count; ++i)
                     if (!same_placement(pins[i], before[i])) refile_pin(pins[i], before[i]);
+            } else if (pad_edit_form(*pad, 0, nullptr, pad->net) && !same_placement(*pad, before[0])) {
+                // A free pad or via: its own form.
+                refile_pin(*pad, before[0]);
             }
         } else if (placed.rotation != start_placement.rotation) {
             for (int32_t i = 0; i < pin_count; ++i)
@@ -358,6 +399,11 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
             drag_pins(pins, before, dx, dy);
         }
     }
+    // The lines come back; the arrow too where it has not moved (a moved one is drawn again with
+    // the ratsnest of the changed nets).
+    repaint_in_view(hidden);
+    if (dragged.force != nullptr && edit_view != nullptr && (cancelled || (!moved && !rotated)))
+        dragged.force->draw_line(*edit_view, 0);
     edited_object = was_edited;
     if (dragged.kind != DRAG_WHOLE || cancelled) redraw_changes();
     return cancelled ? 0 : 1;

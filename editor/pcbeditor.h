@@ -13,12 +13,14 @@
 // waiting, -1 after a pick from the picker pane), work_area (the board area) and change_erase /
 // change_draw (the pending repaint areas of the edit view).
 #include <cstdint>
+#include <vector>
 
 #include "cam/outputeditor.h"
 #include "core/box.h"
 #include "core/point.h"
 #include "core/ptrarray.h"
 
+class CONNECTION;
 class DVC;
 class LAYOUTOBJECT;
 struct PADREC;
@@ -115,6 +117,8 @@ public:
     LAYOUTOBJECT* current_object = nullptr;
     LAYOUTOBJECT* edited_object = nullptr;
     PTRARRAY handle_list; // the handles of the edited object, fetched when first drawn
+    // The ratsnest lines of the pins being dragged: drawn with them, not in the view's picture.
+    std::vector<CONNECTION*> dragged_connections;
     BOX tag_box = BOX::empty();
     int32_t tag_layer = -1;
     uint32_t tag_kinds = 0xFFFFFFFF;

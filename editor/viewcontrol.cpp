@@ -242,8 +242,12 @@ void PCBEDITOR::paint_area(const BOX& box, int erase, DVC& view) {
         copper_store.draw_area(box, 1, view, DRAW_NORMAL);
         object_list.draw(box, 1, PASS_TOP, view, DRAW_NORMAL);
         if ((command & 0xFFF) != AUTOROUTE && ratsnest_shown)
-            for (int32_t i = 0; i < connection_list.count(); ++i)
-                connection_list.at(i)->draw(view, 0, ratsnest_shown, 1);
+            for (int32_t i = 0; i < connection_list.count(); ++i) {
+                CONNECTION* c = connection_list.at(i);
+                if (std::find(dragged_connections.begin(), dragged_connections.end(), c) ==
+                    dragged_connections.end())
+                    c->draw(view, 0, ratsnest_shown, 1);
+            }
         if (overlay_paint != nullptr) overlay_paint(*this, view, box);
         outline(view, tag_box, TAG_BOX_COLOUR);
         if (edited_object != nullptr)
