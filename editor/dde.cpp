@@ -18,6 +18,7 @@
 #include "editor/pcbeditor.h"
 #include "editor/placemodes.h"
 #include "editor/selectorpane.h"
+#include "editor/toolbars.h"
 #include "layout/component.h"
 #include "layout/copperstore.h"
 #include "layout/designfile.h"
@@ -473,6 +474,7 @@ void on_bezier(PCBEDITOR& editor, const ARGPARSER& args) {
 void on_tagbox(PCBEDITOR& editor, const ARGPARSER& args) {
     constexpr LAYERSET every_layer{0xFFFFFFFFu};
     const BOX box = BOX::from_corners(point_at(args, 0), point_at(args, 2));
+    reset_selector_rotation();
     editor.untag_all();
     editor.change_erase = editor.tag_box;
     object_list.tag_in_box(box, 0xFFFFFFFF, every_layer);

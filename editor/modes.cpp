@@ -222,6 +222,7 @@ int PCBEDITOR::tag_or_delete() {
 }
 
 int PCBEDITOR::tag_box_drag() {
+    reset_selector_rotation();
     untag_all();
     if (!tag_box.is_empty()) {
         if (change_draw.is_empty())

@@ -469,6 +469,10 @@ void ORIENTATIONTOOLBAR::set_orientation(int32_t a, int32_t m) {
     set_angle_text(text);
 }
 
+void reset_selector_rotation() {
+    if (orientation_toolbar != nullptr) orientation_toolbar->set_orientation(0, orientation_toolbar->mirror);
+}
+
 void ORIENTATIONTOOLBAR::place_children() {
     if (control == nullptr) return;
     if (edit == nullptr) {

@@ -142,6 +142,9 @@ int orientation_quarter_button(int32_t angle);
 // 16-bit tenths of a placement.
 bool parse_angle_text(const char* text, int32_t& tenths);
 
+// Tagging by box starts new objects unturned: the rotation goes back to 0, the mirror flags stay.
+void reset_selector_rotation();
+
 extern TOOLBAR* file_toolbar;
 extern TOOLBAR* view_toolbar;
 extern TOOLBAR* edit_toolbar;

@@ -20,6 +20,7 @@
 #include "editor/framewindow.h"
 #include "editor/packageview.h"
 #include "editor/pcbeditor.h"
+#include "editor/toolbars.h"
 #include "editorfixture.h"
 #include "layout/component.h"
 #include "layout/gline.h"
@@ -310,8 +311,14 @@ TEST_F(EditorRun, DrawingCommandsPlaceGraphicsOnTheSilkLayersAndTagBoxTagsThem) 
         }
         object_list.count(tagged, total);
         EXPECT_EQ(total, before + 5);
-        // A box round the origin tags all but the circle beyond it.
+        // A box round the origin tags all but the circle beyond it; new objects start unturned,
+        // their mirroring kept.
+        ASSERT_NE(orientation_toolbar, nullptr);
+        orientation_toolbar->set_orientation(900, 1);
         EXPECT_EQ(dde_execute(pcb_editor, "TAGBOX -1, -1, 101, 101"), 1);
+        EXPECT_EQ(orientation_toolbar->angle, 0);
+        EXPECT_EQ(orientation_toolbar->mirror, 1);
+        orientation_toolbar->set_orientation(0, 0);
         object_list.count(tagged, total);
         EXPECT_EQ(tagged, 4) << "line, box, quarter arc and Bezier curve lie inside";
         EXPECT_EQ(pcb_editor.tag_box, BOX::from_corners(POINT{-2540, -2540}, POINT{101 * 2540, 101 * 2540}));
