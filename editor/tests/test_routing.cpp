@@ -1,6 +1,7 @@
 // Manual routing in the running program: a route drawn pad to pad with a 45-degree elbow (it
 // ends by itself on the pin at the other end of the ratsnest line), undo, Escape and a read-only
-// design, the right button's report and tagging, and vias placed, tagged and deleted.
+// design, the right button's report and tagging, a dragged run, vias placed, tagged and deleted,
+// and zone outlines that make nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,23 +129,24 @@ protected:
             // The view shows just the two pins, so that a pixel is much finer than a track.
             pcb_editor.zoom_to_box(BOX::from_corners({from->x, from->y}, {to->x, to->y}), 1, 1);
         });
-        step([this] { move_to({from->x, from->y}); });
+        // The pointer put on each pin until the tracker reads a point on it (the view may still
+        // be settling after the zoom).
+        auto settle_on = [this](PADREC* const* pin, POINT* out) {
+            wait_for([this, pin, out] {
+                const POINT p = edit_track->snapped;
+                if (object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), p.x, p.y) == *pin) {
+                    *out = p;
+                    return true;
+                }
+                move_to({(*pin)->x, (*pin)->y});
+                return false;
+            });
+        };
+        settle_on(&from, &a);
+        settle_on(&to, &b);
         step([this] {
-            a = edit_track->snapped;
-            move_to({to->x, to->y});
-        });
-        step([this] {
-            b = edit_track->snapped;
             int bend = BEND_DIAGONAL;
             route_elbow(a, b, elbow, bend);
-            ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y), from)
-                << a.x << "," << a.y << " pin " << from->x << "," << from->y << " grid "
-                << pcb_editor.snap_grid << " hit "
-                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), a.x, a.y) << " centre "
-                << from->hit_test(LAYERSET(static_cast<uint32_t>(routing_layer())), from->x, from->y)
-                << " style " << from->style << " layers " << std::hex << from->layers.value << std::dec
-                << " position " << edit_track->position.x << "," << edit_track->position.y;
-            ASSERT_EQ(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), b.x, b.y), to);
         });
     }
     // Press at a, click at the elbow and at b: the route ends by itself on b's pin.
@@ -370,4 +372,58 @@ TEST_F(RoutingRun, AViaIsPlacedTaggedAndDeletedWithTheButtons) {
     });
     step([&] { EXPECT_EQ(live_free_pads(), before); });
     EXPECT_EQ(run("/Q " + sample_copy("routevias")), 0);
+}
+
+TEST_F(RoutingRun, ZoneOutlinesOfOnePointOrCrossingThemselvesMakeNothing) {
+    enter_mode(4);
+    int32_t before = 0;
+    // Screen points of the view: its centre and offsets in pixels from it.
+    auto pixel = [](int dx, int dy) {
+        RECT client;
+        GetClientRect(edit_view->hwnd, &client);
+        POINT s{client.right / 2 + dx, client.bottom / 2 + dy};
+        ClientToScreen(edit_view->hwnd, &s);
+        return s;
+    };
+    auto click = [](POINT s) {
+        platform_test::inject_mouse(WM_MOUSEMOVE, s);
+        platform_test::inject_mouse(WM_LBUTTONDOWN, s);
+        platform_test::inject_mouse(WM_LBUTTONUP, s);
+    };
+    step([&] {
+        int32_t tagged = 0;
+        object_list.count(tagged, before);
+        // One point, then Escape: no outline.
+        click(pixel(0, 0));
+        key(VK_ESCAPE);
+    });
+    step([&] {
+        int32_t tagged = 0, total = 0;
+        object_list.count(tagged, total);
+        EXPECT_EQ(total, before);
+        // A bow tie closed on its first point.
+        click(pixel(0, 0));
+        click(pixel(80, 80));
+        click(pixel(80, 0));
+        click(pixel(0, 80));
+        click(pixel(0, 0));
+    });
+    step([&] {
+        int32_t tagged = 0, total = 0;
+        object_list.count(tagged, total);
+        EXPECT_EQ(total, before);
+        const std::string told = shown(boxes, alerts);
+        EXPECT_NE(told.find(message_text(6660, "")), std::string::npos) << told;
+        // A box dragged out: the zone's form comes up; cancelled, no zone stays.
+        platform_test::inject_mouse(WM_MOUSEMOVE, pixel(-60, -60));
+        platform_test::inject_mouse(WM_LBUTTONDOWN, pixel(-60, -60));
+        platform_test::inject_mouse(WM_MOUSEMOVE, pixel(60, 40));
+        platform_test::inject_mouse(WM_LBUTTONUP, pixel(60, 40));
+    });
+    step([&] {
+        int32_t tagged = 0, total = 0;
+        object_list.count(tagged, total);
+        EXPECT_EQ(total, before);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routezones")), 0);
 }
