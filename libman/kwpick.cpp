@@ -13,6 +13,7 @@
 #include "forms/checkbtn.h"
 #include "forms/combobox.h"
 #include "forms/form.h"
+#include "forms/listview.h"
 #include "forms/selector.h"
 #include "forms/static.h"
 #include "forms/textedit.h"
@@ -22,6 +23,7 @@
 #include "libman/libpick.h"
 #include "libman/libpicktarget.h"
 #include "libman/pickform.h"
+#include "platform/commctrl.h"
 #include "platform/winctl.h"
 #include "platform/winuser.h"
 
@@ -45,7 +47,24 @@ enum : int {
     TXT_NONE = 62616,
     TXT_TOO_MANY_CAPTION = 62617,
     TXT_TOO_MANY = 62618,
+    TXT_NAME_COLUMN = 62619,
+    TXT_DESCRIPTION_COLUMN = 62626,
 };
+
+// The optional columns of the results, in their order: the flag's setting, its default, the
+// header text and the header menu's item.
+struct COLUMN {
+    const char* setting;
+    bool on;
+    int header;
+    UINT item;
+};
+enum { COL_TYPE, COL_CATEGORY, COL_SUBCATEGORY, COL_MANUFACTURER, COL_LIBRARY, COLUMNS };
+constexpr COLUMN COLUMN_TABLE[COLUMNS] = {{"Type Column", false, 62620, 209},
+                                          {"Category Column", false, 62621, 208},
+                                          {"Sub-category Column", false, 62623, 210},
+                                          {"Manufacturer Column", false, 62624, 211},
+                                          {"Library Column", true, 62625, 212}};
 
 struct RESULT {
     LIBRARY* library;
@@ -68,6 +87,7 @@ struct SEARCHSTATE {
     std::vector<RESULT> results;
     int32_t count = -1;
     bool category_filter = false; // a category (or the unclassified row) was in force
+    bool columns[COLUMNS] = {false, false, false, false, true};
 };
 SEARCHSTATE state;
 
@@ -199,34 +219,42 @@ void search(FORM* form, bool with_filters) {
     state.count = static_cast<int32_t>(state.results.size());
 }
 
-bool column_flag(const char* name, int on) {
-    return settings_get_bool(state.key.c_str(), name, on) != 0;
+// The file name of a library of the set, without its extension.
+std::string library_title(const LIBRARY* library) {
+    const LIBSET* set = state.cache != nullptr ? state.cache->set() : nullptr;
+    for (int32_t i = 0; set != nullptr && i < set->search_count(); ++i)
+        if (&set->search(i)->library == library) return set->search(i)->name;
+    return "";
 }
 
-std::string row_text(const RESULT& r) {
-    std::string row = r.entry->name;
-    auto add = [&](const char* flag, int default_on, const char* value) {
-        if (column_flag(flag, default_on)) row += std::string("\t") + (value != nullptr ? value : "");
-    };
-    add("Type Column", 0, r.entry->type);
-    add("Category Column", 0, r.entry->cat);
-    add("Sub-category Column", 0, r.entry->subcat);
-    add("Manufacturer Column", 0, r.entry->mfr);
-    if (column_flag("Library Column", 1)) {
-        const LIBSET* set = state.cache != nullptr ? state.cache->set() : nullptr;
-        for (int32_t i = 0; set != nullptr && i < set->search_count(); ++i)
-            if (&set->search(i)->library == r.library) row += std::string("\t") + set->search(i)->name;
-    }
-    row += std::string("\t") + (r.entry->desc != nullptr ? r.entry->desc : "");
+// A result's texts, column by column as shown.
+std::vector<std::string> row_texts(const RESULT& r) {
+    auto text = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+    std::vector<std::string> row{r.entry->name};
+    const std::string values[COLUMNS] = {text(r.entry->type), text(r.entry->cat), text(r.entry->subcat),
+                                         text(r.entry->mfr), library_title(r.library)};
+    for (int c = 0; c < COLUMNS; ++c)
+        if (state.columns[c]) row.push_back(values[c]);
+    row.push_back(text(r.entry->desc));
     return row;
 }
 
+LISTVIEW* results_list(FORM* form) {
+    auto* list = dynamic_cast<LISTVIEW*>(form->control_by_name("RES"));
+    return list != nullptr && list->hwnd != nullptr ? list : nullptr;
+}
+
+bool row_selected(LISTVIEW* list, int row) {
+    return (SendMessage(list->hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+            LVIS_SELECTED) != 0;
+}
+
 int selected_row(FORM* form) {
-    HWND list = pick_control(form, "RES");
+    LISTVIEW* list = results_list(form);
     if (list == nullptr) return -1;
-    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    const int n = list->item_count();
     for (int i = 0; i < n && i < static_cast<int>(state.results.size()); ++i)
-        if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) return i;
+        if (row_selected(list, i)) return i;
     return -1;
 }
 
@@ -243,10 +271,22 @@ void redraw_preview(FORM* form) {
     form->enable_control(IDOK, row >= 0 ? 1 : 0);
 }
 
+// The columns: the name, those the flags choose, the description.
+void set_columns(LISTVIEW* list) {
+    list->delete_columns();
+    int at = 0;
+    list->insert_column(text_of(TXT_NAME_COLUMN).c_str(), 'L', 80, at++);
+    for (int c = 0; c < COLUMNS; ++c)
+        if (state.columns[c]) list->insert_column(text_of(COLUMN_TABLE[c].header).c_str(), 'L', 60, at++);
+    list->insert_column(text_of(TXT_DESCRIPTION_COLUMN).c_str(), 'L', 120, at);
+}
+
 void show_results(FORM* form) {
-    HWND list = pick_control(form, "RES"), caption = pick_control(form, "RESTEXT");
+    LISTVIEW* list = results_list(form);
+    HWND caption = pick_control(form, "RESTEXT");
     if (list == nullptr) return;
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    SendMessage(list->hwnd, LVM_DELETEALLITEMS, 0, 0);
+    set_columns(list);
     const uint32_t most = static_cast<uint32_t>(settings_get_int(state.key.c_str(), "Maximum Results", 1000));
     std::string shown, title;
     if (state.count < 0) {
@@ -264,23 +304,66 @@ void show_results(FORM* form) {
         title = number;
         int select = state.count == 1 ? 0 : -1;
         const std::string text = keyword_text(form);
+        SendMessage(list->hwnd, WM_SETREDRAW, FALSE, 0);
         for (size_t i = 0; i < state.results.size(); ++i) {
-            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row_text(state.results[i]).c_str()));
-            if (select < 0 && strcasecmp(state.results[i].entry->name, text.c_str()) == 0)
-                select = static_cast<int>(i);
+            const std::vector<std::string> cells = row_texts(state.results[i]);
+            const int row = static_cast<int>(i);
+            if (!list->insert_item(row, cells[0].c_str(), static_cast<LPARAM>(i))) break;
+            for (size_t c = 1; c < cells.size(); ++c)
+                list->set_item_text(row, static_cast<int>(c), cells[c].c_str());
+            if (select < 0 && strcasecmp(state.results[i].entry->name, text.c_str()) == 0) select = row;
         }
+        SendMessage(list->hwnd, WM_SETREDRAW, TRUE, 0);
+        list->fit_columns(-1, 40, 1);
         if (select >= 0) {
-            SendMessage(list, LB_SETSEL, TRUE, select);
-            SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(select), 0);
+            list->set_item_selected(select, 1);
+            LVITEM focus{};
+            focus.stateMask = focus.state = LVIS_FOCUSED;
+            SendMessage(list->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(select), reinterpret_cast<LPARAM>(&focus));
+            SendMessage(list->hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(select), FALSE);
         }
     }
-    if (!shown.empty()) {
-        // The message rows are no results.
-        state.results.clear();
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    }
+    // The message texts are no results: the empty list shows them.
+    if (!shown.empty()) state.results.clear();
+    list->set_empty_text(1, shown.empty() ? nullptr : "%s", shown.c_str());
     if (caption != nullptr) SetWindowText(caption, title.c_str());
     redraw_preview(form);
+}
+
+// The header's menu: a column switched on or off, the results shown again.
+void column_menu(FORM* form) {
+    HMENU loaded = LoadMenu(strtable_module(), "LIB_NEWDVCPICK_POPUPMENU");
+    HMENU menu = loaded != nullptr ? GetSubMenu(loaded, 0) : nullptr;
+    if (menu == nullptr) {
+        if (loaded != nullptr) DestroyMenu(loaded);
+        return;
+    }
+    if (form->control_by_name("TYPE") == nullptr) DeleteMenu(menu, COLUMN_TABLE[COL_TYPE].item, MF_BYCOMMAND);
+    if (form->control_by_name("MFR") == nullptr)
+        DeleteMenu(menu, COLUMN_TABLE[COL_MANUFACTURER].item, MF_BYCOMMAND);
+    for (int c = 0; c < COLUMNS; ++c)
+        CheckMenuItem(menu, COLUMN_TABLE[c].item, MF_BYCOMMAND | (state.columns[c] ? MF_CHECKED : MF_UNCHECKED));
+    POINT at{};
+    GetCursorPos(&at);
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, form->hwnd, nullptr));
+    DestroyMenu(loaded);
+    for (int c = 0; c < COLUMNS; ++c)
+        if (chosen != 0 && chosen == COLUMN_TABLE[c].item) {
+            state.columns[c] = !state.columns[c];
+            // The selection outlives the new columns.
+            std::vector<int> kept;
+            if (LISTVIEW* list = results_list(form))
+                for (int i = 0; i < list->item_count(); ++i)
+                    if (row_selected(list, i)) kept.push_back(i);
+            show_results(form);
+            if (LISTVIEW* list = results_list(form)) {
+                list->select_all(0);
+                for (int i : kept)
+                    list->set_item_selected(i, 1);
+            }
+            redraw_preview(form);
+        }
 }
 
 void pick_row(FORM* form, int row) {
@@ -299,6 +382,74 @@ void timer_fired(FORM* form) {
     show_results(form);
 }
 
+// A control's rectangle in the form's client coordinates.
+RECT client_rect_of(FORM* form, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ScreenToClient(form->hwnd, &corners[0]);
+    ScreenToClient(form->hwnd, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void move_control(HWND control, int x, int y, int width, int height) {
+    if (control != nullptr) MoveWindow(control, x, y, std::max(1, width), std::max(1, height), TRUE);
+}
+
+// The keywords and filters stay at the top; the filters share the width, the results take 60 %
+// of what is left beside the preview column, both reach down to the buttons at the bottom right.
+void layout(FORM* form) {
+    RECT client{};
+    GetClientRect(form->hwnd, &client);
+    const int width = client.right, height = client.bottom, gap = 5;
+    HWND ok = GetDlgItem(form->hwnd, IDOK), close = GetDlgItem(form->hwnd, IDCANCEL);
+    int buttons_top = height;
+    int right = width - gap;
+    for (HWND button : {close, ok}) {
+        if (button == nullptr) continue;
+        const RECT r = client_rect_of(form, button);
+        buttons_top = height - gap - (r.bottom - r.top);
+        move_control(button, right - (r.right - r.left), buttons_top, r.right - r.left, r.bottom - r.top);
+        right -= r.right - r.left + gap;
+    }
+    std::vector<HWND> filters;
+    for (const char* name : {"CAT", "TYPE", "SUBCAT", "MFR"})
+        if (HWND f = pick_control(form, name)) filters.push_back(f);
+    if (!filters.empty()) {
+        const int n = static_cast<int>(filters.size());
+        const int each = (width - gap * (n + 1)) / n;
+        for (int i = 0; i < n; ++i) {
+            const RECT r = client_rect_of(form, filters[static_cast<size_t>(i)]);
+            // A drop-down's window height is its list's; the text part keeps its place.
+            RECT dropped{};
+            SendMessage(filters[static_cast<size_t>(i)], CB_GETDROPPEDCONTROLRECT, 0,
+                        reinterpret_cast<LPARAM>(&dropped));
+            const int list_height = std::max<int>(r.bottom - r.top, dropped.bottom - dropped.top);
+            move_control(filters[static_cast<size_t>(i)], gap + i * (each + gap), r.top, each, list_height);
+        }
+    }
+    HWND results = pick_control(form, "RES"), preview = pick_control(form, "PREVIEW");
+    HWND results_caption = pick_control(form, "RESTEXT"), preview_caption = pick_control(form, "PVTEXT");
+    if (results == nullptr) return;
+    const RECT listed = client_rect_of(form, results);
+    const int bottom = buttons_top - gap;
+    const int list_width = preview != nullptr ? (width - 3 * gap) * 6 / 10 : width - 2 * gap;
+    move_control(results, gap, listed.top, list_width, bottom - listed.top);
+    if (results_caption != nullptr) {
+        const RECT c = client_rect_of(form, results_caption);
+        move_control(results_caption, gap, c.top, list_width, c.bottom - c.top);
+    }
+    const int column = 2 * gap + list_width, column_width = width - gap - column;
+    if (preview != nullptr) {
+        const RECT p = client_rect_of(form, preview);
+        move_control(preview, column, p.top, column_width, bottom - p.top);
+    }
+    if (preview_caption != nullptr) {
+        const RECT c = client_rect_of(form, preview_caption);
+        move_control(preview_caption, column, c.top, column_width, c.bottom - c.top);
+    }
+}
+
 } // namespace
 
 int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -312,8 +463,12 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         if (HWND words = pick_control(form, "KWDS")) SetWindowText(words, arguments.keywords.c_str());
         if (DLGCONTROL* words = form->control_by_name("KWDS"))
             words->flags |= CTL_EDIT_CHARS_FIRST | CTL_EDIT_KEYS_FIRST;
-        if (DLGCONTROL* results = form->control_by_name("RES")) results->flags |= CTL_OFFER_KEYS;
+        for (int c = 0; c < COLUMNS; ++c)
+            state.columns[c] = settings_get_bool(state.key.c_str(), COLUMN_TABLE[c].setting, COLUMN_TABLE[c].on) != 0;
+        if (LISTVIEW* list = results_list(form))
+            SendMessage(list->hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         place_pick_form(form);
+        layout(form);
         show_results(form);
         fill_categories_and_types(form, 0);
         fill_subcategories_and_makers(form);
@@ -350,21 +505,41 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
     case DM_KEYDOWN: {
         // The keys that move through the results work from the keywords too.
         const UINT key = HIWORD(wparam);
-        HWND results = pick_control(form, "RES");
+        LISTVIEW* results = results_list(form);
         if (static_cast<int>(LOWORD(wparam)) != pick_control_id(form, "KWDS") || results == nullptr) return 0;
         if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN) return 0;
-        SendMessage(results, WM_KEYDOWN, key, 0);
+        SendMessage(results->hwnd, WM_KEYDOWN, key, 0);
         redraw_preview(form);
         return 1;
     }
-    case DM_LBKEYDOWN:
-        if (static_cast<int>(LOWORD(wparam)) == pick_control_id(form, "RES") && HIWORD(wparam) == 'A' &&
-            GetKeyState(VK_CONTROL) < 0) {
-            SendMessage(pick_control(form, "RES"), LB_SETSEL, TRUE, -1);
-            redraw_preview(form);
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        LISTVIEW* list = results_list(form);
+        if (header == nullptr || list == nullptr) return 0;
+        if (header->hwndFrom == reinterpret_cast<HWND>(SendMessage(list->hwnd, LVM_GETHEADER, 0, 0))) {
+            if (header->code != NM_RCLICK) return 0;
+            column_menu(form);
             return 1;
         }
-        return 0;
+        if (header->hwndFrom != list->hwnd) return 0;
+        switch (header->code) {
+        case LVN_ITEMCHANGED:
+            if (reinterpret_cast<const NMLISTVIEW*>(header)->uChanged & LVIF_STATE) redraw_preview(form);
+            return 0;
+        case NM_DBLCLK:
+            pick_row(form, reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem);
+            return 1;
+        case LVN_KEYDOWN:
+            if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == 'A' && GetKeyState(VK_CONTROL) < 0) {
+                list->select_all(1);
+                redraw_preview(form);
+                return 1;
+            }
+            return 0;
+        default:
+            return 0;
+        }
+    }
     case DM_CBSELCHANGE: {
         const int id = static_cast<int>(wparam);
         if (id == pick_control_id(form, "CAT") || id == pick_control_id(form, "TYPE"))
@@ -379,35 +554,24 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
             show_results(form);
         }
         return 0;
-    case DM_LBSELCHANGE:
-        redraw_preview(form);
-        return 0;
-    case DM_LBDBLCLK:
-        pick_row(form, static_cast<int>(LOWORD(lparam)));
-        return 0;
     case DM_STATICPAINT:
         redraw_preview(form);
         return 1;
     case DM_UPDATEARGS: {
-        HWND list = pick_control(form, "RES");
-        for (int i = 0; list != nullptr && i < static_cast<int>(state.results.size()); ++i)
-            if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) pick_row(form, i);
+        LISTVIEW* list = results_list(form);
+        for (int i = 0; list != nullptr && i < static_cast<int>(state.results.size()) && i < list->item_count(); ++i)
+            if (row_selected(list, i)) pick_row(form, i);
         return 2;
     }
+    case WM_SIZE:
+        layout(form);
+        return 0;
     case WM_GETMINMAXINFO:
         return answer_min_track_size(lparam, 800, 600);
     case DM_CLOSE: {
         // The column flags are kept for the next opening.
-        static const struct {
-            const char* name;
-            int on;
-        } columns[] = {{"Type Column", 0},
-                       {"Category Column", 0},
-                       {"Sub-category Column", 0},
-                       {"Manufacturer Column", 0},
-                       {"Library Column", 1}};
-        for (const auto& c : columns)
-            settings_set_bool(state.key.c_str(), c.name, column_flag(c.name, c.on) ? 1 : 0);
+        for (int c = 0; c < COLUMNS; ++c)
+            settings_set_bool(state.key.c_str(), COLUMN_TABLE[c].setting, state.columns[c] ? 1 : 0);
         if (state.pane != nullptr) state.pane->notify_pick();
         return 0;
     }

@@ -163,6 +163,13 @@ LRESULT header_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SetCapture(h);
         return 0;
     }
+    case WM_RBUTTONUP: {
+        // A right click anywhere on the header (item -1 past the last column), for a context menu.
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        bool div = false;
+        notify(h, NM_RCLICK, hit(h, d, p, div));
+        return 0;
+    }
     case WM_LBUTTONDBLCLK: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         bool div = false;

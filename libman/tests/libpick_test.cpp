@@ -9,6 +9,7 @@
 #include "core/registry.h"
 #include "forms/combobox.h"
 #include "forms/form.h"
+#include "forms/listview.h"
 #include "forms/selector.h"
 #include "layout/libcache.h"
 #include "layout/libset.h"
@@ -18,6 +19,8 @@
 #include "libman/libpicktarget.h"
 #include "libman/tests/formtest.h"
 #include "libman/tests/libmantest.h"
+#include "platform/commctrl.h"
+#include "platform/platform_test.h"
 #include "platform/tests/scratch.h"
 
 namespace {
@@ -201,10 +204,28 @@ protected:
         SendMessage(form.hwnd, DM_TEXTCHANGED, static_cast<WPARAM>(GetDlgCtrlID(edit)), 0);
         if (enter) SendMessage(form.hwnd, DM_CHAR, MAKEWPARAM(GetDlgCtrlID(edit), VK_RETURN), 0);
     }
+    static LISTVIEW* results(FORM& form) { return dynamic_cast<LISTVIEW*>(form.control_by_name("RES")); }
+    // The names listed, or the text the empty list shows.
     static NAMES rows(FORM& form) {
+        LISTVIEW* list = results(form);
         NAMES names;
-        for (const std::string& row : list_rows(control(form, "RES")))
-            names.push_back(row.substr(0, row.find('\t')));
+        for (int i = 0; i < list->item_count(); ++i)
+            names.emplace_back(list->item_text(i, 0));
+        if (names.empty() && list->empty_text() != nullptr) names.emplace_back(list->empty_text());
+        return names;
+    }
+    static NAMES headers(FORM& form) {
+        HWND header = reinterpret_cast<HWND>(SendMessage(results(form)->hwnd, LVM_GETHEADER, 0, 0));
+        NAMES names;
+        for (int i = 0; i < results(form)->column_count(); ++i) {
+            char text[64] = "";
+            HDITEM item{};
+            item.mask = HDI_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            names.emplace_back(text);
+        }
         return names;
     }
     static std::string caption(FORM& form) { return window_text(control(form, "RESTEXT")); }
@@ -272,16 +293,122 @@ TEST_F(SEARCHFORM, TheKeysOfTheResultsWorkFromTheKeywordsAndEscCloses) {
     int moved_to = -2;
     steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
         keywords(form, "gate", true);
-        HWND edit = control(form, "KWDS"), results = control(form, "RES");
-        SendMessage(results, LB_SETSEL, FALSE, -1);
-        SendMessage(results, LB_SETCARETINDEX, 0, 0);
-        SendMessage(results, LB_SETSEL, TRUE, 0);
+        HWND edit = control(form, "KWDS");
+        LISTVIEW* list = results(form);
+        list->select_all(0);
+        list->set_item_selected(0, 1);
+        LVITEM focus{};
+        focus.stateMask = focus.state = LVIS_FOCUSED;
+        SendMessage(list->hwnd, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
         SendMessage(form.hwnd, DM_KEYDOWN, MAKEWPARAM(GetDlgCtrlID(edit), VK_DOWN), 0);
-        moved_to = static_cast<int>(SendMessage(results, LB_GETCARETINDEX, 0, 0));
+        moved_to = list->focused_item();
         SendMessage(form.hwnd, DM_CHAR, MAKEWPARAM(GetDlgCtrlID(edit), VK_ESCAPE), 0);
     });
     run_form();
     EXPECT_EQ(moved_to, 1);
     EXPECT_TRUE(pane.picks.empty()) << "Esc closes without picking";
     EXPECT_EQ(pane.ended, 1);
+}
+
+// A right click on the result header offers the optional columns checked as shown; the one chosen
+// is switched and the results shown again with their selection, and the flags are kept at close.
+TEST_F(SEARCHFORM, TheHeaderMenuSwitchesColumnsAndTheRowsArePickedFromTheList) {
+    struct MENUSEEN {
+        UINT category, manufacturer, library;
+    } menu{};
+    NAMES before, after, cells;
+    bool all_selected = false;
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        keywords(form, "gate", true);
+        LISTVIEW* list = results(form);
+        before = headers(form);
+        list->set_item_selected(1, 1);
+        platform_test::set_menu_answer([&](HMENU m) -> UINT {
+            menu = {GetMenuState(m, 208, MF_BYCOMMAND), GetMenuState(m, 211, MF_BYCOMMAND),
+                    GetMenuState(m, 212, MF_BYCOMMAND)};
+            return 211;
+        });
+        HWND header = reinterpret_cast<HWND>(SendMessage(list->hwnd, LVM_GETHEADER, 0, 0));
+        POINT at{10, 5};
+        ClientToScreen(header, &at);
+        platform_test::inject_mouse(WM_RBUTTONDOWN, at);
+        platform_test::inject_mouse(WM_RBUTTONUP, at);
+        platform_test::pump_messages();
+        platform_test::set_menu_answer(nullptr);
+        after = headers(form);
+        for (int c = 0; c < list->column_count(); ++c)
+            cells.emplace_back(list->item_text(1, c));
+        EXPECT_EQ(rows(form), (NAMES{"SN7400", "SN7402"}));
+        EXPECT_TRUE(enabled(form, IDOK)) << "the selection outlives the new columns";
+
+        // Ctrl+A in the list selects every row; OK picks them all.
+        SetFocus(list->hwnd);
+        platform_test::set_key_state(VK_CONTROL, true);
+        platform_test::inject_keystroke('A');
+        platform_test::pump_messages();
+        platform_test::set_key_state(VK_CONTROL, false);
+        all_selected = SendMessage(list->hwnd, LVM_GETSELECTEDCOUNT, 0, 0) == 2;
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    run_form();
+    EXPECT_EQ(before, (NAMES{"Name", "Library", "Description"}));
+    EXPECT_EQ(menu.category & MF_CHECKED, 0u);
+    EXPECT_EQ(menu.manufacturer & MF_CHECKED, 0u);
+    EXPECT_NE(menu.library & MF_CHECKED, 0u);
+    EXPECT_EQ(after, (NAMES{"Name", "Manufacturer", "Library", "Description"}));
+    EXPECT_EQ(cells, (NAMES{"SN7402", "", "index", "Quad NOR gate"}));
+    EXPECT_TRUE(all_selected);
+    EXPECT_EQ(pane.picks, (NAMES{"SN7400", "SN7402"}));
+    EXPECT_EQ(settings_get_bool("Search Test Settings", "Manufacturer Column", 0), 1);
+    EXPECT_EQ(settings_get_bool("Search Test Settings", "Library Column", 0), 1);
+}
+
+TEST_F(SEARCHFORM, ADoubleClickOnARowPicksIt) {
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        keywords(form, "gate", true);
+        LISTVIEW* list = results(form);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessage(list->hwnd, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+        const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+        SendMessage(list->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(list->hwnd, WM_LBUTTONUP, 0, at);
+        SendMessage(list->hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessage(list->hwnd, WM_LBUTTONUP, 0, at);
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    run_form();
+    EXPECT_EQ(pane.picks, (NAMES{"SN7402"}));
+}
+
+// The form lays its controls out again when resized: the results and the preview share the width
+// and reach down to the buttons at the bottom right.
+TEST_F(SEARCHFORM, TheControlsFollowTheFormsSize) {
+    RECT client{}, list{}, preview{}, ok{}, close{};
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        keywords(form, "gate", true);
+        SetWindowPos(form.hwnd, nullptr, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOMOVE);
+        platform_test::pump_messages();
+        GetClientRect(form.hwnd, &client);
+        auto at = [&](HWND w) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        list = at(control(form, "RES"));
+        preview = at(control(form, "PREVIEW"));
+        ok = at(GetDlgItem(form.hwnd, IDOK));
+        close = at(GetDlgItem(form.hwnd, IDCANCEL));
+        EXPECT_TRUE(platform_test::save_window_image(form.hwnd, libman_artifact("lib_newpkgpick.png")));
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    run_form();
+    EXPECT_EQ(close.right, client.right - 5);
+    EXPECT_EQ(close.bottom, client.bottom - 5);
+    EXPECT_LT(ok.right, close.left);
+    EXPECT_EQ(preview.right, client.right - 5);
+    EXPECT_LT(list.right, preview.left);
+    EXPECT_GT(list.right - list.left, preview.right - preview.left);
+    EXPECT_EQ(list.bottom, ok.top - 5);
+    EXPECT_EQ(preview.bottom, list.bottom);
 }
