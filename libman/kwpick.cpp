@@ -319,7 +319,8 @@ void show_results(FORM* form) {
             list->set_item_selected(select, 1);
             LVITEM focus{};
             focus.stateMask = focus.state = LVIS_FOCUSED;
-            SendMessage(list->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(select), reinterpret_cast<LPARAM>(&focus));
+            SendMessage(list->hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(select),
+                        reinterpret_cast<LPARAM>(&focus));
             SendMessage(list->hwnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(select), FALSE);
         }
     }
@@ -342,11 +343,12 @@ void column_menu(FORM* form) {
     if (form->control_by_name("MFR") == nullptr)
         DeleteMenu(menu, COLUMN_TABLE[COL_MANUFACTURER].item, MF_BYCOMMAND);
     for (int c = 0; c < COLUMNS; ++c)
-        CheckMenuItem(menu, COLUMN_TABLE[c].item, MF_BYCOMMAND | (state.columns[c] ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(menu, COLUMN_TABLE[c].item,
+                      MF_BYCOMMAND | (state.columns[c] ? MF_CHECKED : MF_UNCHECKED));
     POINT at{};
     GetCursorPos(&at);
-    const UINT chosen =
-        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, form->hwnd, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, form->hwnd, nullptr));
     DestroyMenu(loaded);
     for (int c = 0; c < COLUMNS; ++c)
         if (chosen != 0 && chosen == COLUMN_TABLE[c].item) {
@@ -464,7 +466,8 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         if (DLGCONTROL* words = form->control_by_name("KWDS"))
             words->flags |= CTL_EDIT_CHARS_FIRST | CTL_EDIT_KEYS_FIRST;
         for (int c = 0; c < COLUMNS; ++c)
-            state.columns[c] = settings_get_bool(state.key.c_str(), COLUMN_TABLE[c].setting, COLUMN_TABLE[c].on) != 0;
+            state.columns[c] =
+                settings_get_bool(state.key.c_str(), COLUMN_TABLE[c].setting, COLUMN_TABLE[c].on) != 0;
         if (LISTVIEW* list = results_list(form))
             SendMessage(list->hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         place_pick_form(form);
@@ -559,7 +562,8 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         return 1;
     case DM_UPDATEARGS: {
         LISTVIEW* list = results_list(form);
-        for (int i = 0; list != nullptr && i < static_cast<int>(state.results.size()) && i < list->item_count(); ++i)
+        for (int i = 0;
+             list != nullptr && i < static_cast<int>(state.results.size()) && i < list->item_count(); ++i)
             if (row_selected(list, i)) pick_row(form, i);
         return 2;
     }
