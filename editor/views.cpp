@@ -46,6 +46,8 @@ constexpr int32_t OVERVIEW_SNAP = 254000; // 0.1 inch
 constexpr UINT BLINK_TIMER = 3;
 constexpr UINT BLINK_PERIOD_MS = 1000;
 constexpr COLORREF FALSE_ORIGIN_COLOUR = 0xC000C0;
+// The view's visible area stays within these board coordinates.
+constexpr int64_t COORDINATE_LIMIT = 1000000000;
 
 int32_t blink_phase = 0;
 HCURSOR selectable_shape = nullptr, plain_shape = nullptr;
@@ -342,6 +344,36 @@ int view_pointer_callback(DRAGRECORD& record, MOUSETRACK& tracker) {
     return 0;
 }
 
+namespace {
+
+// Moves the edit view's picture by a board offset: the pixels that stay in view move, only the
+// strip that comes into view is painted. The editor and the tracker take the new centre; the
+// overview repaints where its rectangle of the visible area was and is now.
+void scroll_edit_view(PCBEDITOR& editor, MOUSETRACK& tracker, int32_t dx, int32_t dy) {
+    BOX before;
+    edit_view->visible_area(before);
+    // The cross-hair does not move with the picture: it goes first and comes back at the pointer.
+    POINT screen = tracker.world_to_client(tracker.position);
+    ClientToScreen(edit_view->hwnd, &screen);
+    cursor_draw_at(screen.x, screen.y, 1, 0);
+    const POINT old_pixel = edit_view->centre;
+    POINT centre{0, 0};
+    edit_view->scroll_by(dx, dy, centre);
+    tracker.reference.x += edit_view->centre.x - old_pixel.x;
+    tracker.reference.y += edit_view->centre.y - old_pixel.y;
+    editor.view_centre = centre;
+    UpdateWindow(edit_view->hwnd);
+    if (overview != nullptr) {
+        BOX after;
+        edit_view->visible_area(after);
+        after.unite(before);
+        after.inflate(1);
+        editor.paint_area(after, 1, *overview);
+    }
+}
+
+} // namespace
+
 int view_autopan(DRAGRECORD& record) {
     PCBEDITOR& editor = pcb_editor;
     if (edit_view == nullptr || edit_track == nullptr) return 0;
@@ -361,22 +393,25 @@ int view_autopan(DRAGRECORD& record) {
             editor.set_zoom(editor.view_centre.x, editor.view_centre.y, editor.rezoom_factor, 1);
         tracker.warp_pointer(at);
     } else if (record.any_edge && editor.work_area.contains(record.position)) {
-        // At an edge the view moves by a quarter of its size towards that side.
+        // At an edge the view moves by a quarter of its size towards that side, not past the
+        // coordinate limits.
         BOX visible;
         edit_view->visible_area(visible);
         const int64_t w = static_cast<int64_t>(visible.x2) - visible.x1;
         const int64_t h = static_cast<int64_t>(visible.y2) - visible.y1;
-        int64_t cx = editor.view_centre.x, cy = editor.view_centre.y;
-        if (record.at_left) cx -= w / 4;
-        if (record.at_right) cx += w / 4;
+        int64_t dx = 0, dy = 0;
+        if (record.at_left) dx -= w / 4;
+        if (record.at_right) dx += w / 4;
         const int64_t up = tracker.y_up ? h / 4 : -h / 4;
-        if (record.at_top) cy += up;
-        if (record.at_bottom) cy -= up;
-        if (cx != editor.view_centre.x || cy != editor.view_centre.y) {
+        if (record.at_top) dy += up;
+        if (record.at_bottom) dy -= up;
+        dx = std::max<int64_t>(std::min<int64_t>(dx, COORDINATE_LIMIT - visible.x2),
+                               -COORDINATE_LIMIT - visible.x1);
+        dy = std::max<int64_t>(std::min<int64_t>(dy, COORDINATE_LIMIT - visible.y2),
+                               -COORDINATE_LIMIT - visible.y1);
+        if (dx != 0 || dy != 0) {
             const POINT at = record.position;
-            editor.set_zoom(static_cast<int32_t>(std::clamp<int64_t>(cx, INT32_MIN, INT32_MAX)),
-                            static_cast<int32_t>(std::clamp<int64_t>(cy, INT32_MIN, INT32_MAX)), editor.zoom,
-                            1);
+            scroll_edit_view(editor, tracker, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
             tracker.warp_pointer(at);
             input_flush();
         }

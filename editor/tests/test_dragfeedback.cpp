@@ -1,8 +1,11 @@
 // What a drag shows and opens: the ratsnest lines of the dragged pins leave the view's picture
-// while they move with the drag, and a click on a tagged free pad or via opens its form.
+// while they move with the drag, a click on a tagged free pad or via opens its form, and at the
+// view's edge the picture scrolls.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,14 @@ int drag_pad_under_pointer(PCBEDITOR& editor) {
     seen.answer = editor.drag_object(nullptr, pad, 1);
     editor.redraw_changes();
     return 1;
+}
+
+// The left button pressed at one screen point and let go at another.
+void press_move_release(POINT from, POINT to) {
+    platform_test::inject_mouse(WM_MOUSEMOVE, from);
+    platform_test::inject_mouse(WM_LBUTTONDOWN, from);
+    platform_test::inject_mouse(WM_MOUSEMOVE, to);
+    platform_test::inject_mouse(WM_LBUTTONUP, to);
 }
 
 void note_hidden(PCBEDITOR& editor, DVC&, const BOX&) {
@@ -101,11 +112,7 @@ TEST_F(EditorRun, TheDraggedPinsLinesLeaveThePictureDuringTheDragAndComeBack) {
         pcb_editor.overlay_paint = note_hidden;
         const int32_t d = 6 * std::max(pcb_editor.snap_grid, 1);
         const POINT a = screen_of(at), b = screen_of(POINT{at.x + d, at.y + d});
-        platform_test::inject_mouse(WM_MOUSEMOVE, a);
-        platform_test::inject_mouse(WM_LBUTTONDOWN, a);
-        platform_test::inject_mouse(WM_MOUSEMOVE, b);
-        platform_test::inject_mouse(WM_MOUSEMOVE, b);
-        platform_test::inject_mouse(WM_LBUTTONUP, b);
+        press_move_release(a, b);
     });
     wait_for([&] { return seen.presses == 1; });
     step([&] {
@@ -146,11 +153,7 @@ TEST_F(EditorRun, AClickOnATaggedFreeViaOpensItsFormAndAMoveDoesNot) {
         // Dragged away and back the via moves (nothing opens).
         const int32_t d = 6 * std::max(pcb_editor.snap_grid, 1);
         const POINT a = screen_of(POINT{via->x, via->y}), b = screen_of(POINT{via->x + d, via->y});
-        platform_test::inject_mouse(WM_MOUSEMOVE, a);
-        platform_test::inject_mouse(WM_LBUTTONDOWN, a);
-        platform_test::inject_mouse(WM_MOUSEMOVE, b);
-        platform_test::inject_mouse(WM_MOUSEMOVE, b);
-        platform_test::inject_mouse(WM_LBUTTONUP, b);
+        press_move_release(a, b);
     });
     wait_for([&] { return seen.presses == 2; });
     step([&] {
@@ -158,4 +161,62 @@ TEST_F(EditorRun, AClickOnATaggedFreeViaOpensItsFormAndAMoveDoesNot) {
         EXPECT_EQ(forms.size(), 1u);
     });
     EXPECT_EQ(run("/Q " + sample_copy("viaform")), 0);
+}
+
+TEST_F(EditorRun, ADragAtTheViewsEdgeScrollsThePictureAsARepaintWouldDrawIt) {
+    seen = SEEN{};
+    POINT at{0, 0};
+    POINT centre_before{0, 0};
+    QImage scrolled, repainted;
+    step([&] {
+        modes_toolbar_select(0);
+        post_command(0x100);
+    });
+    step([&] {
+        ASSERT_NE(component_with_line(at), nullptr);
+        pcb_editor.left_button = drag_object_under_pointer;
+        centre_before = pcb_editor.view_centre;
+        RECT r{};
+        GetClientRect(edit_view->hwnd, &r);
+        const POINT a = screen_of(at);
+        POINT edge{r.right - 1, (r.top + r.bottom) / 2};
+        ClientToScreen(edit_view->hwnd, &edge);
+        press_move_release(a, edge);
+    });
+    wait_for([&] { return seen.presses == 1; });
+    step([&] {
+        EXPECT_EQ(seen.answer, 1);
+        EXPECT_GT(pcb_editor.view_centre.x, centre_before.x) << "the view moved towards the edge";
+        // The tracker and the view map the board alike.
+        const POINT p{pcb_editor.view_centre.x + 12345, pcb_editor.view_centre.y - 6789};
+        POINT by_view{0, 0};
+        edit_view->map_point(by_view, p.x, p.y);
+        const POINT by_tracker = edit_track->world_to_client(p);
+        EXPECT_LE(std::abs(by_view.x - by_tracker.x), 1);
+        EXPECT_LE(std::abs(by_view.y - by_tracker.y), 1);
+        scrolled = platform_test::grab_window(edit_view->hwnd);
+        pcb_editor.redraw_view(*edit_view);
+        UpdateWindow(edit_view->hwnd);
+        repainted = platform_test::grab_window(edit_view->hwnd);
+        scrolled.save(QString::fromStdString(artifact("edge_scrolled.png")));
+        repainted.save(QString::fromStdString(artifact("edge_repainted.png")));
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("edgescroll")), 0);
+    ASSERT_FALSE(scrolled.isNull());
+    ASSERT_EQ(scrolled.size(), repainted.size());
+    // The cross-hair is over the one picture and not the other: its row and column are left out.
+    const int w = scrolled.width(), h = scrolled.height();
+    std::vector<int> in_column(static_cast<size_t>(w)), in_row(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (scrolled.pixel(x, y) != repainted.pixel(x, y)) {
+                ++in_column[static_cast<size_t>(x)];
+                ++in_row[static_cast<size_t>(y)];
+            }
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (in_column[static_cast<size_t>(x)] < h - 8 && in_row[static_cast<size_t>(y)] < w - 8)
+                differing += scrolled.pixel(x, y) != repainted.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the scrolled picture and a full repaint differ";
 }
