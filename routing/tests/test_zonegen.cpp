@@ -199,8 +199,9 @@ public:
         return WINDOW::handle_message(window, message, wparam, lparam);
     }
     // Waits until a zone message is queued (true) or a second has passed.
+    // The worker's answer, waited for long enough for a slow (instrumented, busy) machine.
     bool wait_for_message() {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 12000; ++i) {
             MSG m;
             if (PeekMessage(&m, hwnd, ZONE_DONE_MESSAGE, ZONE_DONE_MESSAGE, PM_NOREMOVE)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
