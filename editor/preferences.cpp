@@ -24,6 +24,8 @@
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
 #include "platform/winbase.h"
+#include "platform/winreg.h"
+#include "routing/electraform.h"
 #include "routing/zonesettings.h"
 
 namespace {
@@ -278,7 +280,24 @@ void write_sections() {
 
 } // namespace
 
+// The outside autorouter's folder, as its installer records it; empty when it is not recorded or
+// does not fit (a cut path would name another folder).
+void read_electra_install_path() {
+    electra_install_path[0] = '\0';
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\KONEKT\\ELECTRA", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    char path[517] = "";
+    DWORD type = 0, size = sizeof path - 1;
+    if (RegQueryValueEx(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE*>(path), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ && std::strlen(path) < sizeof electra_install_path)
+        std::strcpy(electra_install_path, path);
+    RegCloseKey(key);
+}
+
 STARTUPSETTINGS read_startup_settings(const char* program_path) {
+    read_electra_install_path();
     STARTUPSETTINGS s;
     s.program_folder = folder_of(program_path);
     s.help_folder = joined(s.program_folder, "HELP");

@@ -17,6 +17,8 @@ struct STARTUPSETTINGS {
 // help ("HELP" beside the program) and library ("Library" beside it) folders, and the tooltip
 // delay and options of the preferences block.
 STARTUPSETTINGS read_startup_settings(const char* program_path);
+// Fills electra_install_path from the installer's record (read_startup_settings does it first).
+void read_electra_install_path();
 // The part libraries of the library path (style_search_path) opened into the package and symbol
 // sets; closed (their search order stored) at the end.
 void scan_part_libraries();

@@ -30,6 +30,8 @@
 #include "platform/winbase.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
+#include "platform/winreg.h"
+#include "routing/electraform.h"
 
 namespace {
 
@@ -381,4 +383,27 @@ TEST_F(EditorRun, TheStrategyFormShowsTheStrategyChosenAndAppliesItToOneOrAll) {
     EXPECT_TRUE(power_shown_hidden) << "choosing a strategy shows it";
     EXPECT_EQ(power_hidden, 0);
     EXPECT_EQ(signal_hidden, 0) << "137 applies the form to every strategy";
+}
+
+TEST(StartupSettings, TheOutsideAutoroutersFolderComesFromItsInstallersRecord) {
+    const char* where = "Software\\KONEKT\\ELECTRA";
+    auto record = [&](const std::string& path) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, where, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                      static_cast<DWORD>(path.size() + 1));
+        RegCloseKey(key);
+    };
+    record("/opt/electra");
+    read_electra_install_path();
+    EXPECT_STREQ(electra_install_path, "/opt/electra");
+    // A path longer than the folder buffer is not cut to name another folder.
+    record("/opt/" + std::string(300, 'e'));
+    read_electra_install_path();
+    EXPECT_STREQ(electra_install_path, "");
+    RegDeleteKey(HKEY_LOCAL_MACHINE, where);
+    std::strcpy(electra_install_path, "/stale");
+    read_electra_install_path();
+    EXPECT_STREQ(electra_install_path, "") << "no record: not installed";
 }
