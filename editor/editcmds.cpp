@@ -315,9 +315,6 @@ int cmd_recentre(PCBEDITOR& editor) {
     return cmd_redraw(editor);
 }
 
-int cmd_layers_form(PCBEDITOR&) {
-    return 0;
-}
 bool option_set_by_menu() {
     return main_menu != nullptr && main_menu->from_binding;
 }

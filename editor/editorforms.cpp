@@ -64,6 +64,12 @@ void set_checked(HWND w, bool on) {
 
 // Buttons 162, 163 and 209 on the layer run: all on, all off, each inverted; with only_enabled
 // the disabled boxes (layers without data) are left alone.
+// The run's buttons keep the form open (a button below 256 would otherwise end it).
+bool is_run_button(WPARAM wparam) {
+    const int id = LOWORD(wparam);
+    return HIWORD(wparam) == BN_CLICKED && (id == BUTTON_ALL || id == BUTTON_NONE || id == BUTTON_INVERT);
+}
+
 bool act_on_run(FORM* form, int button, bool only_enabled) {
     if (button != BUTTON_ALL && button != BUTTON_NONE && button != BUTTON_INVERT) return false;
     for (int id : layer_box_run(form)) {
@@ -240,6 +246,8 @@ std::vector<int> layer_box_run(FORM* form) {
 
 int layers_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+    case WM_COMMAND:
+        return is_run_button(wparam) ? 1 : 0;
     case DM_BUTTONCLICK:
         act_on_run(form, static_cast<int>(wparam), false);
         return 0;
@@ -257,6 +265,8 @@ int layers_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam)
 
 int gview_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
+    case WM_COMMAND:
+        return is_run_button(wparam) ? 1 : 0;
     case DM_INITIALISE:
         for (int id : layer_box_run(form)) {
             HWND w = GetDlgItem(form->hwnd, id);
@@ -273,6 +283,8 @@ int gview_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
 
 int cadcam_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
+    case WM_COMMAND:
+        return is_run_button(wparam) ? 1 : 0;
     case DM_INITIALISE:
         if (auto* stem = dynamic_cast<EDITBASE*>(form->control_by_name("OPSTEM"))) {
             const char* spec = STEM_FILTER;

@@ -284,6 +284,52 @@ int colours() {
     return 0;
 }
 
+// ---- 0x33 the layers shown ----
+int layers_shown(PCBEDITOR& editor) {
+    constexpr int LAYERS = 30, NAME_FIELD = 25;
+    constexpr uint32_t TOP_BYTE = 0xFF000000u;
+    char names[LAYERS][NAME_FIELD];
+    int32_t colours[LAYERS], visible[LAYERS];
+    for (int i = 0; i < LAYERS; ++i) {
+        std::snprintf(names[i], NAME_FIELD, "%s", layer_name(i));
+        colours[i] = layer_screen_colours[i] & 0xFFFFFF;
+        visible[i] = (layer_screen_visible >> i) & 1u;
+    }
+    int32_t ratsnest = preference_get32(PREFS_RATSNEST_COLOUR) & 0xFFFFFF;
+    const int32_t highlight_stored = preference_get32(PREFS_HIGHLIGHT_COLOUR);
+    int32_t highlight = highlight_stored & 0xFFFFFF;
+    const int32_t option_shown = (static_cast<uint32_t>(highlight_stored) & TOP_BYTE) != 0 ? 1 : 0;
+    int32_t option = option_shown;
+    std::vector<FORMARG> args;
+    for (int i = 0; i < LAYERS; ++i) {
+        args.push_back(FORMARG(names[i]));
+        args.push_back(FORMARG(&colours[i]));
+        args.push_back(FORMARG(&visible[i]));
+    }
+    args.push_back(FORMARG(&ratsnest));
+    args.push_back(FORMARG(&highlight));
+    args.push_back(FORMARG(&option));
+    if (!accepted(form_open_list("ds_layers", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    uint32_t mask = layer_screen_visible & ~((1u << LAYERS) - 1);
+    for (int i = 0; i < LAYERS; ++i) {
+        if (visible[i] != 0) mask |= 1u << i;
+        // A name cleared by the user goes back to the layer's standard name.
+        layer_set_name(i, names[i][0] != '\0' ? names[i] : layer_default_name(i));
+        layer_screen_colours[i] = colours[i] & 0xFFFFFF;
+        preference_set32(PREFS_LAYER_COLOURS + 4 * i, layer_screen_colours[i]);
+    }
+    layerset_set_screen_visible(mask);
+    preference_set32(PREFS_RATSNEST_COLOUR, ratsnest & 0xFFFFFF);
+    // The top byte holds the highlight's options: kept as it was unless the box changed.
+    uint32_t top = static_cast<uint32_t>(highlight_stored) & TOP_BYTE;
+    if (option != option_shown) top = option != 0 ? TOP_BYTE : 0;
+    preference_set32(PREFS_HIGHLIGHT_COLOUR, static_cast<int32_t>(top | (static_cast<uint32_t>(highlight) & 0xFFFFFF)));
+    apply_preferences();
+    if (layer_bar != nullptr && layer_bar->hwnd != nullptr) InvalidateRect(layer_bar->hwnd, nullptr, TRUE);
+    cmd_redraw(editor);
+    return 1;
+}
+
 // ---- 0x9a the text styles ----
 constexpr const char* const TEXT_ROWS[3][3] = {
     {"REFF", "REFW", "PART REFERENCE"}, {"VALF", "VALW", "PART VALUE"}, {"TXTF", "TXTW", "DEFAULT"}};
@@ -478,6 +524,10 @@ int cmd_save_preferences(PCBEDITOR&) {
         preference_set32(PREFS_LAYER_COLOURS + 4 * layer, layer_screen_colours[layer] & 0xFFFFFF);
     if (write_preferences()) info_by_id(MSG_SAVED);
     return 0;
+}
+
+int cmd_layers_form(PCBEDITOR& editor) {
+    return layers_shown(editor);
 }
 
 int cmd_settings_form(PCBEDITOR& editor) {

@@ -27,6 +27,7 @@
 #include "layout/symbol.h"
 #include "output/namedgstyle.h"
 #include "output/namedtextstyle.h"
+#include "platform/platform_test.h"
 #include "platform/winbase.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -406,4 +407,90 @@ TEST(StartupSettings, TheOutsideAutoroutersFolderComesFromItsInstallersRecord) {
     std::strcpy(electra_install_path, "/stale");
     read_electra_install_path();
     EXPECT_STREQ(electra_install_path, "") << "no record: not installed";
+}
+
+TEST_F(EditorRun, TheLayersFormShowsNamesColoursAndVisibilityAndTakesThemOnlyWhenAccepted) {
+    // Three runs of 0x33: buttons and a name change accepted; a cleared name and the highlight
+    // options box accepted; everything hidden, then cancelled.
+    FORMSCRIPT script;
+    int round = 0;
+    std::string first_name;
+    bool silk_shown = false, inner_after_none = true, all_after_invert = false, option_shown = false;
+    script.handlers["ds_layers"] = [&](FORM& form) {
+        HWND w = form.hwnd;
+        ++round;
+        if (round == 1) {
+            first_name = text_of(GetDlgItem(w, 0x100));
+            silk_shown = SendMessage(GetDlgItem(w, 0x310), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            option_shown = SendMessage(GetDlgItem(w, 1028), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            click(GetDlgItem(w, 163));
+            inner_after_none = SendMessage(GetDlgItem(w, 0x305), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            click(GetDlgItem(w, 209));
+            all_after_invert = true;
+            for (int i = 0; i < 30; ++i)
+                all_after_invert = all_after_invert &&
+                                   SendMessage(GetDlgItem(w, 0x300 + i), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            click(GetDlgItem(w, 0x310)); // Top Silk hidden
+            SetWindowText(GetDlgItem(w, 0x101), "Power");
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            platform_test::save_window_image(w, artifact("layers_form.png"));
+            PostMessage(w, WM_COMMAND, IDOK, 0);
+        } else if (round == 2) {
+            SetWindowText(GetDlgItem(w, 0x101), "");
+            click(GetDlgItem(w, 1028));
+            PostMessage(w, WM_COMMAND, IDOK, 0);
+        } else {
+            click(GetDlgItem(w, 163));
+            SetWindowText(GetDlgItem(w, 0x100), "Lost");
+            PostMessage(w, WM_COMMAND, IDCANCEL, 0);
+        }
+    };
+    script.install();
+    uint32_t visible1 = 0, visible3 = 0;
+    int32_t colour16 = 0, ratsnest = 0, screen16 = 0;
+    uint32_t top1 = 0, top2 = 0, highlight2 = 0;
+    std::string name1, name2, name3;
+    int accepted1 = 0, accepted3 = 1;
+    step([&] {
+        layerset_set_screen_visible(0xFFFFFFFFu);
+        layer_screen_colours[16] = 0x123456;
+        preference_set32(PREFS_HIGHLIGHT_COLOUR, static_cast<int32_t>(0x55ABCDEFu));
+        const int32_t ratsnest_before = preference_get32(PREFS_RATSNEST_COLOUR);
+        accepted1 = cmd_layers_form(pcb_editor);
+        visible1 = layer_screen_visible;
+        name1 = layer_name(1);
+        colour16 = preference_get32(PREFS_LAYER_COLOURS + 4 * 16);
+        screen16 = layer_screen_colours[16];
+        ratsnest = preference_get32(PREFS_RATSNEST_COLOUR) == ratsnest_before;
+        top1 = static_cast<uint32_t>(preference_get32(PREFS_HIGHLIGHT_COLOUR)) >> 24;
+        cmd_layers_form(pcb_editor);
+        name2 = layer_name(1);
+        highlight2 = static_cast<uint32_t>(preference_get32(PREFS_HIGHLIGHT_COLOUR));
+        top2 = highlight2 >> 24;
+        accepted3 = cmd_layers_form(pcb_editor);
+        visible3 = layer_screen_visible;
+        name3 = layer_name(0);
+        layerset_set_screen_visible(0xFFFFFFFFu);
+        pcb_editor.modified = 0;
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+    ASSERT_EQ(round, 3);
+    EXPECT_EQ(first_name, "Top Copper");
+    EXPECT_TRUE(silk_shown);
+    EXPECT_TRUE(option_shown) << "the highlight's top byte was set";
+    EXPECT_FALSE(inner_after_none);
+    EXPECT_TRUE(all_after_invert);
+    EXPECT_EQ(accepted1, 1);
+    EXPECT_EQ(visible1, 0xFFFFFFFFu & ~(1u << 16)) << "only Top Silk hidden; layers above 29 kept";
+    EXPECT_EQ(name1, "Power");
+    EXPECT_EQ(colour16, 0x123456) << "the screen colour stored in the preferences";
+    EXPECT_EQ(screen16, 0x123456);
+    EXPECT_TRUE(ratsnest);
+    EXPECT_EQ(top1, 0x55u) << "options kept while the box is unchanged";
+    EXPECT_EQ(name2, "Inner 1") << "a cleared name is the layer's standard name again";
+    EXPECT_EQ(top2, 0u);
+    EXPECT_EQ(highlight2 & 0xFFFFFF, 0xABCDEFu);
+    EXPECT_EQ(accepted3, 0);
+    EXPECT_EQ(visible3, visible1) << "cancelled: nothing changed";
+    EXPECT_EQ(name3, "Top Copper");
 }
