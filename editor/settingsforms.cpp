@@ -323,7 +323,8 @@ int layers_shown(PCBEDITOR& editor) {
     // The top byte holds the highlight's options: kept as it was unless the box changed.
     uint32_t top = static_cast<uint32_t>(highlight_stored) & TOP_BYTE;
     if (option != option_shown) top = option != 0 ? TOP_BYTE : 0;
-    preference_set32(PREFS_HIGHLIGHT_COLOUR, static_cast<int32_t>(top | (static_cast<uint32_t>(highlight) & 0xFFFFFF)));
+    preference_set32(PREFS_HIGHLIGHT_COLOUR,
+                     static_cast<int32_t>(top | (static_cast<uint32_t>(highlight) & 0xFFFFFF)));
     apply_preferences();
     if (layer_bar != nullptr && layer_bar->hwnd != nullptr) InvalidateRect(layer_bar->hwnd, nullptr, TRUE);
     cmd_redraw(editor);
