@@ -99,16 +99,27 @@ LAYOUTOBJECT* component_with_line(POINT& at) {
 
 } // namespace
 
-TEST_F(EditorRun, TheDraggedPinsLinesLeaveThePictureDuringTheDragAndComeBack) {
-    seen = SEEN{};
+// The drag tests start in the components mode with a tagged component given a ratsnest line,
+// the left button dragging what it presses on.
+class DragRun : public EditorRun {
+protected:
+    void start_with_a_component(POINT& at) {
+        seen = SEEN{};
+        step([] {
+            modes_toolbar_select(0);
+            post_command(0x100);
+        });
+        step([&at] {
+            ASSERT_NE(component_with_line(at), nullptr);
+            pcb_editor.left_button = drag_object_under_pointer;
+        });
+    }
+};
+
+TEST_F(DragRun, TheDraggedPinsLinesLeaveThePictureDuringTheDragAndComeBack) {
     POINT at{0, 0};
+    start_with_a_component(at);
     step([&] {
-        modes_toolbar_select(0);
-        post_command(0x100);
-    });
-    step([&] {
-        ASSERT_NE(component_with_line(at), nullptr);
-        pcb_editor.left_button = drag_object_under_pointer;
         pcb_editor.overlay_paint = note_hidden;
         const int32_t d = 6 * std::max(pcb_editor.snap_grid, 1);
         const POINT a = screen_of(at), b = screen_of(POINT{at.x + d, at.y + d});
@@ -163,18 +174,12 @@ TEST_F(EditorRun, AClickOnATaggedFreeViaOpensItsFormAndAMoveDoesNot) {
     EXPECT_EQ(run("/Q " + sample_copy("viaform")), 0);
 }
 
-TEST_F(EditorRun, ADragAtTheViewsEdgeScrollsThePictureAsARepaintWouldDrawIt) {
-    seen = SEEN{};
+TEST_F(DragRun, ADragAtTheViewsEdgeScrollsThePictureAsARepaintWouldDrawIt) {
     POINT at{0, 0};
     POINT centre_before{0, 0};
     QImage scrolled, repainted;
+    start_with_a_component(at);
     step([&] {
-        modes_toolbar_select(0);
-        post_command(0x100);
-    });
-    step([&] {
-        ASSERT_NE(component_with_line(at), nullptr);
-        pcb_editor.left_button = drag_object_under_pointer;
         centre_before = pcb_editor.view_centre;
         RECT r{};
         GetClientRect(edit_view->hwnd, &r);
