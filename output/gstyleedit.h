@@ -62,9 +62,10 @@ private:
     uint16_t remembered_flags_;
 };
 
-// Runs the graphic-style form on the style ("sm_edit_gsa" for area styles, "sm_edit_gsp" for
-// line styles, else "gstyle_edit"), titled and bound to the named table; full selects the
-// full layout. 1 when the form was confirmed (the style then holds the edited values). The
-// forms come with the forms toolkit: until it is there no form is shown and the style is
-// left as it is.
+// Runs the graphic-style form "gstyle_edit" on the style: the width and its inherit bit, and for
+// area styles the fill pattern (solid or none) and its inherit bit. full 0 gives the compact
+// layout (one closing button, no named styles button). Ending with the named styles button
+// also posts window message 1331 with the style's address to the main window. 1 when the form
+// was confirmed (the style then holds the edited values); a missing template gives error
+// 0xE300 and 0.
 int edit_graphic_style(GSTYLE& style, const char* title, GSTYLETABLE* table, int area, int full);

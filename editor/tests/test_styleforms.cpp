@@ -12,6 +12,7 @@
 #include "layout/dpadstyle.h"
 #include "layout/gtext.h"
 #include "layout/styletable.h"
+#include "output/gstyleedit.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -142,4 +143,65 @@ TEST_F(EditorRun, ANewTextFromTheTextFormBecomesTheDefaultsAndItsSizeFollowsTheS
     EXPECT_EQ(GTEXT::defaults.height, 80 * TH) << "a new text with a string sets the defaults";
     EXPECT_EQ(GTEXT::defaults.justification, text.justification);
     GTEXT::defaults = kept;
+}
+
+TEST_F(EditorRun, TheGraphicStyleFormSetsAnAreasOwnWidthAndFillAlsoWhenLeftForTheNamedStyles) {
+    int accepted = -1, fills = -1, width_enabled_before = -1, width_enabled_after = -1;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "gstyle_edit") return false;
+        HWND w = form.hwnd;
+        fills = static_cast<int>(SendMessage(GetDlgItem(w, 321), CB_GETCOUNT, 0, 0));
+        width_enabled_before = IsWindowEnabled(GetDlgItem(w, 311)) ? 1 : 0;
+        SendMessage(GetDlgItem(w, 312), BM_CLICK, 0, 0); // the width no longer inherited
+        width_enabled_after = IsWindowEnabled(GetDlgItem(w, 311)) ? 1 : 0;
+        type_into(form, "PWIDTH", "12th");
+        SendMessage(GetDlgItem(w, 321), CB_SETCURSEL, 1, 0); // none
+        SendMessage(GetDlgItem(w, 322), BM_CLICK, 0, 0);     // the fill no longer inherited
+        PostMessage(w, WM_COMMAND, 162, 0);                  // on to the named styles
+        return true;
+    };
+    GSTYLE style;
+    style.init_fill(5 * TH, 0, 0x0000FF);
+    step([&] { accepted = edit_graphic_style(style, "AREA", nullptr, 1, 1); });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(fills, 2) << "areas are solid or empty";
+    EXPECT_EQ(width_enabled_before, 0);
+    EXPECT_EQ(width_enabled_after, 1);
+    EXPECT_EQ(style.width, 12 * TH);
+    EXPECT_EQ(style.fill_pattern & 0x0F, GSTYLE::FILL_NONE);
+    EXPECT_EQ(style.flags & (GSTYLE::INHERIT_WIDTH | GSTYLE::INHERIT_FILL_PATTERN), 0);
+    EXPECT_NE(style.flags & GSTYLE::INHERIT_PEN_COLOUR, 0) << "other fields still inherited";
+}
+
+TEST_F(EditorRun, TheCompactLineStyleFormHasOneClosingButtonAndACancelKeepsTheStyle) {
+    int accepted = -1, fill_enabled = -1, named_visible = -1;
+    RECT ok{}, cancel{};
+    char ok_text[32] = "";
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "gstyle_edit") return false;
+        HWND w = form.hwnd;
+        fill_enabled = IsWindowEnabled(GetDlgItem(w, 321)) ? 1 : 0;
+        named_visible = IsWindowVisible(GetDlgItem(w, 162)) ? 1 : 0;
+        GetWindowRect(GetDlgItem(w, IDOK), &ok);
+        GetWindowRect(GetDlgItem(w, IDCANCEL), &cancel);
+        GetWindowText(GetDlgItem(w, IDOK), ok_text, sizeof ok_text);
+        SendMessage(GetDlgItem(w, 312), BM_CLICK, 0, 0);
+        type_into(form, "PWIDTH", "40th"); // not taken: cancelled
+        PostMessage(w, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    };
+    GSTYLE style;
+    style.init_line(0, 3 * TH);
+    const GSTYLE before = style;
+    step([&] { accepted = edit_graphic_style(style, "LINE", nullptr, 0, 0); });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(fill_enabled, 0) << "a line has no fill";
+    EXPECT_EQ(named_visible, 0);
+    EXPECT_EQ(ok.top, cancel.top);
+    EXPECT_EQ(ok.right - ok.left, cancel.right - cancel.left) << "the size of Cancel";
+    EXPECT_STREQ(ok_text, "OK");
+    EXPECT_EQ(style.width, before.width);
+    EXPECT_EQ(style.flags, before.flags);
 }
