@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include "core/pathutil.h"
 #include "core/strfuncs.h"
@@ -13,6 +14,7 @@
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
 #include "forms/formopen.h"
+#include "forms/static.h"
 #include "forms/toolkit.h"
 #include "layout/connection.h"
 #include "layout/connectionlist.h"
@@ -31,7 +33,9 @@ namespace {
 
 constexpr const char* RELEASE = "Release 6.6, Service Pack 1";
 constexpr const char* WEB_ADDRESS = "https://quor.example.org/";
-constexpr int ABOUT_TEXT_ID = 101;
+constexpr COLORREF ABOUT_FIGURE_COLOUR = 0xC00000;
+constexpr const char* const ABOUT_FIGURES[] = {"OBJECTS", "PINS",     "VIAS",   "TRACES", "NETS",
+                                               "HOLES",   "MISSINGS", "LENGTH", "MEMORY"};
 constexpr double UNITS_PER_INCH = 2540000.0;
 
 std::string inches(double length) {
@@ -51,9 +55,12 @@ std::string version(uint32_t v) {
 
 int about_form_callback(FORM* form, UINT message, WPARAM, LPARAM) {
     if (message != DM_INITIALISE) return 0;
-    const char* text = nullptr;
-    if (!form->args.take_text(text, "the summary")) return 3;
-    if (form->hwnd != nullptr) SetDlgItemText(form->hwnd, ABOUT_TEXT_ID, text);
+    // The design's figures stand out from their labels.
+    for (const char* name : ABOUT_FIGURES)
+        if (auto* figure = dynamic_cast<STATIC*>(form->control_by_name(name))) {
+            figure->text_colour = ABOUT_FIGURE_COLOUR;
+            if (figure->hwnd != nullptr) InvalidateRect(figure->hwnd, nullptr, TRUE);
+        }
     return 0;
 }
 
@@ -88,22 +95,28 @@ DESIGNSUMMARY design_summary() {
     return s;
 }
 
-std::string about_text(const DESIGNSUMMARY& s) {
+std::vector<std::string> about_fields(const DESIGNSUMMARY& s) {
     char os[256] = "";
     os_version_text(os, sizeof os);
     MEMORYFIGURES memory{};
     memory_status(&memory);
-    char text[2048];
-    std::snprintf(text, sizeof text,
-                  "%s\n%s\n%s\n\n"
-                  "Components: %d\nPins: %d    Free pads and vias: %d\nDrilled pads: %d\n"
-                  "Tracks: %d    Track length: %s\nNets: %d\nConnections to route: %d    Length: %s\n\n"
-                  "Free memory: %u KB\n%s\nCommon controls %s, shell %s",
-                  "QUOR", RELEASE, WEB_ADDRESS, s.objects, s.pins, s.free_pads, s.drilled, s.tracks,
-                  s.track_length.c_str(), s.nets, s.unrouted, s.unrouted_length.c_str(),
-                  static_cast<uint32_t>(memory.available_physical) / 1024u, os,
-                  version(ui_comctl_version).c_str(), version(ui_shell_version).c_str());
-    return text;
+    const std::string controls =
+        "Common controls " + version(ui_comctl_version) + ", shell " + version(ui_shell_version);
+    return {"QUOR",
+            RELEASE,
+            WEB_ADDRESS,
+            std::to_string(s.objects),
+            std::to_string(s.pins),
+            std::to_string(s.free_pads),
+            std::to_string(s.drilled),
+            std::to_string(s.tracks),
+            s.track_length,
+            std::to_string(s.nets),
+            std::to_string(s.unrouted),
+            s.unrouted_length,
+            std::to_string(static_cast<uint32_t>(memory.available_physical) / 1024u) + " KB",
+            os,
+            controls};
 }
 
 std::string help_folder() {
@@ -114,8 +127,11 @@ std::string help_folder() {
 }
 
 int cmd_about(PCBEDITOR&) {
-    const std::string text = about_text(design_summary());
-    form_open("quor_aif", text.c_str());
+    const std::vector<std::string> fields = about_fields(design_summary());
+    std::vector<FORMARG> args;
+    for (const std::string& field : fields)
+        args.push_back(FORMARG(field.c_str()));
+    form_open_list("quor_aif", FORMARGLIST{args.data(), args.size()});
     return 1;
 }
 

@@ -4,6 +4,7 @@
 // available. The about box shows the release and a summary of the design in memory.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -20,12 +21,13 @@ struct DESIGNSUMMARY {
 };
 DESIGNSUMMARY design_summary();
 
-// The about box's texts in the order it shows them.
-std::string about_text(const DESIGNSUMMARY& summary);
+// The about box's texts in the order the form takes them: title, release, web address, the
+// counts and lengths of the summary, free memory, the system and the control library versions.
+std::vector<std::string> about_fields(const DESIGNSUMMARY& summary);
 
 // The help folder ("HELP" beside the program).
 std::string help_folder();
 
 class FORM;
-// The about box's callback ("quor_aif"): the summary text, its argument, into the box.
+// The about box's callback ("quor_aif"): the design's figures drawn in their own colour.
 int about_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);

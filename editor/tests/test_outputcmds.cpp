@@ -17,7 +17,9 @@
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
 #include "forms/form.h"
+#include "forms/static.h"
 #include "forms/textviewer.h"
+#include "platform/platform_test.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
 
@@ -74,9 +76,16 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
     std::string about;
     set_form_test_driver([&](FORM& form) {
         if (std::string(form.template_name) == "quor_aif") {
-            char text[2048] = "";
-            GetDlgItemText(form.hwnd, 101, text, sizeof text);
-            about = text;
+            RedrawWindow(form.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            platform_test::save_window_image(form.hwnd, artifact("about_box.png"));
+            // The fields in reading order, a figure marked with '*' when drawn in its colour.
+            for (const char* name : {"TITLE", "RELEASE", "OBJECTS", "LENGTH", "MISSLEN", "MEMORY"}) {
+                auto* field = dynamic_cast<STATIC*>(form.control_by_name(name));
+                if (field == nullptr) continue;
+                char text[256] = "";
+                GetWindowText(field->hwnd, text, sizeof text);
+                about += std::string(name) + "=" + text + (field->text_colour == 0xC00000 ? "*" : "") + "\n";
+            }
         }
         PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
     });
@@ -109,9 +118,11 @@ TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {
               0);
     EXPECT_EQ(empty.track_length, "0");
     EXPECT_EQ(empty.unrouted_length, "0");
-    EXPECT_NE(about.find("QUOR\nRelease 6.6, Service Pack 1"), std::string::npos) << about;
-    EXPECT_NE(about.find("Components: 0"), std::string::npos) << about;
-    EXPECT_NE(about.find("Track length: 0\n"), std::string::npos) << about;
+    EXPECT_NE(
+        about.find("TITLE=QUOR\nRELEASE=Release 6.6, Service Pack 1\nOBJECTS=0*\nLENGTH=0*\nMISSLEN=0\n"),
+        std::string::npos)
+        << about;
+    EXPECT_NE(about.find(" KB*\n"), std::string::npos) << "free memory is a figure too: " << about;
     EXPECT_STREQ(before, after);
     EXPECT_TRUE(printer_title.rfind("Printer Capabilities (", 0) == 0 ||
                 printer_title.find("Oopps!") != std::string::npos)
