@@ -6,6 +6,8 @@
 #include "editor/framewindow.h"
 #include "editor/preferences.h"
 #include "editor/rebarhost.h"
+#include "editor/toolbars.h"
+#include "forms/numedit.h"
 #include "layout/designsettings.h"
 #include "platform/winctl.h"
 #include "view/inputstep.h"
@@ -368,5 +370,7 @@ void layer_bar_close_dropdown() {
 }
 
 bool layer_bar_edit_has_focus() {
-    return false;
+    const HWND focus = GetFocus();
+    return focus != nullptr && orientation_toolbar != nullptr && orientation_toolbar->edit != nullptr &&
+           focus == orientation_toolbar->edit->hwnd;
 }

@@ -129,9 +129,11 @@ void PCBEDITOR::edit_turn() {
         if (bar.kind() != 0 && bar.kind() != 'I' && bar.kind() != 'E')
             bar.show_message(0, nullptr, 0, 0, static_cast<COLORREF>(-1), 0);
     }
-    // 3, 4. The keyboard goes to the edit view; the first turn paints the frame at once.
+    // 3, 4. The keyboard goes to the edit view, unless an angle is being typed into the object
+    // selector's edit (Enter or Escape there gives it back); the first turn paints the frame at once.
     HWND frame = main_window();
-    if (frame != nullptr && GetActiveWindow() == frame && edit_view != nullptr) SetFocus(edit_view->hwnd);
+    if (frame != nullptr && GetActiveWindow() == frame && edit_view != nullptr && !layer_bar_edit_has_focus())
+        SetFocus(edit_view->hwnd);
     if (command == 1 && frame != nullptr) UpdateWindow(frame);
     // 5, 6. Tool bar states, plain drawing and the cross-hair.
     toolbars_show_states(*this);

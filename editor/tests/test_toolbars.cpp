@@ -12,6 +12,7 @@
 #include "editor/statusbar.h"
 #include "editor/toolbars.h"
 #include "editorfixture.h"
+#include "forms/numedit.h"
 #include "platform/platform_test.h"
 #include "view/inputstep.h"
 
@@ -162,6 +163,18 @@ TEST_F(EditorRun, TheAngleEditTakesATypedAngleAndRefusesABadOne) {
         bar.click(ORNT_MIRROR_Y);
         EXPECT_EQ(bar.angle, -450);
         EXPECT_TRUE(bar.button_checked(ORNT_MIRROR_Y));
+        // Typing into the edit: its keys are its own and the loop's turns leave it the focus.
+        ASSERT_NE(bar.edit, nullptr);
+        SetFocus(bar.edit->hwnd);
+        EXPECT_EQ(SendMessage(main_window(), INPUT_KEY_QUERY, '4', 0), 1);
+        post_command(0x30); // redraw
+    });
+    step([&] {
+        ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
+        EXPECT_EQ(GetFocus(), bar.edit->hwnd) << "a loop turn took the focus from the typed angle";
+        bar.set_angle_text("30");
+        EXPECT_EQ(bar.enter_angle(), 1);
+        EXPECT_NE(GetFocus(), bar.edit->hwnd) << "Enter gives the keyboard back";
     });
     EXPECT_EQ(run("/Q " + board), 0);
 }
