@@ -315,6 +315,7 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
             hidden.unite(BOX::from_corners(POINT{c->end_a->x, c->end_a->y}, POINT{c->end_b->x, c->end_b->y}));
     if (dragged.force != nullptr) hidden.unite(dragged.force->extent());
     dragged_connections = dragged.connections;
+    dragged_force = dragged.force;
     repaint_in_view(hidden);
 
     TRANSFORM placed = start_placement;
@@ -372,6 +373,7 @@ int PCBEDITOR::drag_object(LAYOUTOBJECT* object, PADREC* pad, int snapshot) {
     }
     release_cursor_clip();
     dragged_connections.clear();
+    dragged_force = nullptr;
 
     if (cancelled) {
         if (!(placed == start_placement)) apply(start_placement);

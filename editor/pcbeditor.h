@@ -24,6 +24,7 @@ class CONNECTION;
 class DVC;
 class LAYOUTOBJECT;
 struct PADREC;
+struct FORCEVECTOR;
 class PCBEDITOR;
 class SELECTORPANE;
 class SORTEDARRAY;
@@ -119,6 +120,7 @@ public:
     PTRARRAY handle_list; // the handles of the edited object, fetched when first drawn
     // The ratsnest lines of the pins being dragged: drawn with them, not in the view's picture.
     std::vector<CONNECTION*> dragged_connections;
+    const FORCEVECTOR* dragged_force = nullptr; // the arrow moving with a drag, left out of repaints
     BOX tag_box = BOX::empty();
     int32_t tag_layer = -1;
     uint32_t tag_kinds = 0xFFFFFFFF;

@@ -14,6 +14,7 @@
 #include "editor/views.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/forcevector.h"
 #include "layout/objectlist.h"
 #include "layout/undosnapshot.h"
 #include "output/gstyle.h"
@@ -247,6 +248,12 @@ void PCBEDITOR::paint_area(const BOX& box, int erase, DVC& view) {
                 if (std::find(dragged_connections.begin(), dragged_connections.end(), c) ==
                     dragged_connections.end())
                     c->draw(view, 0, ratsnest_shown, 1);
+            }
+        if ((command & 0xFFF) != AUTOROUTE && force_vectors)
+            for (LAYOUTOBJECT* o = object_list.head(); o != nullptr; o = OBJECTLIST::next(o)) {
+                FORCEVECTOR* force = nullptr;
+                if (o->get_force_vector(force) && force != nullptr && force != dragged_force)
+                    force->draw_line(view, 0);
             }
         if (overlay_paint != nullptr) overlay_paint(*this, view, box);
         outline(view, tag_box, TAG_BOX_COLOUR);

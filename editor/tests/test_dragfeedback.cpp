@@ -17,6 +17,7 @@
 #include "layout/connection.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
+#include "layout/forcevector.h"
 #include "layout/layoutobject.h"
 #include "layout/objectlist.h"
 #include "layout/padrec.h"
@@ -224,4 +225,41 @@ TEST_F(DragRun, ADragAtTheViewsEdgeScrollsThePictureAsARepaintWouldDrawIt) {
             if (in_column[static_cast<size_t>(x)] < h - 8 && in_row[static_cast<size_t>(y)] < w - 8)
                 differing += scrolled.pixel(x, y) != repainted.pixel(x, y);
     EXPECT_EQ(differing, 0) << "the scrolled picture and a full repaint differ";
+}
+
+TEST_F(EditorRun, ARepaintDrawsTheForceVectorsItCovers) {
+    int before = 0, after = 0;
+    step([&] {
+        // A component's arrow as the ratsnest update leaves it shown, across the middle of the view.
+        FORCEVECTOR* force = nullptr;
+        for (LAYOUTOBJECT* o = object_list.head(); o != nullptr && force == nullptr; o = OBJECTLIST::next(o))
+            if (!o->get_force_vector(force)) force = nullptr;
+        ASSERT_NE(force, nullptr);
+        BOX visible;
+        edit_view->visible_area(visible);
+        const POINT centre = visible.centre();
+        force->drawn_from = centre;
+        force->drawn_to = POINT{centre.x + (visible.x2 - visible.x1) / 4, centre.y};
+        force->draw_line(*edit_view, 0);
+        // Pixels in the arrow's colour, however the device orders the colour's bytes.
+        auto arrow_pixels = [] {
+            const QImage image = platform_test::grab_window(edit_view->hwnd);
+            const QRgb colour = static_cast<QRgb>(force_vector_colour);
+            const QRgb swapped = qRgb(qBlue(colour), qGreen(colour), qRed(colour));
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                    n += p == (colour & 0xFFFFFF) || p == (swapped & 0xFFFFFF);
+                }
+            return n;
+        };
+        before = arrow_pixels();
+        pcb_editor.redraw_view(*edit_view);
+        UpdateWindow(edit_view->hwnd);
+        after = arrow_pixels();
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("forcerepaint")), 0);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before) << "a repaint wiped the force vectors";
 }
