@@ -15,6 +15,7 @@
 #include "forms/formcallbacks.h"
 #include "forms/formopen.h"
 #include "layout/component.h"
+#include "layout/dimension.h"
 #include "layout/label.h"
 #include "layout/layouthooks.h"
 #include "layout/libcache.h"
@@ -182,7 +183,40 @@ int edit_script_block(TEXTBLOCK& block, const char* title) {
     return 1;
 }
 
+namespace {
+
+// A dimension: its label's own form on a hit on the label, else the dimension form (the label's
+// format, the text height and width, the arrowheads' length and width, the unit).
+int edit_dimension(DIMENSION& d, LAYERSET layer, int32_t x, int32_t y) {
+    int accepted = 0;
+    if (d.label_at(layer, x, y) != nullptr) {
+        accepted = label_edit_form(d.label, "EDIT DIMENSION", LABEL_KEEP_VISIBILITY);
+    } else {
+        char format[DIMENSION::FORMAT_MAX + 1];
+        std::snprintf(format, sizeof format, "%s", d.format);
+        int32_t height = d.label.style.height, width = d.label.style.width;
+        int32_t arrow_length = d.arrow_length, arrow_width = d.arrow_width;
+        int32_t metric = d.unit == DIMENSION::UNIT_MM ? 1 : 0;
+        accepted = form_accepted("dim_edit", format, &height, &width, &arrow_length, &arrow_width, &metric) ? 1 : 0;
+        if (accepted) {
+            std::snprintf(d.format, sizeof d.format, "%s", format);
+            d.label.style.set_height(height, 0);
+            d.label.style.set_width(width, 0);
+            d.arrow_length = arrow_length;
+            d.arrow_width = arrow_width;
+            d.set_units(metric ? DIMENSION::UNIT_MM : DIMENSION::UNIT_THOU);
+        }
+    }
+    if (!accepted) return 0;
+    mark_changed(d);
+    d.update_text(0);
+    return 1;
+}
+
+} // namespace
+
 int edit_object_properties(LAYOUTOBJECT& object, LAYERSET layer, int32_t x, int32_t y) {
+    if (auto* d = dynamic_cast<DIMENSION*>(&object)) return edit_dimension(*d, layer, x, y);
     if (auto* c = dynamic_cast<COMPONENT*>(&object)) return edit_component(*c, layer, x, y);
     if (auto* p = dynamic_cast<PADOBJECT*>(&object)) return edit_pad(*p);
     if (auto* b = dynamic_cast<SCRIPTBLOCK*>(&object)) {

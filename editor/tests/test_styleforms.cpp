@@ -2,6 +2,7 @@
 // tables, the clips applied after the form and the round pad's size check.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "editor/framewindow.h"
@@ -9,6 +10,7 @@
 #include "editorfixture.h"
 #include "forms/form.h"
 #include "layout/cpadstyle.h"
+#include "layout/dimension.h"
 #include "layout/dpadstyle.h"
 #include "layout/gtext.h"
 #include "layout/styletable.h"
@@ -204,4 +206,31 @@ TEST_F(EditorRun, TheCompactLineStyleFormHasOneClosingButtonAndACancelKeepsTheSt
     EXPECT_STREQ(ok_text, "OK");
     EXPECT_EQ(style.width, before.width);
     EXPECT_EQ(style.flags, before.flags);
+}
+
+TEST_F(EditorRun, TheDimensionFormSetsTheLabelFormatArrowsAndUnitAndRecomputesTheLabel) {
+    int accepted = -1;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "dim_edit") return false;
+        type_into(form, "FORMAT", "L=%A");
+        type_into(form, "ALENGTH", "20th");
+        SendMessage(form.control_by_name("UNIT")->hwnd, CB_SETCURSEL, 1, 0); // mm
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+        return true;
+    };
+    const LAYERSET layer(1u << 20);
+    std::unique_ptr<DIMENSION> made;
+    step([&] {
+        made = std::make_unique<DIMENSION>(layer, POINT{0, 0}, POINT{2000 * TH, 0});
+        accepted = made->edit_properties(layer, 0, 0); // at the start, away from the label
+    });
+    EXPECT_EQ(run("/Q"), 0);
+    ASSERT_NE(made, nullptr);
+    DIMENSION& d = *made;
+    EXPECT_EQ(accepted, 1);
+    EXPECT_STREQ(d.format, "L=%A");
+    EXPECT_EQ(d.arrow_length, 20 * TH);
+    EXPECT_EQ(d.unit, DIMENSION::UNIT_MM);
+    EXPECT_EQ(std::string(d.label.text).rfind("L=50.8", 0), 0u) << d.label.text;
+    EXPECT_TRUE(d.changed);
 }
