@@ -197,7 +197,8 @@ int edit_dimension(DIMENSION& d, LAYERSET layer, int32_t x, int32_t y) {
         int32_t height = d.label.style.height, width = d.label.style.width;
         int32_t arrow_length = d.arrow_length, arrow_width = d.arrow_width;
         int32_t metric = d.unit == DIMENSION::UNIT_MM ? 1 : 0;
-        accepted = form_accepted("dim_edit", format, &height, &width, &arrow_length, &arrow_width, &metric) ? 1 : 0;
+        accepted =
+            form_accepted("dim_edit", format, &height, &width, &arrow_length, &arrow_width, &metric) ? 1 : 0;
         if (accepted) {
             std::snprintf(d.format, sizeof d.format, "%s", format);
             d.label.style.set_height(height, 0);
