@@ -295,6 +295,8 @@ LRESULT TOOLBAR::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM
             break;
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
+            if (header != nullptr && header->code == NM_CUSTOMDRAW && header->hwndFrom == control)
+                return custom_draw(*reinterpret_cast<NMTBCUSTOMDRAW*>(lparam));
             if (header != nullptr && header->code == TBN_HOTITEMCHANGE) {
                 const NMTBHOTITEM* hot = reinterpret_cast<const NMTBHOTITEM*>(lparam);
                 if (hot->idNew != 0 && main_frame != nullptr) {
@@ -313,6 +315,10 @@ LRESULT TOOLBAR::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM
         }
     }
     return CHILDWINDOW::handle_message(window, message, wparam, lparam);
+}
+
+LRESULT TOOLBAR::custom_draw(NMTBCUSTOMDRAW& draw) {
+    return draw.nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
 }
 
 // ---- MODETOOLBAR ----
@@ -439,8 +445,8 @@ ORIENTATIONTOOLBAR::ORIENTATIONTOOLBAR(HWND parent)
                                 separator(),
                                 place,
                                 separator(ORNT_EDIT_SEPARATOR),
-                                button(6, ORNT_MIRROR_X, BTNS_CHECK),
-                                button(7, ORNT_MIRROR_Y, BTNS_CHECK)};
+                                button(ORNT_FIRST_MIRROR, ORNT_MIRROR_X, BTNS_CHECK),
+                                button(ORNT_FIRST_MIRROR + 2, ORNT_MIRROR_Y, BTNS_CHECK)};
     set_buttons(records, static_cast<int>(sizeof records / sizeof records[0]));
     set_orientation(0, 0);
 }
@@ -471,6 +477,48 @@ void ORIENTATIONTOOLBAR::set_orientation(int32_t a, int32_t m) {
 
 void reset_selector_rotation() {
     if (orientation_toolbar != nullptr) orientation_toolbar->set_orientation(0, orientation_toolbar->mirror);
+}
+
+void ORIENTATIONTOOLBAR::repaint(int32_t highlighted) {
+    highlight = highlighted;
+    if (control != nullptr) InvalidateRect(control, nullptr, TRUE);
+}
+
+int ORIENTATIONTOOLBAR::image_of(int id) const {
+    // The strip: the plain quarter and rotate pictures, the same highlighted, then each mirror
+    // button released and pressed.
+    static constexpr int order[] = {ORNT_ANGLE_0,   ORNT_ANGLE_90,     ORNT_ANGLE_180,
+                                    ORNT_ANGLE_270, ORNT_ROTATE_MINUS, ORNT_ROTATE_PLUS};
+    for (int i = 0; i < 6; ++i)
+        if (order[i] == id) return ORNT_FIRST_HIGHLIGHTED + i - (highlight ? 0 : 6);
+    if (id == ORNT_MIRROR_X) return ORNT_FIRST_MIRROR + ((mirror & 1) ? 1 : 0);
+    if (id == ORNT_MIRROR_Y) return ORNT_FIRST_MIRROR + 2 + ((mirror & 2) ? 1 : 0);
+    return -1;
+}
+
+LRESULT ORIENTATIONTOOLBAR::custom_draw(NMTBCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        // Each picture follows the flags as they are now, before the buttons are drawn.
+        for (const TBBUTTON& b : records_) {
+            if (b.fsStyle & BTNS_SEP) continue;
+            const int image = image_of(b.idCommand);
+            if (image >= 0 && SendMessage(control, TB_GETBITMAP, b.idCommand, 0) != image)
+                SendMessage(control, TB_CHANGEBITMAP, b.idCommand, MAKELPARAM(image, 0));
+        }
+        return CDRF_NOTIFYPOSTPAINT;
+    }
+    if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && edit != nullptr && edit->hwnd != nullptr) {
+        // A black line along the top and left of the angle edit's frame.
+        RECT r{0, 0, 0, 0};
+        GetWindowRect(edit->hwnd, &r);
+        MapWindowPoints(nullptr, control, reinterpret_cast<POINT*>(&r), 2);
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT top{r.left - 1, r.top - 1, r.right, r.top};
+        const RECT left{r.left - 1, r.top - 1, r.left, r.bottom};
+        FillRect(draw.nmcd.hdc, &top, black);
+        FillRect(draw.nmcd.hdc, &left, black);
+    }
+    return CDRF_DODEFAULT;
 }
 
 void ORIENTATIONTOOLBAR::place_children() {

@@ -43,6 +43,8 @@ enum : int {
     ORNT_ANGLE_EDIT = 288,
     ORNT_EDIT_SEPARATOR = 289,
 };
+// The Orientation strip: highlighted quarter and rotate pictures from 6, mirror pictures from 12.
+constexpr int ORNT_FIRST_HIGHLIGHTED = 6, ORNT_FIRST_MIRROR = 12;
 
 class TOOLBAR : public CHILDWINDOW {
 public:
@@ -86,6 +88,8 @@ protected:
     virtual void pressed(int id);
     // Places windows the bar holds besides its buttons (after each fit).
     virtual void place_children() {}
+    // A stage of the control's painting (NM_CUSTOMDRAW); the bars ask to hear of the end of it.
+    virtual LRESULT custom_draw(NMTBCUSTOMDRAW& draw);
 
     std::vector<TBBUTTON> records_;
 };
@@ -126,11 +130,19 @@ public:
     int32_t angle = 0;
     int32_t mirror = 0;
     int32_t odd_angles = 1;
+    // Off: the quarter and rotate buttons show their plain pictures, on: the highlighted ones.
+    int32_t highlight = 0;
     FPTEDIT* edit = nullptr;
+
+    // Repaints the bar with the highlight flag given.
+    void repaint(int32_t highlighted);
+    // The picture a button shows now (the strip's index), -1 for no button of the bar.
+    int image_of(int id) const;
 
 protected:
     void pressed(int id) override;
     void place_children() override;
+    LRESULT custom_draw(NMTBCUSTOMDRAW& draw) override;
 };
 
 // The orientation after a button: the new angle and mirror flags; false for no orientation

@@ -3,6 +3,7 @@
 // key bound to a disabled button.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstring>
 
 #include "editor/framewindow.h"
@@ -177,6 +178,57 @@ TEST_F(EditorRun, TheAngleEditTakesATypedAngleAndRefusesABadOne) {
         EXPECT_NE(GetFocus(), bar.edit->hwnd) << "Enter gives the keyboard back";
     });
     EXPECT_EQ(run("/Q " + board), 0);
+}
+
+TEST_F(EditorRun, TheOrientationPicturesFollowTheFlagsWhenPainted) {
+    const std::string board = sample_copy("orntpictures");
+    QImage plain, lit;
+    RECT edit_rect{0, 0, 0, 0};
+    step([&] {
+        ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
+        const auto shown = [&](int id) {
+            return static_cast<int>(SendMessage(bar.control, TB_GETBITMAP, id, 0));
+        };
+        bar.set_orientation(0, 0);
+        bar.repaint(0);
+        UpdateWindow(bar.control);
+        // The order of the strip: 0, 90, 180, 270, anticlockwise, clockwise; then highlighted.
+        const int quarter_and_rotate[] = {ORNT_ANGLE_0,   ORNT_ANGLE_90,     ORNT_ANGLE_180,
+                                          ORNT_ANGLE_270, ORNT_ROTATE_MINUS, ORNT_ROTATE_PLUS};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(shown(quarter_and_rotate[i]), i) << quarter_and_rotate[i];
+        EXPECT_EQ(shown(ORNT_MIRROR_X), ORNT_FIRST_MIRROR);
+        EXPECT_EQ(shown(ORNT_MIRROR_Y), ORNT_FIRST_MIRROR + 2);
+        plain = platform_test::grab_window(bar.hwnd);
+        plain.save(QString::fromStdString(artifact("orientation_plain.png")));
+
+        bar.repaint(1);
+        bar.click(ORNT_MIRROR_X); // mirrors in x: its pressed picture, y stays released
+        UpdateWindow(bar.control);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(shown(quarter_and_rotate[i]), ORNT_FIRST_HIGHLIGHTED + i) << quarter_and_rotate[i];
+        EXPECT_EQ(shown(ORNT_MIRROR_X), ORNT_FIRST_MIRROR + 1);
+        EXPECT_EQ(shown(ORNT_MIRROR_Y), ORNT_FIRST_MIRROR + 2);
+        lit = platform_test::grab_window(bar.hwnd);
+        lit.save(QString::fromStdString(artifact("orientation_highlighted.png")));
+
+        bar.click(ORNT_MIRROR_X);
+        bar.click(ORNT_MIRROR_Y);
+        UpdateWindow(bar.control);
+        EXPECT_EQ(shown(ORNT_MIRROR_X), ORNT_FIRST_MIRROR);
+        EXPECT_EQ(shown(ORNT_MIRROR_Y), ORNT_FIRST_MIRROR + 3);
+        GetWindowRect(bar.edit->hwnd, &edit_rect);
+        MapWindowPoints(nullptr, bar.hwnd, reinterpret_cast<POINT*>(&edit_rect), 2);
+        bar.repaint(0);
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_EQ(plain.size(), lit.size());
+    EXPECT_NE(plain, lit) << "the highlighted pictures are painted";
+    // The angle edit's frame has a black line along its top and left, just outside the edit.
+    const int mid_x = (edit_rect.left + edit_rect.right) / 2, mid_y = (edit_rect.top + edit_rect.bottom) / 2;
+    EXPECT_EQ(plain.pixel(mid_x, edit_rect.top - 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(plain.pixel(edit_rect.left - 1, mid_y) & 0xFFFFFF, 0u);
 }
 
 TEST_F(EditorRun, AKeyBoundToADisabledButtonDoesNothing) {

@@ -27,8 +27,11 @@ STRIPS = {
     "tb_modes": ["CO", "PK", "TR", "VI", "ZO", "P1", "P2", "PC",
                  "CT", "ST", "DT", "EC", "CS", "RS", "PS", "PS",
                  "LN", "BX", "CI", "AR", "PA", "TX", "SY", "MK", "DM"],
-    # 0, 90, 180 and 270 degrees, rotate anticlockwise and clockwise, mirror in x and in y.
-    "tb_ornts": ["0", "90", "180", "270", "<", ">", "X", "Y"],
+    # 0, 90, 180 and 270 degrees, rotate anticlockwise and clockwise (plain, then highlighted),
+    # mirror in x and in y (each released, then pressed).
+    "tb_ornts": ["0", "90", "180", "270", "<", ">",
+                 "*0", "*90", "*180", "*270", "*<", "*>",
+                 "X", "#X", "Y", "#Y"],
 }
 
 W, H = 16, 15
@@ -36,8 +39,24 @@ GREY = (0xC0, 0xC0, 0xC0)
 INK = (0x00, 0x00, 0x80)
 
 
+LIGHT = (0xFF, 0xFF, 0x00)
+
+
 def image(label):
     px = [[GREY] * W for _ in range(H)]
+    # "*": highlighted (on a light ground); "#": pressed (framed).
+    ink = INK
+    if label.startswith("*"):
+        label = label[1:]
+        for y in range(2, H - 2):
+            for x in range(1, W - 1):
+                px[y][x] = LIGHT
+    elif label.startswith("#"):
+        label = label[1:]
+        for x in range(1, W - 1):
+            px[1][x] = px[H - 2][x] = INK
+        for y in range(1, H - 1):
+            px[y][1] = px[y][W - 2] = INK
     width = 4 * len(label) - 1
     x0, y0 = (W - width) // 2, (H - 5) // 2
     for i, ch in enumerate(label):
@@ -45,7 +64,7 @@ def image(label):
         for r in range(5):
             for c in range(3):
                 if glyph[3 * r + c] == '1':
-                    px[y0 + r][x0 + 4 * i + c] = INK
+                    px[y0 + r][x0 + 4 * i + c] = ink
     return px
 
 
