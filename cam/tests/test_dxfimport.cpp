@@ -367,7 +367,8 @@ protected:
     }
     // The drawing of make_drawing.py in that release.
     std::string ezdxf_drawing(const char* release) {
-        const std::string file = artifact(std::string("ezdxf_drawing_") + release + ".dxf");
+        // In this test's own folder: tests running side by side write the same drawings.
+        const std::string file = folder_ + "/ezdxf_drawing_" + release + ".dxf";
         const TOOLRUN run = run_tool(
             {system_python(), std::string(QUOR_TEST_DATA_DIR) + "/make_drawing.py", file, release}, folder_);
         EXPECT_EQ(run.code, 0) << run.err;
