@@ -1,12 +1,15 @@
 // The search form of the picker panes ("LIB_NEWDVCPICK", "LIB_NEWPKGPICK"): keywords over every
 // library of the pane's set with filters by category, type, sub-category and manufacturer.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <vector>
 
+#include "core/datetime.h"
+#include "core/pathutil.h"
 #include "core/registry.h"
 #include "core/stringlist.h"
 #include "core/strtable.h"
@@ -40,6 +43,15 @@ enum : int {
     TXT_ALL_SUBCATEGORIES = 62594,
     TXT_ALL_MANUFACTURERS = 62595,
     TXT_UNCLASSIFIED = 62596,
+    TXT_TIP_NAME = 62598,
+    TXT_TIP_LIBRARY = 62599,
+    TXT_TIP_DATE = 62600,
+    TXT_TIP_CATEGORY = 62601,
+    TXT_TIP_TYPE = 62602,
+    TXT_TIP_SUBCATEGORY = 62603,
+    TXT_TIP_MANUFACTURER = 62604,
+    TXT_TIP_DESCRIPTION = 62605,
+    TXT_TIP_BREAK = 62606,
     TXT_RESULTS = 62612,
     TXT_NO_CRITERIA_CAPTION = 62613,
     TXT_NO_CRITERIA = 62614,
@@ -237,6 +249,63 @@ std::vector<std::string> row_texts(const RESULT& r) {
         if (state.columns[c]) row.push_back(values[c]);
     row.push_back(text(r.entry->desc));
     return row;
+}
+
+// A tip line: the text's "%s" filled with the value.
+std::string tip_line(int id, const std::string& value) {
+    const std::string format = text_of(id);
+    const size_t at = format.find("%s");
+    return at == std::string::npos ? format + value : format.substr(0, at) + value + format.substr(at + 2);
+}
+
+// A long description is broken at the first character past 50 on a line that is neither a
+// letter nor a digit: a space gives way to the break, other characters end the line.
+std::string broken_description(const char* desc) {
+    constexpr size_t LINE = 50;
+    const std::string gap = text_of(TXT_TIP_BREAK);
+    std::string out;
+    size_t line = 0;
+    for (const char* c = desc; c != nullptr && *c != '\0'; ++c) {
+        const bool word = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+        if (line >= LINE && !word) {
+            if (*c != ' ') out += *c;
+            out += gap;
+            line = 0;
+            continue;
+        }
+        out += *c;
+        ++line;
+    }
+    return out;
+}
+
+// The tip of a result: its name, library file, when it was written, the index texts the form has
+// filters for, and its description.
+std::string result_tip(FORM* form, const RESULT& r) {
+    auto text = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+    std::vector<std::string> lines{tip_line(TXT_TIP_NAME, r.entry->name),
+                                   tip_line(TXT_TIP_LIBRARY, path_file_name(r.library->path()))};
+    // A stamp of 0 is no time: the entry was written without one.
+    if (r.entry->time_stamp != 0) {
+        char when[64];
+        date_time_text(static_cast<time_t>(r.entry->time_stamp), when, nullptr, 0);
+        lines.push_back(tip_line(TXT_TIP_DATE, when));
+    }
+    const struct {
+        const FILTER* filter;
+        int text;
+        const char* value;
+    } shown[] = {{&CATEGORY, TXT_TIP_CATEGORY, r.entry->cat},
+                 {&TYPE, TXT_TIP_TYPE, r.entry->type},
+                 {&SUBCATEGORY, TXT_TIP_SUBCATEGORY, r.entry->subcat},
+                 {&MANUFACTURER, TXT_TIP_MANUFACTURER, r.entry->mfr}};
+    for (const auto& s : shown)
+        if (form->control_by_name(s.filter->control) != nullptr) lines.push_back(tip_line(s.text, text(s.value)));
+    lines.push_back(tip_line(TXT_TIP_DESCRIPTION, broken_description(r.entry->desc)));
+    std::string tip;
+    for (const std::string& l : lines)
+        tip += (tip.empty() ? "" : "\n") + l;
+    return tip;
 }
 
 LISTVIEW* results_list(FORM* form) {
@@ -469,7 +538,8 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
             state.columns[c] =
                 settings_get_bool(state.key.c_str(), COLUMN_TABLE[c].setting, COLUMN_TABLE[c].on) != 0;
         if (LISTVIEW* list = results_list(form))
-            SendMessage(list->hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+            SendMessage(list->hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                        LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
         place_pick_form(form);
         layout(form);
         show_results(form);
@@ -529,6 +599,15 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
         case LVN_ITEMCHANGED:
             if (reinterpret_cast<const NMLISTVIEW*>(header)->uChanged & LVIF_STATE) redraw_preview(form);
             return 0;
+        case LVN_GETINFOTIP: {
+            auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(lparam);
+            if (tip->iItem < 0 || tip->iItem >= static_cast<int>(state.results.size()) || tip->pszText == nullptr ||
+                tip->cchTextMax <= 0)
+                return 0;
+            const std::string text = result_tip(form, state.results[static_cast<size_t>(tip->iItem)]);
+            std::snprintf(tip->pszText, static_cast<size_t>(tip->cchTextMax), "%s", text.c_str());
+            return 1;
+        }
         case NM_DBLCLK:
             pick_row(form, reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem);
             return 1;

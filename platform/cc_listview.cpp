@@ -46,6 +46,9 @@ struct LVDATA : CTLDATA {
     HWND edit = nullptr;
     int editing = -1;
     WNDPROC editProc = nullptr;
+    HWND tips = nullptr; // with LVS_EX_INFOTIP: the row tips, asked of the parent (LVN_GETINFOTIP)
+    int tipRow = -1;     // the row the tip's tool covers
+    std::string tipText;
 };
 
 LVDATA* lv(HWND h) {
@@ -555,10 +558,22 @@ int insert_row(HWND h, LVDATA* d, const LVITEM* it) {
     return at;
 }
 
+// The tip's tool leaves its row: the next pointer move asks for the tip again.
+void drop_tip(HWND h, LVDATA* d) {
+    if (!d->tips || d->tipRow < 0) return;
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = h;
+    ti.uId = 1;
+    SendMessage(d->tips, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    d->tipRow = -1;
+}
+
 void delete_row(HWND h, LVDATA* d, int i, bool notify) {
     if (notify) notify_lv(h, LVN_DELETEITEM, i);
     d = lv(h);
     if (!d || i >= count(d)) return;
+    drop_tip(h, d);
     if (d->editing == i) end_edit(h, false);
     d = lv(h);
     d->rows.erase(d->rows.begin() + i);
@@ -631,6 +646,46 @@ void key(HWND h, LVDATA* d, int vk) {
 
 namespace ctlimpl {
 
+// The info tips: one tool on the row under the pointer, moved as the pointer moves, and the pointer
+// messages relayed to the tooltip.
+void relay_tip(HWND h, LVDATA* d, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!d->tips) return;
+    if (msg == WM_MOUSEMOVE) {
+        int col = -1;
+        int i = item_at(h, d, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, &col);
+        if (i != d->tipRow) {
+            TOOLINFO ti{};
+            ti.cbSize = sizeof ti;
+            ti.hwnd = h;
+            ti.uId = 1;
+            drop_tip(h, d);
+            d->tipRow = i;
+            if (i >= 0) {
+                ti.rect = row_rect(h, d, i);
+                ti.lpszText = LPSTR_TEXTCALLBACK;
+                SendMessage(d->tips, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+            }
+        }
+    }
+    MSG m{h, msg, wp, lp, GetMessageTime(), {}, 0};
+    SendMessage(d->tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+}
+
+void set_infotips(HWND h, LVDATA* d) {
+    bool want = (d->ex & LVS_EX_INFOTIP) != 0;
+    if (want == (d->tips != nullptr)) return;
+    if (!want) {
+        DestroyWindow(d->tips);
+        d->tips = nullptr;
+        d->tipRow = -1;
+        return;
+    }
+    d->tips = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                             0, 0, h, nullptr, nullptr, nullptr);
+    // Tips may hold several lines.
+    if (d->tips) SendMessage(d->tips, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
 LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     LVDATA* d = data<LVDATA>(h);
     if (!d) return 0;
@@ -648,6 +703,13 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         update_scroll(h, d);
         set_top(h, d, d->top);
         return 0;
+    case WM_DESTROY:
+        if (d->tips) DestroyWindow(d->tips);
+        d->tips = nullptr;
+        return DefWindowProc(h, msg, wp, lp);
+    case WM_MOUSEMOVE:
+        relay_tip(h, d, msg, wp, lp);
+        return DefWindowProc(h, msg, wp, lp);
     case WM_STYLECHANGED:
         layout(h, d);
         refresh(h);
@@ -675,6 +737,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
+        relay_tip(h, d, msg, wp, lp);
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         if (d->edit) end_edit(h, true);
         d = lv(h);
@@ -777,6 +840,23 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr && d->tips && hdr->hwndFrom == d->tips && hdr->code == TTN_GETDISPINFO) {
+            auto* di = reinterpret_cast<NMTTDISPINFO*>(lp);
+            int row = d->tipRow;
+            if (row < 0 || row >= count(d)) return 0;
+            std::vector<char> buf(INFOTIPSIZE, '\0');
+            NMLVGETINFOTIP it{};
+            it.pszText = buf.data();
+            it.cchTextMax = int(buf.size());
+            it.iItem = row;
+            if (size_t(row) < d->rows.size()) it.lParam = d->rows[size_t(row)].lParam;
+            notify_parent(h, &it.hdr, LVN_GETINFOTIP);
+            d = lv(h);
+            if (!d) return 0;
+            d->tipText.assign(buf.data(), strnlen(buf.data(), buf.size()));
+            di->lpszText = d->tipText.data();
+            return 0;
+        }
         if (!hdr || hdr->hwndFrom != d->header) return DefWindowProc(h, msg, wp, lp);
         if (d->edit) end_edit(h, true);
         d = lv(h);
@@ -827,6 +907,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_DELETEALLITEMS: {
         bool each = notify_lv(h, LVN_DELETEALLITEMS, -1) == 0;
         d = lv(h);
+        if (d) drop_tip(h, d);
         while (d && count(d)) {
             delete_row(h, d, count(d) - 1, each);
             d = lv(h);
@@ -1001,6 +1082,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     case LVM_GETHEADER:
         return reinterpret_cast<LRESULT>(d->header);
+    case LVM_GETTOOLTIPS:
+        return reinterpret_cast<LRESULT>(d->tips);
     case LVM_GETBKCOLOR:
         return d->bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : d->bk;
     case LVM_SETBKCOLOR:
@@ -1085,6 +1168,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         DWORD old = d->ex;
         DWORD mask = wp ? DWORD(wp) : 0xFFFFFFFFu;
         d->ex = (d->ex & ~mask) | (DWORD(lp) & mask);
+        set_infotips(h, d);
         refresh(h);
         return old;
     }

@@ -2,8 +2,10 @@
 // suffix, the picks handed to the pane and what the form remembers for the next opening.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/registry.h"
@@ -378,6 +380,69 @@ TEST_F(SEARCHFORM, ADoubleClickOnARowPicksIt) {
     });
     run_form();
     EXPECT_EQ(pane.picks, (NAMES{"SN7402"}));
+}
+
+// Resting the pointer on a row shows that row's tip: its name, library file, the index texts of the
+// form's filters and its description, broken once a line is long; moving to another row shows its.
+TEST_F(SEARCHFORM, ThePointerOnARowShowsItsTip) {
+    const std::string letters = "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij";
+    const std::string ks(50, 'k');
+    set.search(0)->library.add(
+        "LONG", make_block("LONG", ("*INDEX\nCAT=IC\nDESC=widget " + letters + " " + ks + "-end\n").c_str()).data());
+    std::string first, second, long_tip, drawn;
+    bool shown = false;
+    steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
+        LISTVIEW* list = results(form);
+        HWND tips = reinterpret_cast<HWND>(SendMessage(list->hwnd, LVM_GETTOOLTIPS, 0, 0));
+        ASSERT_NE(tips, nullptr);
+        SendMessage(tips, TTM_SETDELAYTIME, TTDT_INITIAL, 5);
+        SendMessage(tips, TTM_SETDELAYTIME, TTDT_RESHOW, 5);
+        auto rest_on = [&](int row) {
+            RECT r{LVIR_BOUNDS, 0, 0, 0};
+            SendMessage(list->hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+            POINT at{r.left + 5, (r.top + r.bottom) / 2};
+            ClientToScreen(list->hwnd, &at);
+            ShowWindow(tips, SW_HIDE);
+            platform_test::inject_mouse(WM_MOUSEMOVE, at);
+            for (int i = 0; i < 1000 && IsWindowVisible(tips) == FALSE; ++i) {
+                platform_test::pump_messages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            shown = IsWindowVisible(tips) != FALSE;
+            return window_text(tips);
+        };
+        keywords(form, "gate", true);
+        second = rest_on(1);
+        first = rest_on(0);
+        drawn = platform_test::save_window_image(tips, libman_artifact("lib_newpkgpick_tip.png")) ? "yes" : "no";
+        keywords(form, "widget", true);
+        long_tip = rest_on(0);
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    run_form();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(drawn, "yes");
+    const auto lines = [](const std::string& tip) {
+        NAMES out;
+        size_t at = 0;
+        for (size_t nl; (nl = tip.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(tip.substr(at, nl - at));
+        out.push_back(tip.substr(at));
+        return out;
+    };
+    // Lines: name, library, when written, then the four filters' texts and the description.
+    const NAMES got = lines(second);
+    ASSERT_EQ(got.size(), 8u) << second;
+    EXPECT_EQ(got[0], "Name: SN7402");
+    EXPECT_EQ(got[1], "Library: index.lib");
+    EXPECT_EQ(got[2].rfind("Written: ", 0), 0u) << got[2];
+    EXPECT_EQ((NAMES{got.begin() + 3, got.end()}),
+              (NAMES{"Category: IC", "Type: DIP", "Sub-category: ", "Manufacturer: ", "Description: Quad NOR gate"}));
+    EXPECT_EQ(lines(first)[0], "Name: SN7400");
+    EXPECT_EQ(lines(first).back(), "Description: Quad NAND gate");
+    // A space at the break gives way to it; other characters end their line.
+    EXPECT_EQ(long_tip.substr(long_tip.find("Description: ")),
+              "Description: widget " + letters + "\n    " + ks + "-\n    end");
 }
 
 // The form lays its controls out again when resized: the results and the preview share the width
