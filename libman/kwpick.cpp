@@ -300,7 +300,8 @@ std::string result_tip(FORM* form, const RESULT& r) {
                  {&SUBCATEGORY, TXT_TIP_SUBCATEGORY, r.entry->subcat},
                  {&MANUFACTURER, TXT_TIP_MANUFACTURER, r.entry->mfr}};
     for (const auto& s : shown)
-        if (form->control_by_name(s.filter->control) != nullptr) lines.push_back(tip_line(s.text, text(s.value)));
+        if (form->control_by_name(s.filter->control) != nullptr)
+            lines.push_back(tip_line(s.text, text(s.value)));
     lines.push_back(tip_line(TXT_TIP_DESCRIPTION, broken_description(r.entry->desc)));
     std::string tip;
     for (const std::string& l : lines)
@@ -601,8 +602,8 @@ int keyword_pick_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam
             return 0;
         case LVN_GETINFOTIP: {
             auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(lparam);
-            if (tip->iItem < 0 || tip->iItem >= static_cast<int>(state.results.size()) || tip->pszText == nullptr ||
-                tip->cchTextMax <= 0)
+            if (tip->iItem < 0 || tip->iItem >= static_cast<int>(state.results.size()) ||
+                tip->pszText == nullptr || tip->cchTextMax <= 0)
                 return 0;
             const std::string text = result_tip(form, state.results[static_cast<size_t>(tip->iItem)]);
             std::snprintf(tip->pszText, static_cast<size_t>(tip->cchTextMax), "%s", text.c_str());

@@ -388,7 +388,8 @@ TEST_F(SEARCHFORM, ThePointerOnARowShowsItsTip) {
     const std::string letters = "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij";
     const std::string ks(50, 'k');
     set.search(0)->library.add(
-        "LONG", make_block("LONG", ("*INDEX\nCAT=IC\nDESC=widget " + letters + " " + ks + "-end\n").c_str()).data());
+        "LONG",
+        make_block("LONG", ("*INDEX\nCAT=IC\nDESC=widget " + letters + " " + ks + "-end\n").c_str()).data());
     std::string first, second, long_tip, drawn;
     bool shown = false;
     steps.on("LIB_NEWPKGPICK", [&](FORM& form) {
@@ -414,7 +415,8 @@ TEST_F(SEARCHFORM, ThePointerOnARowShowsItsTip) {
         keywords(form, "gate", true);
         second = rest_on(1);
         first = rest_on(0);
-        drawn = platform_test::save_window_image(tips, libman_artifact("lib_newpkgpick_tip.png")) ? "yes" : "no";
+        drawn =
+            platform_test::save_window_image(tips, libman_artifact("lib_newpkgpick_tip.png")) ? "yes" : "no";
         keywords(form, "widget", true);
         long_tip = rest_on(0);
         PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -436,8 +438,8 @@ TEST_F(SEARCHFORM, ThePointerOnARowShowsItsTip) {
     EXPECT_EQ(got[0], "Name: SN7402");
     EXPECT_EQ(got[1], "Library: index.lib");
     EXPECT_EQ(got[2].rfind("Written: ", 0), 0u) << got[2];
-    EXPECT_EQ((NAMES{got.begin() + 3, got.end()}),
-              (NAMES{"Category: IC", "Type: DIP", "Sub-category: ", "Manufacturer: ", "Description: Quad NOR gate"}));
+    EXPECT_EQ((NAMES{got.begin() + 3, got.end()}), (NAMES{"Category: IC", "Type: DIP", "Sub-category: ",
+                                                          "Manufacturer: ", "Description: Quad NOR gate"}));
     EXPECT_EQ(lines(first)[0], "Name: SN7400");
     EXPECT_EQ(lines(first).back(), "Description: Quad NAND gate");
     // A space at the break gives way to it; other characters end their line.
