@@ -34,6 +34,12 @@ NETTABLE net_table;
 NETLISTPARTTABLE netlist_parts(500, 1);
 NETLISTPARTTABLE unplaced_parts(500, 0);
 PTRARRAYOF<GATE> gate_records(100);
+namespace {
+// The gate records are the design's own, as the parts are: they go when the program ends.
+struct GATESATEXIT {
+    ~GATESATEXIT() { gate_records.delete_all(); }
+} gates_at_exit;
+} // namespace
 CONNECTIONLIST connection_list;
 COPPERSTORE copper_store;
 OBJECTLIST object_list;
