@@ -42,6 +42,22 @@ std::vector<TRACK*> live_tracks(int layer) {
     return out;
 }
 
+// The longest axis-parallel segment of the tracks on the routing layer: its ends and length.
+int64_t longest_straight_run(POINT& p, POINT& q) {
+    int64_t longest = 0;
+    for (TRACK* t : live_tracks(routing_layer()))
+        for (int32_t i = 0; i < t->segments; ++i) {
+            const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
+            const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
+            if ((u.x == v.x || u.y == v.y) && length > longest) {
+                longest = length;
+                p = u;
+                q = v;
+            }
+        }
+    return longest;
+}
+
 // What the program told the user: the status bar's message, message boxes and alerts.
 std::string shown(const std::vector<std::string>& boxes, const std::vector<std::string>& alerts) {
     std::string all =
@@ -263,18 +279,7 @@ TEST_F(RoutingRun, TheRightButtonReportsALoneRouteAndTagsIt) {
     // The route's straight run (its longest axis-parallel segment).
     POINT p{0, 0}, q{0, 0};
     step([&] {
-        int64_t longest = 0;
-        for (TRACK* t : live_tracks(routing_layer()))
-            for (int32_t i = 0; i < t->segments; ++i) {
-                const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
-                const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
-                if ((u.x == v.x || u.y == v.y) && length > longest) {
-                    longest = length;
-                    p = u;
-                    q = v;
-                }
-            }
-        ASSERT_GT(longest, 0);
+        ASSERT_GT(longest_straight_run(p, q), 0);
         boxes.clear();
         alerts.clear();
         // A right click on the untagged run: the report, and the route is tagged.
@@ -299,20 +304,9 @@ TEST_F(RoutingRun, ADraggedTaggedRunMovesAcrossItselfAndStaysJoined) {
     const int32_t d = 254000; // 100 thou
     step([&] {
         // The route's straight run (its longest axis-parallel segment), tagged.
-        int64_t longest = 0;
-        for (TRACK* t : live_tracks(routing_layer())) {
+        for (TRACK* t : live_tracks(routing_layer()))
             t->set_tagged(1);
-            for (int32_t i = 0; i < t->segments; ++i) {
-                const POINT u = t->vertices()[i], v = t->vertices()[i + 1];
-                const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
-                if ((u.x == v.x || u.y == v.y) && length > longest) {
-                    longest = length;
-                    p = u;
-                    q = v;
-                }
-            }
-        }
-        ASSERT_GT(longest, 0);
+        ASSERT_GT(longest_straight_run(p, q), 0);
         // Drag the run across its direction with the left button held.
         const POINT mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
         const POINT there = p.y == q.y ? POINT{mid.x + d / 2, mid.y + d} : POINT{mid.x + d, mid.y + d / 2};
