@@ -190,6 +190,20 @@ public:
     BOX board_area() override { return editor_.work_area; }
     POINT view_centre() override { return editor_.view_centre; }
     DVC* edit_view() override { return ::edit_view; }
+    int fill_style_selector(DLGCONTROL& selector, int kind) override {
+        auto* list = dynamic_cast<STYLESEL*>(&selector);
+        if (list == nullptr) return 0;
+        list->fill(kind);
+        return 1;
+    }
+    int select_selector_style(DLGCONTROL& selector, const STYLE* style) override {
+        auto* list = dynamic_cast<STYLESEL*>(&selector);
+        return list != nullptr ? list->select_style(style) : 0;
+    }
+    STYLE* selector_style(DLGCONTROL& selector) override {
+        auto* list = dynamic_cast<STYLESEL*>(&selector);
+        return list != nullptr ? list->style() : nullptr;
+    }
 
 private:
     PCBEDITOR& editor_;

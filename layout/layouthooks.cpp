@@ -116,6 +116,18 @@ DVC* LAYOUTHOOKS::edit_view() {
     return nullptr;
 }
 
+int LAYOUTHOOKS::fill_style_selector(DLGCONTROL&, int) {
+    return 0;
+}
+
+int LAYOUTHOOKS::select_selector_style(DLGCONTROL&, const STYLE*) {
+    return 0;
+}
+
+STYLE* LAYOUTHOOKS::selector_style(DLGCONTROL&) {
+    return nullptr;
+}
+
 LAYOUTHOOKS* layout_hooks() {
     return current;
 }

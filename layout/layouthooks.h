@@ -14,8 +14,10 @@
 #include "core/layerset.h"
 #include "core/point.h"
 
+class DLGCONTROL;
 class DVC;
 class LAYOUTOBJECT;
+class STYLE;
 class TEXTBLOCK;
 
 class LAYOUTHOOKS {
@@ -88,6 +90,16 @@ public:
     virtual POINT view_centre();
     // The edit view the copper checks highlight on, or null (nothing is drawn).
     virtual DVC* edit_view();
+
+    // ---- Style selectors of forms ----
+    // The style selectors of form templates are controls of the editor's. These refill one with
+    // the styles of a selector kind (0-11; bit 0x80 puts the empty entry first), select a style
+    // in it (null: the empty entry; 1 when the list holds it) and tell the style chosen in it
+    // (null: the empty entry or nothing chosen). Without the editor no such control is built, so
+    // the defaults fill nothing, find nothing and answer null.
+    virtual int fill_style_selector(DLGCONTROL& selector, int kind);
+    virtual int select_selector_style(DLGCONTROL& selector, const STYLE* style);
+    virtual STYLE* selector_style(DLGCONTROL& selector);
 };
 
 // The hooks in use (never null). set_layout_hooks(null) returns to the default; the caller

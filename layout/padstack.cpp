@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/exactmath.h"
 #include "core/scanner.h"
@@ -12,6 +13,7 @@
 #include "layout/drilltool.h"
 #include "layout/obstacle.h"
 #include "layout/stylefields.h"
+#include "layout/styleforms.h"
 #include "layout/styletable.h"
 
 const int stack_line_layers[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20, 21};
@@ -53,8 +55,39 @@ PADSTACK::~PADSTACK() {
         delete[] name;
 }
 
-int PADSTACK::edit(STYLEEDITCONTEXT&) {
-    return 0;
+int PADSTACK::edit(STYLEEDITCONTEXT& context) {
+    register_style_form_callbacks();
+    char edited[STYLE_NAME_MAX + 1];
+    std::memcpy(edited, name_, sizeof edited);
+    // Each layer's list works on a copy of its style; a layer the user leaves as it was keeps
+    // its name even when that names no style of the table (its list then shows no pad), so
+    // that saving the stack does not lose it.
+    STYLE* chosen[STACK_LAYER_SLOTS] = {};
+    for (int layer : stack_form_layers)
+        chosen[layer] = layer_styles_[layer];
+    std::vector<FORMARG> args = {
+        FORMARG(edited),  FORMARG(&hole_kind), FORMARG(&mark),   FORMARG(&hole),
+        FORMARG(&slot_a), FORMARG(&slot_b),    FORMARG(&slot_c), FORMARG(&context.save_to_file)};
+    for (int layer : stack_form_layers)
+        args.push_back(form_buffer(&chosen[layer], sizeof chosen[layer]));
+    const FORM_RESULT* r = form_open_list("pads_stef", FORMARGLIST{args.data(), args.size()}).result;
+    const int accepted = r != nullptr && r->accepted && r->result > 0 ? 1 : 0;
+    take_edited_name(edited, pad_styles);
+    if (!accepted) return 0;
+    for (int layer : stack_form_layers) {
+        // The form empties the inner layers of a surface mount stack and the paste of a drilled
+        // one: those go, names and all.
+        const bool emptied = hole_kind == STACK_SMT ? layer >= 1 && layer <= 14 : layer == 20 || layer == 21;
+        STYLE* now = chosen[layer];
+        if (now == layer_styles_[layer] && !(emptied && now == nullptr)) continue;
+        if (now != nullptr && now->is_pad_style()) {
+            set_layer_style(layer, static_cast<PADSTYLE*>(now));
+        } else {
+            layer_styles_[layer] = nullptr;
+            set_layer_name(layer, nullptr);
+        }
+    }
+    return 1;
 }
 
 const char* PADSTACK::layer_name(int layer) const {

@@ -25,5 +25,17 @@ int edit_style_with_form(STYLE& style, const char* form, const STYLETABLE& table
 }
 
 // Registers the callbacks of the round and square pad forms (pads_cpef, pads_spef): closing
-// with OK needs the drill mark and the hole smaller than the pad.
+// with OK needs the drill mark and the hole smaller than the pad; and that of the pad stack
+// form (pads_stef).
 void register_style_form_callbacks();
+
+// The layers of the pad stack form's style selectors, in the order they are bound: top copper,
+// resist and paste, bottom copper, resist and paste, then the inner layers 1-14. Each selector
+// is named by its layer's code.
+extern const int stack_form_layers[20];
+
+// The pad stack form: the hole kind (TYPE) enables the hole or slot sizes and, for surface
+// mount stacks, leaves only the top side; the top and bottom copper and resist lists offer the
+// pad styles of that kind; choosing a top or bottom copper style takes its resist and paste
+// with it, and a surface mount stack's bottom side follows its top.
+int padstack_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
