@@ -27,6 +27,7 @@
 #include "layout/libentry.h"
 #include "layout/libset.h"
 #include "layout/package.h"
+#include "layout/styleforms.h"
 #include "libman/libpick.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
@@ -425,6 +426,7 @@ void register_editor_form_callbacks() {
     register_form_callbacks(rows, std::size(rows));
     static const FORMCALLBACKROW cadcam_rows[] = {{"cadcam_output", cadcam_form_callback}};
     register_page_callbacks(cadcam_rows, std::size(cadcam_rows));
+    register_style_form_callbacks();
     register_settings_form_callbacks();
     register_libman_forms();
 }

@@ -14,10 +14,12 @@
 #include "editor/statusbar.h"
 #include "editorfixture.h"
 #include "forms/form.h"
+#include "forms/formcallbacks.h"
 #include "layout/cpadstyle.h"
 #include "layout/padstack.h"
 #include "layout/rsmpadstyle.h"
 #include "layout/spadstyle.h"
+#include "layout/styleforms.h"
 #include "layout/styletable.h"
 #include "platform/platform_test.h"
 #include "platform/winctl.h"
@@ -253,4 +255,11 @@ TEST_F(EditorRun, ASurfaceMountStackFollowsItsTopSideAndACancelledFormChangesNot
         EXPECT_EQ(stack->layer_style(layer), nullptr) << layer;
         EXPECT_EQ(stack->layer_name(layer), nullptr) << layer;
     }
+}
+
+TEST_F(EditorRun, TheStyleFormsCallbacksAreRegisteredFromTheStart) {
+    bool found = false;
+    step([&] { found = find_form_callback("PADS_STEF") == padstack_form_callback; });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_TRUE(found);
 }
