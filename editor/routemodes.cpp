@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/closeststate.h"
 #include "core/layerset.h"
 #include "core/path.h"
 #include "core/polygon.h"
@@ -14,9 +15,11 @@
 #include "core/strtable.h"
 #include "core/usermsg.h"
 #include "editor/commands.h"
+#include "editor/framewindow.h"
 #include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
 #include "editor/routemodes.h"
+#include "editor/statusbar.h"
 #include "editor/views.h"
 #include "layout/connection.h"
 #include "layout/connectionlist.h"
@@ -31,6 +34,7 @@
 #include "layout/strategy.h"
 #include "layout/styletable.h"
 #include "layout/tracestyle.h"
+#include "layout/track.h"
 #include "layout/undosnapshot.h"
 #include "routing/zone.h"
 #include "view/coordformat.h"
@@ -330,7 +334,16 @@ int reroute(PCBEDITOR& editor, ROUTELIST& routes, POINT at, int32_t layer) {
     return changed;
 }
 
+// A tagged free pad or via under the pointer on the layer, else null.
+PADREC* tagged_free_pad_at(POINT at, int32_t layer) {
+    PADREC* pad = nullptr;
+    copper_store.find_at_point(LAYERSET(static_cast<uint32_t>(layer)), at, &pad, nullptr, nullptr);
+    return pad != nullptr && !pad->is_owned() && pad->is_tagged() ? pad : nullptr;
+}
+
 int tracks_press(PCBEDITOR& editor, POINT at, int32_t layer) {
+    // A tagged free pad or via moves like an object, the tracks ending on it following.
+    if (PADREC* pad = tagged_free_pad_at(at, layer)) return editor.drag_object(nullptr, pad, 1);
     const LAYERSET on(static_cast<uint32_t>(layer));
     ROUTELIST routes;
     if (copper_store.routes_through_point(on, at, 1, routes.routes) == 0)
@@ -346,13 +359,23 @@ int tracks_press(PCBEDITOR& editor, POINT at, int32_t layer) {
     }
 }
 
-// Mode 3: a new via at the pointer, of the chosen via style, across the layer bar's via span.
+// Mode 3: a tagged free via under the pointer is dragged; else a new via of the chosen via style,
+// across the layer bar's via span, is dragged into place from the pointer and written there.
 int vias_press(PCBEDITOR& editor, POINT at, int32_t layer) {
+    if (PADREC* via = tagged_free_pad_at(at, layer)) return editor.drag_object(nullptr, via, 1);
     const LAYERSET span =
         layer_bar != nullptr ? LAYERSET(layer_bar->via_layers()) : LAYERSET(LAYERSET_ALL_COPPER);
+    PADREC placed{};
+    placed.layers = span;
+    placed.style = static_cast<uint16_t>(routing_via_style());
+    placed.x = at.x;
+    placed.y = at.y;
+    placed.group = -1;
+    // Not yet in the copper store: a cancelled drag leaves nothing behind.
+    if (!editor.drag_object(nullptr, &placed, 0)) return 0;
     layout_undo_checkpoint(editor, UNDO_BEGIN);
     current_route.clear(0);
-    current_route.append_vertex(at.x, at.y, layer, routing_trace_style(), nullptr);
+    current_route.append_vertex(placed.x, placed.y, layer, routing_trace_style(), nullptr);
     current_route.set_via(span, routing_via_style());
     const int changed = commit_route(current_route, 0);
     current_route.clear(0);
@@ -421,7 +444,12 @@ int routing_mode_press(PCBEDITOR& editor) {
     const POINT at = edit_track->snapped;
     const int32_t layer = routing_layer();
     int changed = 0;
-    if (editor.mode == MODE_TRACKS) {
+    LAYOUTOBJECT* hit =
+        object_list.hit_test(LAYERSET(static_cast<uint32_t>(layer)), at.x, at.y, editor.hit_tolerance);
+    if (hit != nullptr && hit->tagged) {
+        // A tagged object moves, as in the placement modes; the tracks on its pins follow.
+        changed = editor.drag_object(hit, nullptr, 1);
+    } else if (editor.mode == MODE_TRACKS) {
         changed = tracks_press(editor, at, layer);
         copper_store.remerge_flagged_tracks();
     } else if (editor.mode == MODE_VIAS) {
@@ -704,6 +732,30 @@ void route_overlay_paint(PCBEDITOR&, DVC& view, const BOX&) {
     if (current_route.first != nullptr) current_route.draw(view, 0);
 }
 
+// The status text of the pad or track of the routing layer under the pointer; near the end of
+// the route being drawn the pointer also counts as over something it can take.
+void routing_hover(PCBEDITOR& editor) {
+    char text[300];
+    text[0] = '\0';
+    const POINT at = edit_track != nullptr ? edit_track->snapped : editor.last_pointer;
+    const int32_t layer = routing_layer();
+    int found = 0;
+    copper_store.for_each_pad([&](PADREC* pad) {
+        if (!found && pad->layers.has_layer(layer)) found = pad->hover_text(at, 0, text, sizeof text);
+    });
+    copper_store.for_each_track(layer, [&](TRACK* track) {
+        if (!found) found = track->hover_text(at, 0, text, sizeof text);
+    });
+    int near_end = 0;
+    if (const ROUTEVERTEX* end = current_route.last) {
+        CLOSESTSTATE closest{at, at};
+        closest_try_point(POINT{end->x, end->y}, near_end, closest, editor.hit_tolerance);
+    }
+    editor.hover_state = found || near_end;
+    if (main_frame != nullptr && main_frame->status_bar != nullptr)
+        main_frame->status_bar->set_help_text(found ? text : nullptr);
+}
+
 } // namespace
 
 ROUTE& current_route = the_route;
@@ -743,5 +795,6 @@ void setup_routing_mode(PCBEDITOR& editor) {
     editor.overlay_extent = route_overlay_extent;
     editor.overlay_paint = route_overlay_paint;
     editor.left_button = routing_mode_press;
+    editor.hover = routing_hover;
     editor.right_button = editor.mode == MODE_ZONES ? mode_tag_or_delete : routing_mode_right_press;
 }

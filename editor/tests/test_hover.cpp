@@ -13,13 +13,18 @@
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
 #include "editor/pickerpanes.h"
+#include "editor/routemodes.h"
 #include "editor/statusbar.h"
 #include "editor/toolbars.h"
 #include "editor/views.h"
 #include "editorfixture.h"
+#include "layout/copperstore.h"
 #include "layout/layoutobject.h"
 #include "layout/objectlist.h"
 #include "layout/padrec.h"
+#include "layout/route.h"
+#include "layout/tracestyle.h"
+#include "layout/track.h"
 #include "platform/platform_test.h"
 #include "view/mousetrack.h"
 
@@ -168,4 +173,96 @@ TEST_F(HoverRun, ThePointerOverAHandleOfTheEditedObjectShowsTheHandlesShape) {
     EXPECT_EQ(run("/Q " + sample_copy("hoverhandle")), 0);
     EXPECT_EQ(over, LoadCursor(nullptr, MAKEINTRESOURCE(CURSOR_SIZEALL)));
     EXPECT_EQ(away, plain) << "no object edited: no handle";
+}
+
+namespace {
+
+// The middle of a track's longest segment.
+POINT track_middle(const TRACK& t) {
+    POINT best{t.first()};
+    int64_t longest = -1;
+    for (int32_t i = 0; i < t.segments; ++i) {
+        const POINT u = t.vertices()[i], v = t.vertices()[i + 1];
+        const int64_t length = std::llabs(int64_t{v.x} - u.x) + std::llabs(int64_t{v.y} - u.y);
+        if (length > longest) {
+            longest = length;
+            best = POINT{static_cast<int32_t>((int64_t{u.x} + v.x) / 2),
+                         static_cast<int32_t>((int64_t{u.y} + v.y) / 2)};
+        }
+    }
+    return best;
+}
+
+// Whether any pad, or any track of the layer (-1: none), has a hover text at the point.
+bool copper_answers(POINT p, int layer) {
+    char text[300];
+    bool any = false;
+    copper_store.for_each_pad([&](PADREC* pad) { any |= pad->hover_text(p, 0, text, sizeof text) != 0; });
+    if (layer >= 0)
+        copper_store.for_each_track(layer,
+                                    [&](TRACK* t) { any |= t->hover_text(p, 0, text, sizeof text) != 0; });
+    return any;
+}
+
+// In view, on the layer, the middle of a track that nothing else answers for: no pad, and no
+// track of the other layer given (-1: none).
+TRACK* lone_track(int layer, int other, POINT& at) {
+    BOX visible;
+    edit_view->visible_area(visible);
+    TRACK* found = nullptr;
+    copper_store.for_each_track(layer, [&](TRACK* t) {
+        const POINT m = track_middle(*t);
+        if (found != nullptr || !visible.contains(m) || copper_answers(m, other)) return;
+        found = t;
+        at = m;
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(HoverRun, InTheTrackModeTracksOfTheRoutingLayerAndTheRouteEndAnswerTheHover) {
+    POINT on_layer{0, 0}, off_layer{0, 0};
+    std::string style;
+    bool other_found = false;
+    std::string over_track, over_other;
+    HCURSOR shape_over_track = nullptr, selectable = nullptr;
+    int near_route_end = -1;
+    step([&] {
+        selectable = hover_shape(1);
+        modes_toolbar_select(2);
+        post_command(0x100);
+    });
+    step([&] {
+        const int layer = routing_layer();
+        TRACK* t = lone_track(layer, -1, on_layer);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->style_object(), nullptr);
+        style = t->style_object()->name();
+        for (int other = 0; other < COPPER_STORES && !other_found; ++other)
+            if (other != layer && lone_track(other, layer, off_layer) != nullptr) other_found = true;
+    });
+    hover_at([&] { return on_layer; });
+    step([&] {
+        over_track = main_frame->status_bar->help_text();
+        shape_over_track = edit_track->cursor;
+    });
+    hover_at([&] { return other_found ? off_layer : empty_point(); });
+    step([&] {
+        over_other = main_frame->status_bar->help_text();
+        // The end of a route being drawn at the pointer counts as something to take.
+        current_route.clear(0);
+        current_route.append_vertex(edit_track->snapped.x, edit_track->snapped.y, routing_layer(),
+                                    routing_trace_style(), nullptr);
+        ASSERT_NE(pcb_editor.hover, nullptr);
+        pcb_editor.hover_state = 0;
+        pcb_editor.hover(pcb_editor);
+        near_route_end = pcb_editor.hover_state;
+        current_route.clear(0);
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("hoverroute")), 0);
+    EXPECT_NE(over_track.find("Style - " + style), std::string::npos) << over_track;
+    EXPECT_EQ(shape_over_track, selectable);
+    EXPECT_TRUE(over_other.empty()) << "a track of another layer says nothing: " << over_other;
+    EXPECT_EQ(near_route_end, 1);
 }

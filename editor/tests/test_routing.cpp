@@ -36,6 +36,20 @@ int32_t live_free_pads() {
     return n;
 }
 
+// Whether a live track of the layer has an end at the point.
+bool track_ends_at(int layer, POINT p) {
+    bool found = false;
+    copper_store.for_each_track(layer, [&](TRACK* t) { found |= t->first() == p || t->last() == p; });
+    return found;
+}
+
+// The live free pads and vias with their centre at the point.
+int32_t free_pads_at(POINT p) {
+    int32_t n = 0;
+    copper_store.for_each_pad([&](PADREC* pad) { n += !pad->is_owned() && pad->centre() == p; });
+    return n;
+}
+
 std::vector<TRACK*> live_tracks(int layer) {
     std::vector<TRACK*> out;
     copper_store.for_each_track(layer, [&](TRACK* t) { out.push_back(t); });
@@ -76,6 +90,13 @@ std::string shown(const std::vector<std::string>& boxes, const std::vector<std::
 class RoutingRun : public EditorRun {
 protected:
     static void move_to(POINT board) { platform_test::inject_mouse(WM_MOUSEMOVE, screen_of(board)); }
+    // The left button pressed at one board point and let go at another.
+    static void press_move_release(POINT from, POINT to) {
+        move_to(from);
+        platform_test::inject_mouse(WM_LBUTTONDOWN, screen_of(from));
+        move_to(to);
+        platform_test::inject_mouse(WM_LBUTTONUP, screen_of(to));
+    }
     void enter_mode(int mode) {
         step([mode] {
             modes_toolbar_select(mode);
@@ -420,4 +441,127 @@ TEST_F(RoutingRun, ZoneOutlinesOfOnePointOrCrossingThemselvesMakeNothing) {
         EXPECT_EQ(total, before);
     });
     EXPECT_EQ(run("/Q " + sample_copy("routezones")), 0);
+}
+
+TEST_F(RoutingRun, ATaggedComponentIsDraggedWithTheTracksOnItsPinsAndUndoPutsItBack) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    POINT was{0, 0};
+    step([&] {
+        ASSERT_TRUE(copper_store.pads_connected(from, to));
+        ASSERT_NE(from->owner, nullptr);
+        was = from->centre();
+        ASSERT_TRUE(track_ends_at(routing_layer(), was));
+        from->owner->tag();
+        // Pressed on the tagged component's pin and dragged a quarter of the way to the other pin.
+        press_move_release(a, POINT{a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4});
+    });
+    step([&] {
+        const POINT now = from->centre();
+        EXPECT_GT(std::llabs(int64_t{now.x} - was.x) + std::llabs(int64_t{now.y} - was.y), 10000)
+            << "the component moved";
+        EXPECT_TRUE(track_ends_at(routing_layer(), now)) << "the route's end followed the pin";
+        EXPECT_FALSE(track_ends_at(routing_layer(), was));
+        EXPECT_TRUE(copper_store.pads_connected(from, to));
+        post_command(0x41); // undo
+    });
+    step([&] {
+        EXPECT_NE(object_list.pin_at(LAYERSET(static_cast<uint32_t>(routing_layer())), was.x, was.y),
+                  nullptr);
+        EXPECT_TRUE(track_ends_at(routing_layer(), was));
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routedragpart")), 0);
+}
+
+TEST_F(RoutingRun, ATaggedFreeViaIsDraggedInTheTrackModeWithTheTracksEndingOnIt) {
+    enter_mode(2);
+    POINT was{0, 0};
+    step([&] {
+        // A free via in view with a track of the routing layer ending on it.
+        BOX visible;
+        edit_view->visible_area(visible);
+        const int layer = routing_layer();
+        PADREC* via = nullptr;
+        copper_store.for_each_pad([&](PADREC* p) {
+            if (via == nullptr && !p->is_owned() && p->layers.has_layer(layer) &&
+                visible.contains(p->centre()) && track_ends_at(layer, p->centre()))
+                via = p;
+        });
+        ASSERT_NE(via, nullptr);
+        was = via->centre();
+        via->set_tagged(1);
+        const int32_t d = 6 * std::max(pcb_editor.snap_grid, 1);
+        press_move_release(was, POINT{was.x + d, was.y});
+    });
+    step([&] {
+        EXPECT_EQ(free_pads_at(was), 0) << "the via left its place";
+        PADREC* moved = nullptr;
+        copper_store.for_each_pad([&](PADREC* p) {
+            if (!p->is_owned() && p->is_tagged()) moved = p;
+        });
+        ASSERT_NE(moved, nullptr);
+        EXPECT_GT(moved->x, was.x);
+        EXPECT_TRUE(track_ends_at(routing_layer(), moved->centre())) << "the track followed the via";
+        EXPECT_FALSE(track_ends_at(routing_layer(), was));
+        post_command(0x41); // undo
+    });
+    step([&] {
+        EXPECT_EQ(free_pads_at(was), 1);
+        EXPECT_TRUE(track_ends_at(routing_layer(), was));
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routedragvia")), 0);
+}
+
+TEST_F(RoutingRun, ANewViaIsDraggedIntoPlaceAndATaggedOneMovedEachUndoneStepByStep) {
+    enter_mode(3);
+    int32_t before = 0;
+    POINT p{0, 0}, q{0, 0}, r{0, 0};
+    step([&] {
+        before = live_free_pads();
+        RECT client;
+        GetClientRect(edit_view->hwnd, &client);
+        p = edit_track->client_to_world({client.right / 2, client.bottom / 2});
+        move_to(p);
+    });
+    step([&] {
+        p = edit_track->snapped;
+        const int32_t d = 8 * std::max(pcb_editor.snap_grid, 1);
+        q = POINT{p.x + d, p.y};
+        r = POINT{p.x + d, p.y + d};
+        // Pressed at p, let go at q: the new via is written where the drag ended.
+        press_move_release(p, q);
+    });
+    step([&] {
+        EXPECT_EQ(live_free_pads(), before + 1);
+        EXPECT_EQ(free_pads_at(p), 0);
+        q = edit_track->snapped;
+        EXPECT_EQ(free_pads_at(q), 1) << "the via is where the drag ended";
+        // Escape during the drag of a second one places nothing.
+        move_to(p);
+        platform_test::inject_mouse(WM_LBUTTONDOWN, screen_of(p));
+        move_to(r);
+        key(VK_ESCAPE);
+        platform_test::inject_mouse(WM_LBUTTONUP, screen_of(r));
+    });
+    step([&] {
+        EXPECT_EQ(live_free_pads(), before + 1);
+        // Tagged by a right click, the via is dragged by the left button.
+        click_board(q, WM_RBUTTONDOWN);
+    });
+    step([&] { press_move_release(q, r); });
+    step([&] {
+        EXPECT_EQ(live_free_pads(), before + 1);
+        EXPECT_EQ(free_pads_at(q), 0);
+        r = edit_track->snapped;
+        EXPECT_EQ(free_pads_at(r), 1);
+        post_command(0x41); // undo the move
+    });
+    step([&] {
+        EXPECT_EQ(free_pads_at(q), 1);
+        EXPECT_EQ(free_pads_at(r), 0);
+        post_command(0x41); // undo the placing
+    });
+    step([&] { EXPECT_EQ(live_free_pads(), before); });
+    EXPECT_EQ(run("/Q " + sample_copy("routeviadrag")), 0);
 }
