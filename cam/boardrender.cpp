@@ -117,6 +117,11 @@ int output_mode_layers(int32_t mode, int* out) {
     return n;
 }
 
+double output_scale(int32_t scale_index) {
+    const SCALE scale = scales[scale_index >= 0 && scale_index < 6 ? scale_index : 1];
+    return static_cast<double>(scale.numerator) / scale.denominator;
+}
+
 void output_settings_prepare(OUTPUTEDITOR& editor, OUTPUTSETTINGS& s) {
     if (s.mode == 0) {
         s.mode = OUTPUT_ARTWORK;

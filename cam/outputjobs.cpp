@@ -94,10 +94,10 @@ bool made_since(const std::string& path, const FILESTAMP& before) {
     return after.exists && (!before.exists || after.time != before.time);
 }
 
-// The factor that fits the area, as the renderer lays it on the page, into the printable area:
-// 1 at 1:1 means one inch on the page per inch of board.
-double fit_factor(const OUTPUTSETTINGS& s, int32_t width_px, int32_t height_px, int32_t ppi_x,
-                  int32_t ppi_y) {
+} // namespace
+
+double output_fit_factor(const OUTPUTSETTINGS& s, int32_t width_px, int32_t height_px, int32_t ppi_x,
+                         int32_t ppi_y) {
     double w = (static_cast<double>(s.area.x2) - s.area.x1) / OUTPUT_DIVISOR;
     double h = (static_cast<double>(s.area.y2) - s.area.y1) / OUTPUT_DIVISOR;
     if (s.rotate) std::swap(w, h);
@@ -107,8 +107,6 @@ double fit_factor(const OUTPUTSETTINGS& s, int32_t width_px, int32_t height_px, 
     if (s.only_shrink) f = std::min(f, 1.0);
     return f > 0 ? f : 1.0;
 }
-
-} // namespace
 
 const OUTPUTJOBKIND& output_job_kind(OUTPUTKIND kind) {
     return job_kinds[static_cast<int>(kind)];
@@ -205,7 +203,7 @@ int print_job(OUTPUTEDITOR& editor, const char* design, OUTPUTSETTINGS& s, HGLOB
     double fit = 1.0;
     if (s.scale_index == SCALE_FIT_PAGE) {
         run.scale_index = 1;
-        fit = fit_factor(s, width, height, ppi_x, ppi_y);
+        fit = output_fit_factor(s, width, height, ppi_x, ppi_y);
     }
     std::unique_ptr<DVC> printer;
     if (s.plotter)

@@ -117,6 +117,12 @@ BOOL printcbf(HDC dc, int code);
 // starts.
 extern int print_cancelled;
 
+// The factor that fits the area, as the renderer lays it on the page at 1:1 with the aspect
+// factors, into a printable area of the size in pixels (never above 1 with only-shrink); 1 at
+// 1:1 means one inch on the page per inch of board.
+double output_fit_factor(const OUTPUTSETTINGS& s, int32_t width_px, int32_t height_px, int32_t ppi_x,
+                         int32_t ppi_y);
+
 // The bitmap export after its form: a memory bitmap at the chosen resolution and depth, on
 // white (or the board's background when colour output is on; inverted with the invert flag),
 // written to the output file with print-to-file, else put on the clipboard. 1 when made.

@@ -73,6 +73,9 @@ extern int32_t plotter_pen_table[OUTPUT_COLOUR_CLASSES];
 
 // The layers the mode may draw, into out (at least 31 entries); their count.
 int output_mode_layers(int32_t mode, int* out);
+// The board's size on the page per unit of its own size at the scale choice (an unknown choice
+// counts as 1:1).
+double output_scale(int32_t scale_index);
 // Defaults on first use; the area (the whole board for the CADCAM command or while no output
 // area is set, else the editor's output area) and the editor's output origin.
 void output_settings_prepare(OUTPUTEDITOR& editor, OUTPUTSETTINGS& settings);

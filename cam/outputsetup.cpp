@@ -1,6 +1,7 @@
 #include "cam/outputsetup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "cam/camhooks.h"
@@ -194,4 +195,38 @@ OUTPUTPREVIEW OUTPUTSETUP::preview_request() const {
         p.height = static_cast<int32_t>(h * 50 / info_.ppi_y);
     }
     return p;
+}
+
+PREVIEWPLACE OUTPUTSETUP::preview_place(const OUTPUTPREVIEW& answer) const {
+    PREVIEWPLACE place;
+    const OUTPUTSETTINGS& s = working_.settings;
+    if (!have_info_ || info_.ppi_x <= 0 || info_.ppi_y <= 0 || answer.scale <= 0 || answer.drawn_width <= 0 ||
+        answer.drawn_height <= 0)
+        return place;
+    // The printable area, as the print job's page.
+    const int32_t width = info_.page_width - info_.offset_x - info_.margin_right;
+    const int32_t height = info_.page_height - info_.offset_y - info_.margin_bottom;
+    const double fit =
+        s.scale_index == SCALE_FIT_PAGE ? output_fit_factor(s, width, height, info_.ppi_x, info_.ppi_y) : 1.0;
+    const double w =
+        static_cast<double>(answer.drawn_width) * info_.ppi_x / answer.scale * s.scale_factor_x * fit;
+    const double h =
+        static_cast<double>(answer.drawn_height) * info_.ppi_y / answer.scale * s.scale_factor_y * fit;
+    // A picture larger than any paper is not placed.
+    if (!(w >= 1 && h >= 1 && w < 1e9 && h < 1e9)) return place;
+    place.width = static_cast<int32_t>(std::lround(w));
+    place.height = static_cast<int32_t>(std::lround(h));
+    const POINT centre = has_preview_point_     ? preview_point_
+                         : s.has_preview_centre ? s.preview_centre
+                                                : POINT{info_.page_width / 2 - info_.offset_x,
+                                                        info_.page_height / 2 - info_.offset_y};
+    place.x = static_cast<int32_t>(static_cast<int64_t>(centre.x) + info_.offset_x - place.width / 2);
+    place.y = static_cast<int32_t>(static_cast<int64_t>(centre.y) + info_.offset_y - place.height / 2);
+    return place;
+}
+
+void OUTPUTSETUP::preview_moved(const PREVIEWPLACE& image) {
+    if (image.width <= 0 || image.height <= 0) return;
+    set_preview_point(
+        POINT{image.x + image.width / 2 - info_.offset_x, image.y + image.height / 2 - info_.offset_y});
 }

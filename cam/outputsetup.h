@@ -77,12 +77,23 @@ enum : int {
 };
 
 // What the render callback is given to draw the page preview: the editor, the settings, the
-// scale (50) and the printable page in pixels at 50 dots per inch.
+// scale (50) and the printable page in pixels at 50 dots per inch. A callback that drew the
+// board answers 1 with the picture (the form's preview takes it over), the picture's own size
+// in pixels, and the size the board takes on the page in pixels at the scale (at 1:1 when the
+// settings fit the board to the page, which the form does).
 struct OUTPUTPREVIEW {
     OUTPUTEDITOR* editor = nullptr;
     OUTPUTSETTINGS* settings = nullptr;
     int32_t scale = 50;
     int32_t width = 0, height = 0;
+    HBITMAP picture = nullptr;
+    int32_t picture_width = 0, picture_height = 0;
+    int32_t drawn_width = 0, drawn_height = 0;
+};
+
+// Where the board lies on the paper, in printer dots from the paper's top left.
+struct PREVIEWPLACE {
+    int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
 class OUTPUTSETUP {
@@ -146,6 +157,14 @@ public:
     void store();
     // The record of the preview message.
     OUTPUTPREVIEW preview_request() const;
+    // The board drawn as the callback answered, laid on the paper as the print job will lay
+    // it: its size in printer dots with the aspect factors (fitted into the printable area when
+    // the scale fits the page), its centre at the user's point, else at the stored centre, else
+    // at the middle of the paper. Empty when the printer or the answer has no size.
+    PREVIEWPLACE preview_place(const OUTPUTPREVIEW& answer) const;
+    // The image the user placed in PREVIEW (its rectangle on the paper): its centre becomes the
+    // page's centre the print job takes.
+    void preview_moved(const PREVIEWPLACE& image);
 
     const PRINTERINFO& printer() const { return info_; }
     // The form works on a copy of the job, which store gives the job.

@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "cam/outputsetup.h"
+#include "forms/alert.h"
 #include "forms/dmcodes.h"
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
 #include "forms/formopen.h"
+#include "forms/pagepreview.h"
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
 #include "output/cformat.h"
@@ -26,6 +28,8 @@ namespace {
 // The form's context menu: being prepared (lParam the menu), and one of its items chosen
 // (lParam the item's id).
 constexpr UINT CONTEXT_MENU_PREPARE = 0x738, CONTEXT_MENU_COMMAND = 0x73A;
+// Posted to itself by a form with a page preview: the information about the preview.
+constexpr UINT SHOW_PREVIEW_INFO = WM_APP + 0x50D;
 
 const char* const scale_names[] = {"1:2", "1:1", "3:2", "2:1", "4:1", "Fit to page"};
 const char* const resolution_names[] = {"100 dpi", "200 dpi", "300 dpi", "400 dpi", "600 dpi"};
@@ -165,8 +169,8 @@ void load(const FORM* form, OUTPUTSETUP& setup) {
     load_printer(form, setup);
 }
 
-// The controls into the settings (the form was accepted).
-void store(const FORM* form, OUTPUTSETUP& setup) {
+// The controls into the settings the form works on.
+void read_controls(const FORM* form, OUTPUTSETUP& setup) {
     OUTPUTSETTINGS& s = setup.settings();
     OUTPUTJOB& job = setup.job();
     const auto flag = [&](int id, int32_t& field) {
@@ -199,6 +203,62 @@ void store(const FORM* form, OUTPUTSETUP& setup) {
         job.plot_segmentation = static_cast<int32_t>(
             std::clamp(number_of(form, ID_SEGMENTATION, job.plot_segmentation), 0.0, 1000.0));
     }
+}
+
+PAGEPREVIEW* preview_of(const FORM* form) {
+    return dynamic_cast<PAGEPREVIEW*>(form->control_by_name("PREVIEW"));
+}
+
+PREVIEWPLACE image_of(const PAGEPREVIEW& preview) {
+    return PREVIEWPLACE{preview.image_x, preview.image_y, preview.image_width, preview.image_height};
+}
+
+// The printer's paper in PREVIEW; without a printer that tells its page the preview shows that
+// none is available.
+void show_page(const FORM* form, const OUTPUTSETUP& setup) {
+    PAGEPREVIEW* preview = preview_of(form);
+    if (preview == nullptr) return;
+    const PRINTERINFO& info = setup.printer();
+    const bool known = setup.has_printer() && info.ppi_x > 0 && info.ppi_y > 0 && info.page_width > 0 &&
+                       info.page_height > 0;
+    if (known) {
+        preview->set_resolution(info.ppi_x, info.ppi_y);
+        preview->set_page(info.page_width, info.page_height, info.offset_x, info.offset_y, info.margin_right,
+                          info.margin_bottom);
+    }
+    if (preview->hwnd != nullptr) EnableWindow(preview->hwnd, known ? TRUE : FALSE);
+}
+
+// The board as the controls now say, drawn by the render callback and laid on the paper where
+// the print job will put it.
+void draw_preview(const FORM* form, OUTPUTSETUP& setup) {
+    PAGEPREVIEW* preview = preview_of(form);
+    if (preview == nullptr || preview->hwnd == nullptr || !IsWindowEnabled(preview->hwnd)) return;
+    read_controls(form, setup);
+    OUTPUTPREVIEW request = setup.preview_request();
+    const int answer = setup.args().render != nullptr
+                           ? setup.args().render(const_cast<FORM*>(form), OUTPUT_PREVIEW_MESSAGE, 0,
+                                                 reinterpret_cast<LPARAM>(&request))
+                           : 0;
+    const PREVIEWPLACE place = answer == 1 ? setup.preview_place(request) : PREVIEWPLACE{};
+    if (request.picture != nullptr && place.width > 0) {
+        preview->set_image(request.picture, request.picture_width, request.picture_height);
+        preview->set_image_size(place.width, place.height, place.x, place.y);
+    } else {
+        if (request.picture != nullptr) DeleteObject(request.picture);
+        preview->set_image(nullptr, 0, 0);
+        preview->set_image_size(0, 0, -1, -1);
+    }
+    InvalidateRect(preview->hwnd, nullptr, TRUE);
+}
+
+// The controls into the settings, and the job given them (the form was accepted).
+void store(const FORM* form, OUTPUTSETUP& setup) {
+    read_controls(form, setup);
+    // What the preview shows is what prints: the board's centre where the image lies.
+    if (PAGEPREVIEW* preview = preview_of(form))
+        if (preview->hwnd != nullptr && IsWindowEnabled(preview->hwnd) && preview->image() != nullptr)
+            setup.preview_moved(image_of(*preview));
     setup.store();
 }
 
@@ -231,6 +291,10 @@ int output_setup_form_proc(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
         setup->has_file_name_button = item(form, BUTTON_FILE_NAME) != nullptr;
         load(form, *setup);
         show_state(form, *setup);
+        show_page(form, *setup);
+        draw_preview(form, *setup);
+        if (preview_of(form) != nullptr && form->hwnd != nullptr)
+            PostMessage(form->hwnd, SHOW_PREVIEW_INFO, 0, 0);
         return 0;
     }
     const auto found = setups().find(form);
@@ -248,13 +312,22 @@ int output_setup_form_proc(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
             setup.printer_setup();
             load_printer(form, setup);
             show_state(form, setup);
+            show_page(form, setup);
+            draw_preview(form, setup);
             return 1;
         }
         if (id == IDOK || id == IDCANCEL) return 0;
+        // The aspect factors are taken when the user leaves their edit.
+        if ((id == ID_XCF || id == ID_YCF) && code == EN_KILLFOCUS) {
+            draw_preview(form, setup);
+            return 0;
+        }
         // Only what the user does: texts set by the form itself report changes too.
         if (code != BN_CLICKED && code != CBN_SELCHANGE && code != LBN_SELCHANGE) return 0;
+        int answer = 0;
         if (id == ID_ORIENTATION) {
             setup.set_orientation(checked(form, id));
+            show_page(form, setup);
         } else if (id == ID_COLOURCBOX) {
             setup.set_colour(checked(form, id));
         } else if (id == ID_ERASEBKGND) {
@@ -263,16 +336,24 @@ int output_setup_form_proc(FORM* form, UINT message, WPARAM wparam, LPARAM lpara
             setup.set_scale(combo_choice(form, id, setup.settings().scale_index));
         } else {
             // The editor's own controls, and every other change, go to the render callback.
-            const int answer = setup.args().render != nullptr
-                                   ? setup.args().render(form, DM_BUTTON, static_cast<WPARAM>(id), code)
-                                   : 0;
+            answer = setup.args().render != nullptr
+                         ? setup.args().render(form, DM_BUTTON, static_cast<WPARAM>(id), code)
+                         : 0;
             if (answer != 2 && item(form, ID_SCALE) != nullptr)
                 SendMessage(item(form, ID_SCALE), CB_SETCURSEL,
                             static_cast<WPARAM>(setup.settings().scale_index), 0);
         }
         show_state(form, setup);
-        return 0;
+        if (answer != 2) draw_preview(form, setup);
+        // A button of the editor's (its layer buttons) acts without closing the form.
+        return answer == 1 && id >= 1 && id <= 255 ? 1 : 0;
     }
+    case DM_PREVIEWMOVED:
+        if (PAGEPREVIEW* preview = preview_of(form)) setup.preview_moved(image_of(*preview));
+        return 0;
+    case SHOW_PREVIEW_INFO:
+        alert_info_id(MSG_PREVIEW_INFO);
+        return 1;
     case CONTEXT_MENU_PREPARE: {
         HMENU menu = reinterpret_cast<HMENU>(lparam);
         if (menu == nullptr || !setup.has_printer()) return 0;
@@ -335,6 +416,8 @@ OUTPUTSETUP* output_setup_of(const FORM* form) {
 int output_setup_run(const OUTPUTSETUPARGS& args) {
     if (args.template_name == nullptr || !form_template_exists(args.template_name)) return 0;
     register_callbacks();
+    // Any template the command names is run as a set-up form.
+    register_form_callback(args.template_name, output_setup_form_proc);
     OUTPUTSETUP setup(args);
     const FORMOPENED opened = args.title != nullptr ? form_open(args.template_name, args.title, &setup)
                                                     : form_open(args.template_name, &setup);

@@ -71,16 +71,6 @@ bool is_run_button(WPARAM wparam) {
     return HIWORD(wparam) == BN_CLICKED && (id == BUTTON_ALL || id == BUTTON_NONE || id == BUTTON_INVERT);
 }
 
-bool act_on_run(FORM* form, int button, bool only_enabled) {
-    if (button != BUTTON_ALL && button != BUTTON_NONE && button != BUTTON_INVERT) return false;
-    for (int id : layer_box_run(form)) {
-        HWND w = GetDlgItem(form->hwnd, id);
-        if (only_enabled && !IsWindowEnabled(w)) continue;
-        set_checked(w, button == BUTTON_ALL ? true : button == BUTTON_NONE ? false : !checked(w));
-    }
-    return true;
-}
-
 // The CADCAM page: the archive can be opened afterwards only when one is made.
 void update_open_zip(FORM* form) {
     HWND open_zip = item(form, "OPENZIP");
@@ -243,6 +233,16 @@ std::vector<int> layer_box_run(FORM* form) {
         if (GetClassName(w, cls, sizeof cls) > 0 && strcasecmp(cls, "button") == 0) run.push_back(id);
     }
     return run;
+}
+
+bool act_on_run(FORM* form, int button, bool only_enabled) {
+    if (button != BUTTON_ALL && button != BUTTON_NONE && button != BUTTON_INVERT) return false;
+    for (int id : layer_box_run(form)) {
+        HWND w = GetDlgItem(form->hwnd, id);
+        if (only_enabled && !IsWindowEnabled(w)) continue;
+        set_checked(w, button == BUTTON_ALL ? true : button == BUTTON_NONE ? false : !checked(w));
+    }
+    return true;
 }
 
 int layers_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {

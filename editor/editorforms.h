@@ -23,6 +23,9 @@ FORMCALLBACK find_cadcam_form_callback(const char* name);
 
 // The ids of the run of layer check boxes (empty when the form has no 1STLAYER).
 std::vector<int> layer_box_run(FORM* form);
+// Buttons 162, 163 and 209 on the run: every box checked, cleared or inverted; with
+// only_enabled the disabled boxes are left alone. False for any other button.
+bool act_on_run(FORM* form, int button, bool only_enabled);
 
 int layers_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);
 int gview_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam);

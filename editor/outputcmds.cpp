@@ -4,6 +4,8 @@
 // testpoint files, the output area and origin.
 #include "editor/outputcmds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "cam/bmpimport.h"
@@ -24,6 +26,7 @@
 #include "forms/form.h"
 #include "forms/textviewer.h"
 #include "layout/stylefile.h"
+#include "output/bmpdvc.h"
 #include "output/printsetup.h"
 #include "platform/winbase.h"
 #include "platform/winctl.h"
@@ -35,6 +38,10 @@ namespace {
 
 constexpr int HINT_OUTPUT_AREA = 5380, HINT_OUTPUT_ORIGIN = 5382;
 constexpr int BUTTON_ALL_LAYERS = 162, BUTTON_NO_LAYERS = 163;
+// The longest side of a preview's picture in pixels: a larger board is drawn at a lower
+// resolution (the preview stretches it onto the page).
+constexpr int64_t PREVIEW_MAX_SIDE = 2000;
+constexpr COLORREF PAPER_WHITE = 0xFFFFFF;
 
 // The modes of the MODE list, from the first code on.
 const char* const MODE_NAMES[] = {"Artwork",    "Solder Resist", "SMT Paste Mask",
@@ -95,6 +102,75 @@ void select_all(FORM* form, bool on) {
     SendMessage(list, LB_SETSEL, on ? TRUE : FALSE, static_cast<LPARAM>(-1));
 }
 
+// A form without the LAYERS list may hold a run of check boxes instead, one per layer by the
+// low byte of its id.
+bool run_layer(int id, int& layer) {
+    layer = id & 0xFF;
+    return layer < OUTPUT_LAYER_FLAGS;
+}
+
+void show_run(FORM* form, const OUTPUTSETTINGS& settings) {
+    for (int id : layer_box_run(form)) {
+        int layer = 0;
+        if (!run_layer(id, layer)) continue;
+        HWND box = GetDlgItem(form->hwnd, id);
+        SetWindowText(box, layer_name(layer));
+        SendMessage(box, BM_SETCHECK, settings.layers[layer] ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void store_run(FORM* form, OUTPUTSETTINGS& settings) {
+    for (int id : layer_box_run(form)) {
+        int layer = 0;
+        if (run_layer(id, layer))
+            settings.layers[layer] =
+                SendMessage(GetDlgItem(form->hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+}
+
+// The form's own layer controls into the settings.
+void store_choice(FORM* form, OUTPUTSETTINGS& settings) {
+    if (control(form, ID_LAYERS) != nullptr)
+        store_layers(form, settings);
+    else
+        store_run(form, settings);
+    settings.mode = chosen_mode(form, settings.mode);
+}
+
+// The page preview: the board as the form now stands, drawn at the request's scale (pixels per
+// inch at 1:1) on white paper (black when inverted) into a bitmap the size of the board. A fit to
+// the page is drawn at 1:1 and the aspect factors are left out: the form lays the picture on the
+// page with them.
+int draw_preview(FORM* form, OUTPUTPREVIEW& request) {
+    if (request.editor == nullptr || request.settings == nullptr || request.scale <= 0) return 0;
+    OUTPUTSETTINGS s = *request.settings;
+    store_choice(form, s);
+    if (s.scale_index == SCALE_FIT_PAGE) s.scale_index = 1;
+    if (s.area.is_empty()) return 0;
+    const double scale = output_scale(s.scale_index) * request.scale / OUTPUT_DIVISOR;
+    const double longest =
+        std::max(static_cast<double>(s.area.x2) - s.area.x1, static_cast<double>(s.area.y2) - s.area.y1) *
+        scale;
+    int32_t resolution = request.scale;
+    if (longest > PREVIEW_MAX_SIDE)
+        resolution = std::max<int32_t>(1, static_cast<int32_t>(request.scale * PREVIEW_MAX_SIDE / longest));
+    BMPDVC device(nullptr, 0, 24, static_cast<int32_t>(s.invert ? 0 : PAPER_WHITE), OUTPUT_DIVISOR,
+                  resolution);
+    output_render_board(*request.editor, s, device, nullptr);
+    const int32_t width = device.page_box.x2 - device.page_box.x1;
+    const int32_t height = device.page_box.y2 - device.page_box.y1;
+    HBITMAP picture = device.take_bitmap();
+    if (picture == nullptr) return 0;
+    request.picture = picture;
+    request.picture_width = width;
+    request.picture_height = height;
+    request.drawn_width =
+        static_cast<int32_t>(std::lround(static_cast<double>(width) * request.scale / resolution));
+    request.drawn_height =
+        static_cast<int32_t>(std::lround(static_cast<double>(height) * request.scale / resolution));
+    return 1;
+}
+
 // The folders the PostScript and DXF devices look for their prologue files in: the program's
 // own, then the library path.
 std::string prologue_search_path() {
@@ -109,7 +185,7 @@ std::string prologue_search_path() {
 
 } // namespace
 
-int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
     OUTPUTSETUP* setup = output_setup_of(form);
     if (setup == nullptr) return 0;
     OUTPUTSETTINGS& settings = setup->settings();
@@ -121,7 +197,10 @@ int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
                 SendMessage(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
             SendMessage(mode, CB_SETCURSEL, static_cast<WPARAM>(mode_index(settings.mode)), 0);
         }
-        fill_layers(form, settings, settings.mode);
+        if (control(form, ID_LAYERS) != nullptr)
+            fill_layers(form, settings, settings.mode);
+        else
+            show_run(form, settings);
         return 0;
     case DM_BUTTON: {
         const int id = static_cast<int>(wparam);
@@ -130,14 +209,19 @@ int output_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM) {
             store_layers(form, settings);
             fill_layers(form, settings, chosen_mode(form, settings.mode));
         } else if (id == BUTTON_ALL_LAYERS || id == BUTTON_NO_LAYERS) {
-            select_all(form, id == BUTTON_ALL_LAYERS);
+            if (control(form, ID_LAYERS) != nullptr)
+                select_all(form, id == BUTTON_ALL_LAYERS);
+            else
+                act_on_run(form, id, false);
+            return 1; // the form stays open
         }
         return 0;
     }
     case DM_UPDATEARGS:
-        store_layers(form, settings);
-        settings.mode = chosen_mode(form, settings.mode);
+        store_choice(form, settings);
         return 0;
+    case OUTPUT_PREVIEW_MESSAGE:
+        return lparam != 0 ? draw_preview(form, *reinterpret_cast<OUTPUTPREVIEW*>(lparam)) : 0;
     default:
         return 0;
     }

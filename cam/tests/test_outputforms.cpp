@@ -17,8 +17,10 @@
 #include "cam/outputsetup.h"
 #include "cam/tests/cadcamboard.h"
 #include "core/registry.h"
+#include "forms/alert.h"
 #include "forms/commdlghook.h"
 #include "forms/form.h"
+#include "forms/pagepreview.h"
 #include "forms/tests/formdriver.h"
 #include "forms/toolkit.h"
 #include "layout/gpolyline.h"
@@ -38,9 +40,20 @@ std::vector<std::pair<UINT, WPARAM>>& heard() {
     return h;
 }
 int render_answer = 0;
+bool render_draws = false;
 
-int render(FORM* form, UINT message, WPARAM wparam, LPARAM) {
+int render(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
     heard().emplace_back(message, wparam);
+    // A board of 2 by 1 inches at the preview's scale, when asked to draw one.
+    if (message == OUTPUT_PREVIEW_MESSAGE && render_draws) {
+        auto* request = reinterpret_cast<OUTPUTPREVIEW*>(lparam);
+        HDC screen = GetDC(nullptr);
+        request->picture = CreateCompatibleBitmap(screen, 2 * request->scale, request->scale);
+        ReleaseDC(nullptr, screen);
+        request->picture_width = request->drawn_width = 2 * request->scale;
+        request->picture_height = request->drawn_height = request->scale;
+        return 1;
+    }
     // The editor fills its own controls at the start.
     if (message == DM_INITIALISE && form->hwnd != nullptr)
         if (HWND mode = GetDlgItem(form->hwnd, ID_MODE)) {
@@ -99,6 +112,8 @@ protected:
         ASSERT_TRUE(forms_ui_started());
         folder_ = scratch_folder("outputforms");
         registry_open_file((folder_ + "/QUOR.DAT").c_str());
+        // The print form's word about its preview, hidden as the user may hide it.
+        settings_set_int(HIDDEN_MESSAGES, "0000F211", 0);
         platform_test::TESTPRINTER p;
         p.name = "Office";
         p.dpi = 300;
@@ -111,6 +126,7 @@ protected:
             output_job(k) = OUTPUTJOB{};
         heard().clear();
         render_answer = 0;
+        render_draws = false;
         old_boxes_ = set_message_box_hook([this](HWND, const char* text, const char* caption, UINT) {
             boxes_.push_back(std::string(caption) + "|" + text);
             return IDOK;
@@ -167,6 +183,35 @@ TEST_F(OUTPUTFORMS, ThePrintFormShowsThePrinterAndPrintsWhatTheUserChose) {
     // The render callback heard the start.
     ASSERT_FALSE(heard().empty());
     EXPECT_EQ(heard().front().first, DM_INITIALISE);
+}
+
+TEST_F(OUTPUTFORMS, TheBoardPlacedInThePreviewIsWhereThePrintCentresIt) {
+    render_draws = true;
+    PREVIEWPLACE shown, placed;
+    int32_t left_margin = -1, top_margin = -1;
+    set_form_test_driver([&](FORM& form) {
+        auto* preview = dynamic_cast<PAGEPREVIEW*>(form.control_by_name("PREVIEW"));
+        ASSERT_NE(preview, nullptr);
+        shown = PREVIEWPLACE{preview->image_x, preview->image_y, preview->image_width, preview->image_height};
+        // The user aligns the board to the top left margins from the preview's menu.
+        preview->command(PREVIEW_TO_LEFT);
+        preview->command(PREVIEW_TO_TOP);
+        placed =
+            PREVIEWPLACE{preview->image_x, preview->image_y, preview->image_width, preview->image_height};
+        left_margin = preview->margin_left;
+        top_margin = preview->margin_top;
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    output_print(editor, editor.file_name, render);
+    // 2 by 1 inches at the printer's 300 dots per inch, first in the middle of the paper.
+    EXPECT_EQ(shown.width, 600);
+    EXPECT_EQ(shown.height, 300);
+    EXPECT_NEAR(shown.x + shown.width / 2, 2480 / 2, 1);
+    EXPECT_EQ(placed.x, left_margin);
+    EXPECT_EQ(placed.y, top_margin);
+    const OUTPUTSETTINGS& s = output_job(OUTPUTKIND::PRINT).settings;
+    EXPECT_EQ(s.has_preview_centre, 1);
+    EXPECT_EQ(s.preview_centre, (POINT{300, 150})) << "from the printable area's top left";
 }
 
 TEST_F(OUTPUTFORMS, ACancelledFormWritesNothingAndTheEditorsControlsGoToItsCallback) {

@@ -257,3 +257,57 @@ TEST_F(OUTPUTSETUPFORM, EraseFollowsColourAndWarnsWhenSwitchedOffAndOnlyShrinkFo
     form.store();
     EXPECT_EQ(job_.settings.output_file, "/Home/Boards/Out.PRN");
 }
+
+TEST_F(OUTPUTSETUPFORM, ThePreviewLaysTheBoardOnThePaperAsThePrintWill) {
+    // The callback drew a board of 2 by 1 inches at 50 dots per inch.
+    OUTPUTPREVIEW drawn;
+    drawn.scale = 50;
+    drawn.drawn_width = 100;
+    drawn.drawn_height = 50;
+    struct CASE {
+        const char* what;
+        int32_t scale_index;
+        float factor_x;
+        int32_t only_shrink;
+        bool user_point, stored_centre;
+        int32_t width, height; // in printer dots; 0: the printable width
+        POINT centre;          // from the printable area's top left; {-1, -1}: half the page
+    };
+    const CASE cases[] = {
+        {"1:1 in the middle of the paper", 1, 1.0f, 0, false, false, 600, 300, {-1, -1}},
+        {"the aspect factor stretches it", 1, 1.5f, 0, false, false, 900, 300, {-1, -1}},
+        {"the user's point", 1, 1.0f, 0, true, false, 600, 300, {400, 500}},
+        {"the centre stored by an earlier form", 1, 1.0f, 0, false, true, 600, 300, {1000, 900}},
+        {"fitted to the printable width", SCALE_FIT_PAGE, 1.0f, 0, false, false, 0, 0, {-1, -1}},
+        {"fitted, only shrinking", SCALE_FIT_PAGE, 1.0f, 1, false, false, 600, 300, {-1, -1}},
+    };
+    for (const CASE& c : cases) {
+        OUTPUTSETUP form = print_form(printer("Office"));
+        const PRINTERINFO& p = form.printer();
+        OUTPUTSETTINGS& s = form.settings();
+        s.area = BOX::raw(0, 0, 2 * 2540000, 2540000);
+        s.scale_index = c.scale_index;
+        s.scale_factor_x = c.factor_x;
+        s.only_shrink = c.only_shrink;
+        s.has_preview_centre = c.stored_centre;
+        s.preview_centre = {1000, 900};
+        if (c.user_point) form.set_preview_point({400, 500});
+        const PREVIEWPLACE place = form.preview_place(drawn);
+        const int32_t printable = p.page_width - p.offset_x - p.margin_right;
+        const int32_t width = c.width != 0 ? c.width : printable;
+        EXPECT_NEAR(place.width, width, 1) << c.what;
+        if (c.height != 0) EXPECT_NEAR(place.height, c.height, 1) << c.what;
+        const POINT centre =
+            c.centre.x >= 0 ? c.centre : POINT{p.page_width / 2 - p.offset_x, p.page_height / 2 - p.offset_y};
+        EXPECT_NEAR(place.x + place.width / 2, centre.x + p.offset_x, 1) << c.what;
+        EXPECT_NEAR(place.y + place.height / 2, centre.y + p.offset_y, 1) << c.what;
+
+        // Where the user leaves it is where the print centres the board.
+        form.preview_moved(PREVIEWPLACE{place.x + 30, place.y - 20, place.width, place.height});
+        form.store();
+        EXPECT_EQ(job_.settings.preview_centre, (POINT{centre.x + 30, centre.y - 20})) << c.what;
+    }
+    // Nothing drawn, nothing placed.
+    OUTPUTSETUP form = print_form(printer("Office"));
+    EXPECT_EQ(form.preview_place(OUTPUTPREVIEW{}).width, 0);
+}

@@ -3,12 +3,16 @@
 // design, and the help commands leaving the current folder alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 #include "cam/outputjobs.h"
 #include "cam/outputsetup.h"
 #include "core/layerset.h"
+#include "core/strtable.h"
+#include "core/tests/reslib.h"
 #include "core/uihooks.h"
 #include "editor/appmain.h"
 #include "editor/commands.h"
@@ -17,11 +21,14 @@
 #include "editor/pcbeditor.h"
 #include "editorfixture.h"
 #include "forms/form.h"
+#include "forms/pagepreview.h"
 #include "forms/static.h"
+#include "forms/tests/formdriver.h"
 #include "forms/textviewer.h"
 #include "platform/platform_test.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
+#include "platform/wingdi.h"
 
 namespace {
 
@@ -218,4 +225,247 @@ TEST_F(EditorRun, TheOverlayBitmapIsWrittenAtTheChosenResolutionOrRefusedWhenToo
     EXPECT_GT(want_width, 10);
     EXPECT_NEAR(width, want_width, 2) << "100 dots per inch over the board";
     EXPECT_NE(warning.find("pixels"), std::string::npos) << warning;
+}
+
+namespace {
+
+// The pixels of a bitmap, top row first, in 0xRRGGBB.
+std::vector<uint32_t> pixels_of(HBITMAP bitmap, int& width, int& height) {
+    BITMAP bm{};
+    width = height = 0;
+    if (bitmap == nullptr || GetObject(bitmap, sizeof bm, &bm) == 0) return {};
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    if (GetDIBits(nullptr, bitmap, 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS) != height)
+        return {};
+    for (uint32_t& p : out)
+        p &= 0xFFFFFF;
+    return out;
+}
+
+size_t count_not(const std::vector<uint32_t>& pixels, uint32_t colour) {
+    return static_cast<size_t>(
+        std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != colour; }));
+}
+
+// What the print form's preview showed at one moment.
+struct SHOWN {
+    bool has_image = false;
+    PREVIEWPLACE image;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+SHOWN shown_by(PAGEPREVIEW& preview) {
+    SHOWN s;
+    s.has_image = preview.image() != nullptr;
+    s.image = PREVIEWPLACE{preview.image_x, preview.image_y, preview.image_width, preview.image_height};
+    s.pixels = pixels_of(preview.image(), s.width, s.height);
+    return s;
+}
+
+std::function<void(FORM&)>& print_form_steps() {
+    static std::function<void(FORM&)> steps;
+    return steps;
+}
+FORM* print_form = nullptr;
+
+} // namespace
+
+TEST_F(EditorRun, ThePrintFormShowsTheBoardOnThePageAsTheSettingsSay) {
+    const std::string board = sample_copy("printpreview");
+    platform_test::TESTPRINTER printer;
+    printer.name = "Office";
+    printer.dpi = 300;
+    printer.marginMM = 5;
+    printer.isDefault = true;
+    platform_test::set_printers({printer});
+    printer_setup_free();
+    OUTPUTJOB& job = output_job(OUTPUTKIND::PRINT);
+    job = OUTPUTJOB{};
+
+    int answered = -1;
+    OUTPUTPREVIEW direct, mirrored_direct;
+    std::vector<uint32_t> direct_pixels, mirrored_pixels;
+    int direct_w = 0, direct_h = 0, mirrored_w = 0, mirrored_h = 0;
+    SHOWN first, mirrored, doubled, fitted;
+    int32_t paper_width = 0, paper_height = 0, margin = 0;
+    print_form_steps() = [&](FORM& form) {
+        auto* preview = dynamic_cast<PAGEPREVIEW*>(form.control_by_name("PREVIEW"));
+        OUTPUTSETUP* setup = output_setup_of(&form);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(setup, nullptr);
+        paper_width = preview->paper_width;
+        paper_height = preview->paper_height;
+        margin = preview->margin_left;
+        RedrawWindow(form.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        platform_test::save_window_image(form.hwnd, artifact("print_preview.png"));
+        first = shown_by(*preview);
+
+        // The request itself: the board drawn at the page's scale, and drawn again mirrored.
+        direct = setup->preview_request();
+        answered = output_form_callback(&form, OUTPUT_PREVIEW_MESSAGE, 0, reinterpret_cast<LPARAM>(&direct));
+        direct_pixels = pixels_of(direct.picture, direct_w, direct_h);
+        if (direct.picture != nullptr) DeleteObject(direct.picture);
+        setup->settings().mirror = 1;
+        mirrored_direct = setup->preview_request();
+        output_form_callback(&form, OUTPUT_PREVIEW_MESSAGE, 0, reinterpret_cast<LPARAM>(&mirrored_direct));
+        mirrored_pixels = pixels_of(mirrored_direct.picture, mirrored_w, mirrored_h);
+        if (mirrored_direct.picture != nullptr) DeleteObject(mirrored_direct.picture);
+        setup->settings().mirror = 0;
+
+        // The user's changes redraw the preview: mirror, then 2:1, then fit to the page.
+        SendMessage(GetDlgItem(form.hwnd, ID_REFLECTION), BM_CLICK, 0, 0);
+        mirrored = shown_by(*preview);
+        SendMessage(GetDlgItem(form.hwnd, ID_REFLECTION), BM_CLICK, 0, 0);
+        HWND scale = GetDlgItem(form.hwnd, ID_SCALE);
+        SendMessage(scale, CB_SETCURSEL, 3, 0);
+        SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(ID_SCALE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(scale));
+        doubled = shown_by(*preview);
+        SendMessage(scale, CB_SETCURSEL, SCALE_FIT_PAGE, 0);
+        SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(ID_SCALE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(scale));
+        fitted = shown_by(*preview);
+        RedrawWindow(form.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        platform_test::save_window_image(form.hwnd, artifact("print_preview_fitted.png"));
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    };
+    on_form = [](FORM& form) {
+        if (std::string(form.template_name) != "OP_PRINT") return false;
+        print_form = &form;
+        // Once the form is up and painted (timers come after the posted input).
+        SetTimer(form.hwnd, 9, 0, [](HWND h, UINT, UINT_PTR id, DWORD) {
+            KillTimer(h, id);
+            print_form_steps()(*print_form);
+        });
+        return true;
+    };
+    step([] { post_command(0x20); });
+    step([] {});
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+    printer_setup_free();
+    platform_test::set_printers({});
+    print_form_steps() = nullptr;
+
+    bool told = false;
+    for (const std::string& a : alerts)
+        told = told || a.find("The preview shows the board on the page") != std::string::npos;
+    EXPECT_TRUE(told) << "the preview is explained when the form opens";
+
+    // The answer: a picture the size of the board at 50 pixels an inch, with the board on it.
+    EXPECT_EQ(answered, 1);
+    EXPECT_GT(direct.drawn_width, 10);
+    EXPECT_GT(direct.drawn_height, 10);
+    EXPECT_EQ(direct_w, direct.picture_width);
+    EXPECT_EQ(direct_h, direct.picture_height);
+    EXPECT_EQ(direct.width, (paper_width - 2 * margin) * 50 / 300) << "the printable page at 50 dpi";
+    EXPECT_GT(count_not(direct_pixels, 0xFFFFFF), direct_pixels.size() / 50) << "the board is drawn";
+    EXPECT_EQ(mirrored_w, direct_w);
+    EXPECT_NE(mirrored_pixels, direct_pixels) << "the mirror is drawn";
+
+    // On the page: the board at 1:1 in printer dots, in the middle of the paper.
+    ASSERT_TRUE(first.has_image);
+    EXPECT_NEAR(first.image.width, direct.drawn_width * 300 / 50, 6);
+    EXPECT_NEAR(first.image.x + first.image.width / 2, paper_width / 2, 2);
+    EXPECT_NEAR(first.image.y + first.image.height / 2, paper_height / 2, 2);
+    EXPECT_GT(count_not(first.pixels, 0xFFFFFF), first.pixels.size() / 50);
+    EXPECT_NE(mirrored.pixels, first.pixels) << "the preview follows the mirror";
+    EXPECT_EQ(mirrored.image.width, first.image.width);
+    EXPECT_NEAR(doubled.image.width, 2 * first.image.width, 2) << "and the scale";
+    // Fitted: the board fills the printable area along one side.
+    const bool fills_width = std::abs(fitted.image.width - (paper_width - 2 * margin)) <= 2;
+    const bool fills_height = std::abs(fitted.image.height - (paper_height - 2 * margin)) <= 2;
+    EXPECT_TRUE(fills_width || fills_height) << fitted.image.width << " x " << fitted.image.height;
+    EXPECT_EQ(job.settings.mirror, 0) << "nothing stored when cancelled";
+}
+
+namespace {
+
+// A set-up form whose layers are a run of check boxes: Top Copper (the first, 1STLAYER),
+// Bottom Copper, Top Silk and the Board Edge by the low bytes of their ids, with All and None.
+const char* const layer_run_template = R"(
+dialog TO_LAYERRUN
+    rect 0 0 200 120
+    caption "0,A,Layers"
+    font 8 "MS Sans Serif"
+    control 768 BUTTON "\x95=1STLAYER,,0,-,?" 6 6 90 10 style BS_AUTOCHECKBOX | WS_TABSTOP
+    control 783 BUTTON "\x95=L15,,0,-,?" 6 18 90 10 style BS_AUTOCHECKBOX | WS_TABSTOP
+    control 784 BUTTON "\x95=L16,,0,-,?" 6 30 90 10 style BS_AUTOCHECKBOX | WS_TABSTOP
+    control 796 BUTTON "\x95=L28,,0,-,?" 6 42 90 10 style BS_AUTOCHECKBOX | WS_TABSTOP
+    control 162 BUTTON "\x80&All" 110 6 40 14 style WS_TABSTOP
+    control 163 BUTTON "\x80&None" 110 24 40 14 style WS_TABSTOP
+    control 1 BUTTON "\x80OK" 90 100 50 14 style BS_DEFPUSHBUTTON | WS_TABSTOP
+    control 2 BUTTON "\x80Cancel" 145 100 50 14 style WS_TABSTOP
+end
+)";
+
+} // namespace
+
+TEST(OutputFormLayerRun, TheRunIsLabelledAndBoundToTheLayerFlagsAndAllOrNoneSetsIt) {
+    ASSERT_TRUE(forms_ui_started());
+    static HMODULE library = test_library("outputlayerrun.DLL", layer_run_template);
+    ASSERT_NE(library, nullptr);
+    HMODULE old_module = strtable_module();
+    strtable_set_module(library);
+    const int ids[] = {768, 783, 784, 796};
+    const int layers[] = {0, 15, 16, 28};
+
+    OUTPUTJOB job;
+    job.kind = OUTPUTKIND::BITMAP;
+    job.settings.mode = OUTPUT_ARTWORK;
+    job.settings.layers[0] = job.settings.layers[28] = 1;
+    job.settings.layers[5] = 1; // no box: left alone
+    std::vector<std::string> labels;
+    std::vector<int> shown, after_none, after_all;
+    bool open_after_buttons = false;
+    when_form_shown([&](FORM& form) {
+        const auto states = [&] {
+            std::vector<int> v;
+            for (int id : ids)
+                v.push_back(static_cast<int>(SendMessage(GetDlgItem(form.hwnd, id), BM_GETCHECK, 0, 0)));
+            return v;
+        };
+        for (int id : ids) {
+            char text[64] = "";
+            GetWindowText(GetDlgItem(form.hwnd, id), text, sizeof text);
+            labels.push_back(text);
+        }
+        shown = states();
+        SendMessage(GetDlgItem(form.hwnd, 163), BM_CLICK, 0, 0);
+        after_none = states();
+        SendMessage(GetDlgItem(form.hwnd, 162), BM_CLICK, 0, 0);
+        after_all = states();
+        open_after_buttons = IsWindowVisible(form.hwnd) != FALSE;
+        SendMessage(GetDlgItem(form.hwnd, 783), BM_CLICK, 0, 0); // Bottom Copper off again
+        PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
+    });
+    OUTPUTSETUPARGS args;
+    args.job = &job;
+    args.template_name = "TO_LAYERRUN";
+    args.render = output_form_callback;
+    const int accepted = output_setup_run(args);
+    set_form_test_driver(nullptr);
+    strtable_set_module(old_module);
+
+    EXPECT_EQ(accepted, 1);
+    ASSERT_EQ(labels.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(labels[i], layer_name(layers[i])) << "by the id's low byte";
+    EXPECT_EQ(shown, (std::vector<int>{1, 0, 0, 1})) << "the settings' flags";
+    EXPECT_EQ(after_none, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(after_all, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_TRUE(open_after_buttons) << "the buttons do not close the form";
+    EXPECT_EQ(job.settings.layers[0], 1);
+    EXPECT_EQ(job.settings.layers[15], 0);
+    EXPECT_EQ(job.settings.layers[16], 1);
+    EXPECT_EQ(job.settings.layers[28], 1);
+    EXPECT_EQ(job.settings.layers[5], 1);
 }
