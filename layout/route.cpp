@@ -158,20 +158,13 @@ int ROUTE::contains_track(const TRACK* track) const {
     return 0;
 }
 
-void ROUTE::transform_section(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t, int) {
+void ROUTE::transform_vertices(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t) {
     for (ROUTEVERTEX* v = from; v != nullptr; v = v->next) {
         POINT p{v->x, v->y};
         p.transform(t);
         v->x = p.x;
         v->y = p.y;
-        if (v->in != nullptr) {
-            v->in->x2 = p.x;
-            v->in->y2 = p.y;
-        }
-        if (v->out != nullptr) {
-            v->out->x1 = p.x;
-            v->out->y1 = p.y;
-        }
+        sync_segments(v);
         if (v == to) break;
     }
     changed = 1;

@@ -130,8 +130,18 @@ public:
     // The editor's moves.
     void offset(int32_t dx, int32_t dy);
     void transform(const TRANSFORM& t);
-    // Moves the vertices from first to last and re-joins the segments beside the section.
-    void transform_section(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t, int stretch);
+    // Transforms the vertices from first to last; the segments beside them stretch to follow.
+    void transform_vertices(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t);
+    // Transforms the vertices from first to last (either order). A segment joining the section to
+    // the rest of the route keeps its direction: when horizontal the moved end's y offset is carried
+    // along the horizontal run beyond it, when vertical its x offset along the vertical run, and
+    // with keep_angles a segment of any other direction carries the whole offset along its run in
+    // line. Where the carried run meets a segment of another direction a new vertex at the run's old
+    // end joins it to the rest, which stays where it was. With keep_ends a first or last vertex of
+    // the route that moves leaves a new end vertex at its old place (keeping its pad, via and marks)
+    // joined to it, so the route stays attached; without, route ends move with the section or run.
+    void transform_section(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t, int keep_angles,
+                           int keep_ends);
 
     // The ends brought onto the pads' centres (the end segment cut at the pad's edge), then
     // commit (not forced).

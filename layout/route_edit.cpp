@@ -2,6 +2,7 @@
 // path in, drawing, tagging and restyling.
 #include <vector>
 
+#include "core/exactmath.h"
 #include "layout/padrec.h"
 #include "layout/padstyle.h"
 #include "layout/route.h"
@@ -77,6 +78,79 @@ void anchor_end(ROUTE& route, ROUTEVERTEX* v, bool at_start) {
     v->end_radius = 0;
     v->layers = LAYERSET(static_cast<uint32_t>(beside->layer));
     route.changed = 1;
+}
+
+// Whether the segment has length and lies along the direction (dx, dy).
+bool runs_along(const ROUTESEGMENT* s, int64_t dx, int64_t dy) {
+    const int64_t sx = int64_t{s->x2} - s->x1, sy = int64_t{s->y2} - s->y1;
+    if (sx == 0 && sy == 0) return false;
+    return static_cast<WIDE>(sx) * dy == static_cast<WIDE>(sy) * dx;
+}
+
+// A new corner at v's place between v and its neighbour before (or after) it, joined to v by a
+// segment of no length in the layer and style of the segment it cuts off: when v then moves, the
+// rest of the route beyond the new corner stays where it was.
+void joint_beside(ROUTEVERTEX* v, bool before) {
+    ROUTESEGMENT* outer = before ? v->in : v->out;
+    if (outer == nullptr) return;
+    auto* j = new ROUTEVERTEX;
+    j->x = v->x;
+    j->y = v->y;
+    j->layers = LAYERSET(static_cast<uint32_t>(outer->layer));
+    j->end_link = v->end_link;
+    j->is_break = 0;
+    auto* joint = new ROUTESEGMENT{v->x, v->y, v->x, v->y, outer->layer, outer->style, outer->source_track};
+    if (before) {
+        ROUTEVERTEX* p = v->prev;
+        j->prev = p;
+        j->next = v;
+        j->in = outer;
+        j->out = joint;
+        p->next = j;
+        v->prev = j;
+        v->in = joint;
+    } else {
+        ROUTEVERTEX* n = v->next;
+        j->prev = v;
+        j->next = n;
+        j->in = joint;
+        j->out = outer;
+        v->out = joint;
+        v->next = j;
+        n->prev = j;
+    }
+}
+
+// The vertices beyond a moved section end that follow it so that the joining segment keeps its
+// direction, and the offset they take: a horizontal segment carries the y offset along the
+// horizontal run beyond it, a vertical one the x offset along the vertical run, and (keeping
+// angles) any other the whole offset along its run in line. Nothing for a segment of no length.
+struct CARRIED {
+    std::vector<ROUTEVERTEX*> run;
+    int32_t dx = 0, dy = 0;
+};
+
+CARRIED carried_beyond(ROUTEVERTEX* end, int32_t dx, int32_t dy, bool before, bool keep_angles) {
+    CARRIED c;
+    const ROUTESEGMENT* join = before ? end->in : end->out;
+    if (join == nullptr) return c;
+    const int64_t jx = int64_t{join->x2} - join->x1, jy = int64_t{join->y2} - join->y1;
+    if (jx == 0 && jy == 0) return c;
+    if (jy == 0)
+        c.dy = dy;
+    else if (jx == 0)
+        c.dx = dx;
+    else if (keep_angles) {
+        c.dx = dx;
+        c.dy = dy;
+    }
+    if (c.dx == 0 && c.dy == 0) return c;
+    for (ROUTEVERTEX* v = before ? end->prev : end->next; v != nullptr; v = before ? v->prev : v->next) {
+        c.run.push_back(v);
+        const ROUTESEGMENT* beyond = before ? v->in : v->out;
+        if (beyond == nullptr || !runs_along(beyond, jx, jy)) break;
+    }
+    return c;
 }
 
 // Frees the vertices from a to b with their outgoing segments.
@@ -197,6 +271,51 @@ int route_grab_section(ROUTE& route, int32_t layer, int32_t x, int32_t y, ROUTEV
     if (out_first != nullptr) *out_first = a;
     if (out_last != nullptr) *out_last = b;
     return 1;
+}
+
+void ROUTE::transform_section(ROUTEVERTEX* from, ROUTEVERTEX* to, const TRANSFORM& t, int keep_angles,
+                              int keep_ends) {
+    if (from == nullptr || to == nullptr) return;
+    if (!at_or_after(from, to)) std::swap(from, to);
+    auto moved = [&](const ROUTEVERTEX* v) {
+        POINT p{v->x, v->y};
+        p.transform(t);
+        return p;
+    };
+    const POINT from_to = moved(from), to_to = moved(to);
+    const bool from_moves = from_to.x != from->x || from_to.y != from->y;
+    const bool to_moves = to_to.x != to->x || to_to.y != to->y;
+    // Everything is decided on the route as it stands, then the new corners go in, then the moves.
+    CARRIED sides[2] = {
+        carried_beyond(from, from_to.x - from->x, from_to.y - from->y, true, keep_angles != 0),
+        carried_beyond(to, to_to.x - to->x, to_to.y - to->y, false, keep_angles != 0),
+    };
+    for (int side = 0; side < 2; ++side) {
+        if (sides[side].run.empty()) continue;
+        const bool before = side == 0;
+        ROUTEVERTEX* outermost = sides[side].run.back();
+        const ROUTESEGMENT* beyond = before ? outermost->in : outermost->out;
+        if (beyond != nullptr) {
+            // A segment along the carried offset only changes length; any other gets a new corner.
+            if (!runs_along(beyond, sides[side].dx, sides[side].dy)) joint_beside(outermost, before);
+        } else if (keep_ends) {
+            anchor_end(*this, outermost, before);
+        }
+    }
+    if (keep_ends) {
+        // (A route of one vertex has no segment to join an end by: it just moves.)
+        if (from == first && from_moves) anchor_end(*this, from, true);
+        if (to == last && to_moves) anchor_end(*this, to, false);
+    }
+    transform_vertices(from, to, t);
+    for (const CARRIED& c : sides)
+        for (ROUTEVERTEX* v : c.run) {
+            v->x += c.dx;
+            v->y += c.dy;
+        }
+    for (ROUTEVERTEX* v = first; v != nullptr; v = v->next)
+        sync_segments(v);
+    changed = 1;
 }
 
 void route_move_section(ROUTE& route, ROUTEVERTEX* first, ROUTEVERTEX* last, int32_t dx, int32_t dy) {

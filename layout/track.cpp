@@ -124,7 +124,7 @@ int TRACK::transform(const BOX* area, const TRANSFORM& t, ROUTE* work_route) {
             if (from == nullptr) from = r;
             to = r;
         }
-    if (from != nullptr) work_route->transform_section(from, to, t, 1);
+    if (from != nullptr) work_route->transform_vertices(from, to, t);
     flags = (flags | TRACK_DELETED | TRACK_CHANGED | TRACK_ERASE) & ~TRACK_SQUARE;
     return 1;
 }

@@ -182,3 +182,86 @@ TEST_F(ROUTES, ACommittedRouteTagsItsCopperAndTakesNewStyles) {
     for (TRACK* t : live_tracks())
         EXPECT_FALSE(t->is_tagged());
 }
+
+TEST_F(ROUTES, TransformingASectionKeepsJoiningSegmentsInLine) {
+    struct CASE {
+        std::vector<POINT> route;
+        int first, last; // vertex indexes of the section (either order)
+        POINT by;        // the section's offset
+        int keep_angles, keep_ends;
+        std::vector<POINT> after;
+    };
+    // Stairs: horizontal, vertical, horizontal, vertical, horizontal.
+    const std::vector<POINT> stairs{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {300, 200}};
+    // Diagonal, vertical, horizontal.
+    const std::vector<POINT> slope{{0, 0}, {100, 100}, {100, 200}, {200, 200}};
+    // Vertical, horizontal, vertical.
+    const std::vector<POINT> hook{{0, 0}, {0, 100}, {100, 100}, {100, 200}};
+    // Horizontal, two diagonals, vertical.
+    const std::vector<POINT> ramp{{0, 0}, {100, 0}, {200, 100}, {300, 200}, {300, 300}};
+    const CASE cases[] = {
+        // A run moved across itself: the vertical neighbours only change length.
+        {stairs, 2, 3, {0, 30}, 0, 0, {{0, 0}, {100, 0}, {100, 130}, {200, 130}, {200, 200}, {300, 200}}},
+        // Moved along itself: the vertical neighbours carry the x offset; the horizontals beyond stretch.
+        {stairs, 2, 3, {30, 0}, 0, 0, {{0, 0}, {130, 0}, {130, 100}, {230, 100}, {230, 200}, {300, 200}}},
+        // The same with the section given last to first, and both flags (no end is reached).
+        {stairs, 3, 2, {30, 0}, 1, 1, {{0, 0}, {130, 0}, {130, 100}, {230, 100}, {230, 200}, {300, 200}}},
+        // A carried run ending at a diagonal: a new corner keeps the diagonal; the route's end moves.
+        {slope, 2, 3, {30, 0}, 0, 0, {{0, 0}, {100, 100}, {130, 100}, {130, 200}, {230, 200}}},
+        // A section at the route's end: it moves without keep ends, stays joined with them.
+        {slope, 2, 3, {0, 30}, 0, 0, {{0, 0}, {100, 100}, {100, 230}, {200, 230}}},
+        {slope, 2, 3, {0, 30}, 0, 1, {{0, 0}, {100, 100}, {100, 230}, {200, 230}, {200, 200}}},
+        // A section at the route's start, with and without keep ends.
+        {hook, 0, 1, {-30, 0}, 0, 1, {{0, 0}, {-30, 0}, {-30, 100}, {100, 100}, {100, 200}}},
+        {hook, 0, 1, {-30, 0}, 0, 0, {{-30, 0}, {-30, 100}, {100, 100}, {100, 200}}},
+        // Carried runs reaching both ends: the whole route shifts, or with keep ends both ends stay.
+        {hook, 1, 2, {20, 0}, 0, 0, {{20, 0}, {20, 100}, {120, 100}, {120, 200}}},
+        {hook, 1, 2, {20, 0}, 0, 1, {{0, 0}, {20, 0}, {20, 100}, {120, 100}, {120, 200}, {100, 200}}},
+        // A 45-degree joining segment stretches without keep angles; with them its diagonal run
+        // follows and a new corner joins it to the horizontal.
+        {ramp, 3, 4, {0, 50}, 0, 0, {{0, 0}, {100, 0}, {200, 100}, {300, 250}, {300, 350}}},
+        {ramp, 3, 4, {0, 50}, 1, 0, {{0, 0}, {100, 0}, {100, 50}, {200, 150}, {300, 250}, {300, 350}}},
+        // A section at the start with both flags: the diagonal run follows up to the vertical,
+        // which only shortens.
+        {ramp, 0, 1, {0, 40}, 1, 1, {{0, 0}, {0, 40}, {100, 40}, {200, 140}, {300, 240}, {300, 300}}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CASE& c = cases[i];
+        std::unique_ptr<ROUTE> r(path(c.route));
+        std::vector<ROUTEVERTEX*> at;
+        for (ROUTEVERTEX* v = r->first; v != nullptr; v = v->next)
+            at.push_back(v);
+        r->transform_section(at[static_cast<size_t>(c.first)], at[static_cast<size_t>(c.last)],
+                             TRANSFORM{c.by.x, c.by.y, 0, 0}, c.keep_angles, c.keep_ends);
+        EXPECT_EQ(vertices_of(*r), c.after) << "case " << i;
+        expect_consistent(*r);
+    }
+}
+
+TEST_F(ROUTES, AKeptEndHoldsThePadAndViaOfTheRouteEnd) {
+    PADREC* start = pin({0, 0}, a_);
+    std::unique_ptr<ROUTE> r(path({{0, 0}, {1000, 0}, {1000, 1000}}));
+    r->set_start_pad(start);
+    ASSERT_TRUE(r->first->via);
+    ROUTEVERTEX* moved = r->first;
+    r->transform_section(moved, moved->next, TRANSFORM{0, 300, 0, 0}, 0, 1);
+    EXPECT_EQ(vertices_of(*r), (std::vector<POINT>{{0, 0}, {0, 300}, {1000, 300}, {1000, 1000}}));
+    EXPECT_EQ(r->first->pad, start);
+    EXPECT_TRUE(r->first->via);
+    EXPECT_EQ(moved->pad, nullptr);
+    EXPECT_FALSE(moved->via);
+    expect_consistent(*r);
+
+    // Rotated whole with kept ends: both ends stay where they were, the rest turns.
+    std::unique_ptr<ROUTE> w(path({{0, 0}, {1000, 0}, {1000, 1000}}));
+    const TRANSFORM quarter{2000, 3000, 900, 0};
+    POINT corner{1000, 0};
+    corner.transform(quarter);
+    w->transform_section(w->first, w->last, quarter, 1, 1);
+    const std::vector<POINT> got = vertices_of(*w);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got.front(), (POINT{0, 0}));
+    EXPECT_EQ(got[2], corner);
+    EXPECT_EQ(got.back(), (POINT{1000, 1000}));
+    expect_consistent(*w);
+}
