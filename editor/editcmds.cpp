@@ -15,6 +15,7 @@
 #include "editor/layerbar.h"
 #include "editor/menubar.h"
 #include "editor/pcbeditor.h"
+#include "editor/pickerpanes.h"
 #include "editor/placemodes.h"
 #include "editor/selectorpane.h"
 #include "editor/toolbars.h"
@@ -89,6 +90,8 @@ int block_delete(PCBEDITOR& editor) {
     if (editor.current_object != nullptr && editor.current_object->erase_pending)
         editor.current_object = nullptr;
     refresh_components_pane();
+    // Deleted connections may have split or emptied unnamed nets.
+    refresh_nets_pane();
     return objects + copper > 0 ? 1 : 0;
 }
 

@@ -86,10 +86,6 @@ bool any_tagged(const std::vector<CONNECTION*>& list) {
     return false;
 }
 
-void refresh_nets_pane() {
-    if (picker_panes.nets != nullptr) picker_panes.nets->refresh(&net_table);
-}
-
 // A rubber-band line from the pin to a second pin joins their nets.
 int add_connection(PCBEDITOR& editor, PADREC* pin) {
     if (edit_view == nullptr || edit_track == nullptr) return 0;
@@ -152,6 +148,10 @@ int move_connections(PCBEDITOR& editor, PADREC* pin, const std::vector<CONNECTIO
 }
 
 } // namespace
+
+void refresh_nets_pane() {
+    if (picker_panes.nets != nullptr) picker_panes.nets->refresh(&net_table);
+}
 
 // The left button on a pin: without a tagged connection there, a rubber band to a second pin
 // joins them; with one, the pin's connections are carried to another pin.

@@ -42,6 +42,8 @@ void zoom_to_picked_part(PCBEDITOR& editor, int buttons);
 void tag_picked_net(PCBEDITOR& editor, int buttons);
 // The net shown selected in the NETS pane (a named net only).
 void show_net_in_pane(NET net);
+// The NETS pane refilled from the net table (after nets were made, joined or split).
+void refresh_nets_pane();
 
 // The ratsnest mode's presses at the point.
 int ratsnest_press(PCBEDITOR& editor, POINT at);

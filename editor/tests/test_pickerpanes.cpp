@@ -1,6 +1,7 @@
 // The picker modes' panes in the running program: which pane each mode shows, the T buttons
 // (zoom to a part, tag a net's copper or its connections), the read-only buttons, and the
-// ratsnest mode's right button, rubber band and pin moves, with undo.
+// ratsnest mode's right button, rubber band and pin moves, with undo; the NETS pane after a
+// block delete.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "editorfixture.h"
 #include "forms/button.h"
 #include "forms/form.h"
+#include "forms/selector.h"
 #include "layout/component.h"
 #include "layout/connectionlist.h"
 #include "layout/copperstore.h"
@@ -128,6 +130,19 @@ CONNECTION* connection_between(const PADREC* a, const PADREC* b) {
         if (!c->is_gone() && c->has_end(a) && c->has_end(b)) return c;
     }
     return nullptr;
+}
+
+// Whether the pane's list shows the name now (the list is not refilled to look).
+bool pane_lists(const SELECTORPANE& pane, const std::string& name) {
+    if (pane.list == nullptr || pane.list->hwnd == nullptr) return false;
+    const int n = pane.list->count();
+    for (int i = 0; i < n; ++i) {
+        const void* item = reinterpret_cast<const void*>(
+            SendMessage(pane.list->hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+        const char* listed = pane.name_of(item);
+        if (listed != nullptr && name == listed) return true;
+    }
+    return false;
 }
 
 std::string status_text() {
@@ -423,4 +438,46 @@ TEST_F(EditorRun, ARatsnestEndDroppedOnAnEquivalentPinSwapsThePins) {
         EXPECT_NE(connection_between(b, board.pin(board.j[1], 0)), nullptr);
     });
     EXPECT_EQ(run("/Q " + sample_copy("pickswap")), 0);
+}
+
+TEST_F(EditorRun, ABlockDeleteThatEmptiesANetTakesItOffTheNetsPane) {
+    PICKBOARD board;
+    PADREC *j3 = nullptr, *j4 = nullptr;
+    std::string joined;
+    step([&] {
+        board.build(artifact("pickblockdelete.SDF"));
+        j3 = board.pin(board.j[3], 0);
+        j4 = board.pin(board.j[4], 0);
+        modes_toolbar_select(5);
+        post_command(0x100);
+    });
+    step([&] {
+        click_board(j3->centre());
+        click_board(j4->centre());
+    });
+    step([&] {
+        ASSERT_NE(j3->net, nullptr);
+        joined = j3->net;
+        EXPECT_TRUE(pane_lists(*picker_panes.nets, joined));
+        pcb_editor.redraw_changes();
+        click_board(j4->centre(), WM_RBUTTONDOWN);
+    });
+    step([&] {
+        CONNECTION* c = connection_between(j3, j4);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->kind(), CONNECTION_TAGGED);
+        // The block: a tag box round the two pins; deleting it deletes the tagged connection.
+        BOX around = BOX::from_corners(j3->centre(), j4->centre());
+        around.inflate(board.step / 2);
+        pcb_editor.tag_box = around;
+        post_command(0x107);
+    });
+    step([&] {
+        EXPECT_EQ(j3->net, nullptr);
+        EXPECT_EQ(j4->net, nullptr);
+        EXPECT_EQ(net_table.find_net(joined.c_str()), nullptr);
+        EXPECT_FALSE(pane_lists(*picker_panes.nets, joined)) << "the emptied net is still listed";
+        EXPECT_TRUE(pane_lists(*picker_panes.nets, "X"));
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("pickblockdelete")), 0);
 }
