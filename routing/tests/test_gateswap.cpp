@@ -1,6 +1,7 @@
 // Gate and pin swap on a small netlist: swaps that shorten the ratsnest are kept, equal ones
 // undone, routed gates and gates of other packages never swapped, and the pin swap rules.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -289,4 +290,37 @@ TEST_F(GATESWAP, EscStopsTheRunAfterTheSwapInHand) {
     EXPECT_EQ(gate_swap_run(doc_), 1);
     EXPECT_EQ(editor.polls, 1) << "no second pass";
     EXPECT_NE(u1_->pins[0].net, x) << "the swap made before Esc stays";
+}
+
+TEST_F(GATESWAP, SwappingThePinsOfTwoOneGatePinsExchangesTheirNets) {
+    u1_ = place("U1", "G2", {0, 0});
+    place("J1", "P1", {0, 1050000});
+    place("J2", "P1", {0, 50000});
+    import("*PARTLIST 3\n"
+           "U1,BUF,BUF2,PACKAGE=G2,PINSWAP=\"1,2\"\n"
+           "J1,CON,PIN,PACKAGE=P1\n"
+           "J2,CON,PIN,PACKAGE=P1\n"
+           "*NETLIST 2\n"
+           "X,2\nU1,IO,1\nJ1,IO,1\n"
+           "Y,2\nU1,IO,2\nJ2,IO,1\n"
+           "*GATES 1\n"
+           "BUF:1 A(1) B(2)\n");
+    PADREC* one = &u1_->pins[0];
+    PADREC* two = &u1_->pins[1];
+    const NET x = one->net, y = two->net;
+    ASSERT_NE(x, y);
+    for (auto [a, b] : {std::pair{one, two}, std::pair{two, one}}) {
+        ASSERT_EQ(can_swap_pins(a, b, SWAP_GATES), 1);
+        const NET na = a->net, nb = b->net;
+        swap_pins(a, b);
+        EXPECT_EQ(a->net, nb);
+        EXPECT_EQ(b->net, na);
+    }
+    // Twice swapped: back as it was, and the netlist rows agree with the pads.
+    EXPECT_EQ(one->net, x);
+    EXPECT_EQ(two->net, y);
+    const NETLISTPART* part = netlist_parts.find_part("U1");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->pin_map[0].net, one->net);
+    EXPECT_EQ(part->pin_map[1].net, two->net);
 }
