@@ -33,6 +33,7 @@
 #include "routing/routinghooks.h"
 #include "view/inputstep.h"
 #include "view/viewstate.h"
+#include "view/windvc.h"
 
 namespace {
 
@@ -203,6 +204,9 @@ public:
     STYLE* selector_style(DLGCONTROL& selector) override {
         auto* list = dynamic_cast<STYLESEL*>(&selector);
         return list != nullptr ? list->style() : nullptr;
+    }
+    DVC* window_device(HWND window, HDC dc, int32_t divisor) override {
+        return new WINDVC(window, dc, 0, divisor);
     }
 
 private:

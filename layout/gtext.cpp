@@ -142,8 +142,7 @@ int GTEXT::edit_style() {
     const int was_new = object_size == 0;
     int accepted = 0;
     if (form_template_exists("text_edit")) {
-        GTEXT* self = this;
-        accepted = form_accepted("text_edit", self) ? 1 : 0;
+        accepted = run_text_edit_form(*this);
     } else {
         int horizontal = 0, vertical = 0;
         indices_of(justification, horizontal, vertical);

@@ -72,3 +72,7 @@ public:
 private:
     void take_defaults();
 };
+
+// The full text form "text_edit" on the text: 1 when confirmed (the text then holds the edited
+// values), else 0 with the text unchanged.
+int run_text_edit_form(GTEXT& text);

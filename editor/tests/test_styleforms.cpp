@@ -124,10 +124,10 @@ TEST_F(EditorRun, ANewStyleNameIsRefusedWhenAnotherStyleHasItAndItsOwnNameIsKept
 
 TEST_F(EditorRun, ANewTextFromTheTextFormBecomesTheDefaultsAndItsSizeFollowsTheString) {
     on_form = [&](FORM& form) {
-        if (std::string(form.template_name) != "text_edit_quor") return false;
-        type_into(form, "TEXT", "HELLO");
-        SendMessage(GetDlgItem(form.hwnd, 303), CB_SETCURSEL, 2, 0); // right
-        SendMessage(GetDlgItem(form.hwnd, 305), CB_SETCURSEL, 0, 0); // top
+        if (std::string(form.template_name) != "text_edit") return false;
+        type_into(form, "STRING", "HELLO");
+        SendMessage(form.control_by_name("HJUST")->hwnd, CB_SETCURSEL, 2, 0); // right
+        SendMessage(form.control_by_name("VJUST")->hwnd, CB_SETCURSEL, 0, 0); // top
         type_into(form, "HEIGHT", "80th");
         PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
         return true;
