@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "cam/outputsetup.h"
+#include "core/strtable.h"
 #include "forms/alert.h"
 #include "forms/dmcodes.h"
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
 #include "forms/formopen.h"
 #include "forms/pagepreview.h"
+#include "forms/static.h"
 #include "layout/layouthooks.h"
 #include "layout/msgtext.h"
 #include "output/cformat.h"
@@ -213,9 +215,12 @@ PREVIEWPLACE image_of(const PAGEPREVIEW& preview) {
     return PREVIEWPLACE{preview.image_x, preview.image_y, preview.image_width, preview.image_height};
 }
 
-// The printer's paper in PREVIEW; without a printer that tells its page the preview shows that
-// none is available.
+// The printer's paper in PREVIEW and its orientation in PAGEICON; without a printer that tells its
+// page the preview shows that none is available.
 void show_page(const FORM* form, const OUTPUTSETUP& setup) {
+    if (auto* icon = dynamic_cast<STATIC*>(form->control_by_id(ID_PAGEICON));
+        icon != nullptr && setup.has_printer())
+        icon->set_icon(LoadIcon(strtable_module(), setup.state().page_icon));
     PAGEPREVIEW* preview = preview_of(form);
     if (preview == nullptr) return;
     const PRINTERINFO& info = setup.printer();

@@ -295,8 +295,10 @@ TEST_F(EditorRun, ThePrintFormShowsTheBoardOnThePageAsTheSettingsSay) {
     OUTPUTPREVIEW direct, mirrored_direct;
     std::vector<uint32_t> direct_pixels, mirrored_pixels;
     int direct_w = 0, direct_h = 0, mirrored_w = 0, mirrored_h = 0;
-    SHOWN first, mirrored, doubled, fitted;
+    SHOWN first, mirrored, turned, doubled, fitted;
     int32_t paper_width = 0, paper_height = 0, margin = 0;
+    LRESULT portrait_icon = 0, landscape_icon = 0;
+    bool turned_paper = false;
     print_form_steps() = [&](FORM& form) {
         auto* preview = dynamic_cast<PAGEPREVIEW*>(form.control_by_name("PREVIEW"));
         OUTPUTSETUP* setup = output_setup_of(&form);
@@ -321,10 +323,13 @@ TEST_F(EditorRun, ThePrintFormShowsTheBoardOnThePageAsTheSettingsSay) {
         if (mirrored_direct.picture != nullptr) DeleteObject(mirrored_direct.picture);
         setup->settings().mirror = 0;
 
-        // The user's changes redraw the preview: mirror, then 2:1, then fit to the page.
+        // The user's changes redraw the preview: mirror, rotation, then 2:1, then fit to the page.
         SendMessage(GetDlgItem(form.hwnd, ID_REFLECTION), BM_CLICK, 0, 0);
         mirrored = shown_by(*preview);
         SendMessage(GetDlgItem(form.hwnd, ID_REFLECTION), BM_CLICK, 0, 0);
+        SendMessage(GetDlgItem(form.hwnd, ID_ROTATION), BM_CLICK, 0, 0);
+        turned = shown_by(*preview);
+        SendMessage(GetDlgItem(form.hwnd, ID_ROTATION), BM_CLICK, 0, 0);
         HWND scale = GetDlgItem(form.hwnd, ID_SCALE);
         SendMessage(scale, CB_SETCURSEL, 3, 0);
         SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(ID_SCALE, CBN_SELCHANGE),
@@ -336,6 +341,12 @@ TEST_F(EditorRun, ThePrintFormShowsTheBoardOnThePageAsTheSettingsSay) {
         fitted = shown_by(*preview);
         RedrawWindow(form.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         platform_test::save_window_image(form.hwnd, artifact("print_preview_fitted.png"));
+        // Landscape: the paper and its icon turn.
+        HWND icon = GetDlgItem(form.hwnd, ID_PAGEICON);
+        portrait_icon = SendMessage(icon, STM_GETICON, 0, 0);
+        SendMessage(GetDlgItem(form.hwnd, ID_ORIENTATION), BM_CLICK, 0, 0);
+        landscape_icon = SendMessage(icon, STM_GETICON, 0, 0);
+        turned_paper = preview->paper_width > preview->paper_height;
         PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
     };
     on_form = [](FORM& form) {
@@ -379,11 +390,17 @@ TEST_F(EditorRun, ThePrintFormShowsTheBoardOnThePageAsTheSettingsSay) {
     EXPECT_GT(count_not(first.pixels, 0xFFFFFF), first.pixels.size() / 50);
     EXPECT_NE(mirrored.pixels, first.pixels) << "the preview follows the mirror";
     EXPECT_EQ(mirrored.image.width, first.image.width);
+    EXPECT_NEAR(turned.image.width, first.image.height, 2) << "the rotation";
+    EXPECT_NEAR(turned.image.height, first.image.width, 2);
     EXPECT_NEAR(doubled.image.width, 2 * first.image.width, 2) << "and the scale";
     // Fitted: the board fills the printable area along one side.
     const bool fills_width = std::abs(fitted.image.width - (paper_width - 2 * margin)) <= 2;
     const bool fills_height = std::abs(fitted.image.height - (paper_height - 2 * margin)) <= 2;
     EXPECT_TRUE(fills_width || fills_height) << fitted.image.width << " x " << fitted.image.height;
+    EXPECT_NE(portrait_icon, 0);
+    EXPECT_NE(landscape_icon, 0);
+    EXPECT_NE(landscape_icon, portrait_icon);
+    EXPECT_TRUE(turned_paper);
     EXPECT_EQ(job.settings.mirror, 0) << "nothing stored when cancelled";
 }
 
