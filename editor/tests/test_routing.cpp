@@ -1,7 +1,8 @@
 // Manual routing in the running program: a route drawn pad to pad with a 45-degree elbow (it
 // ends by itself on the pin at the other end of the ratsnest line), undo, Escape and a read-only
-// design, the right button's report and tagging, a dragged run, vias placed, tagged and deleted,
-// and zone outlines that make nothing.
+// design, the right button's report and tagging, a dragged run (and its undo), a right drag that
+// tags a stretch, a re-route spliced in, vias placed, tagged and deleted, and zone outlines that
+// make nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,16 @@ int32_t free_pads_at(POINT p) {
     int32_t n = 0;
     copper_store.for_each_pad([&](PADREC* pad) { n += !pad->is_owned() && pad->centre() == p; });
     return n;
+}
+
+// Whether a live track of the layer runs through the point.
+bool track_passes(int layer, POINT p) {
+    bool found = false;
+    copper_store.for_each_track(layer, [&](TRACK* t) {
+        for (int32_t i = 0; i < t->segments && !found; ++i)
+            found = SEGMENT{t->vertices()[i], t->vertices()[i + 1]}.distance_to(p) <= 2;
+    });
+    return found;
 }
 
 std::vector<TRACK*> live_tracks(int layer) {
@@ -194,6 +205,32 @@ protected:
             click_board(elbow);
             click_board(b);
         });
+    }
+
+    // The pointer put at the point of the route's straight run p-q the fraction along it, until
+    // the tracker's snapped point lies on the run's line; that point.
+    void settle_on_run(const POINT* p, const POINT* q, int quarters, POINT* out) {
+        wait_for([p, q, quarters, out] {
+            const POINT want{p->x + static_cast<int32_t>((int64_t{q->x} - p->x) * quarters / 4),
+                             p->y + static_cast<int32_t>((int64_t{q->y} - p->y) * quarters / 4)};
+            const POINT s = edit_track->snapped;
+            const bool on_line = p->y == q->y ? s.y == p->y : s.x == p->x;
+            if (on_line && std::llabs(int64_t{s.x} - want.x) + std::llabs(int64_t{s.y} - want.y) < 25400) {
+                *out = s;
+                return true;
+            }
+            move_to(want);
+            return false;
+        });
+    }
+
+    // Whether the route's two pins are joined by copper, the pins found again by place (undo
+    // rebuilds the board, so the records seen before are gone).
+    bool pins_joined_after_undo() const {
+        const LAYERSET on(static_cast<uint32_t>(routing_layer()));
+        PADREC* p = object_list.pin_at(on, a.x, a.y);
+        PADREC* q = object_list.pin_at(on, b.x, b.y);
+        return p != nullptr && q != nullptr && copper_store.pads_connected(p, q);
     }
 
     CONNECTION* line = nullptr;
@@ -354,6 +391,12 @@ TEST_F(RoutingRun, ADraggedTaggedRunMovesAcrossItselfAndStaysJoined) {
             shape += "| ";
         }
         EXPECT_TRUE(moved) << shape << " run " << p.x << "," << p.y << " " << q.x << "," << q.y;
+        post_command(0x41); // undo
+    });
+    step([&] {
+        // The run is back where it was, still joining the pins.
+        EXPECT_TRUE(track_passes(routing_layer(), POINT{(p.x + q.x) / 2, (p.y + q.y) / 2}));
+        EXPECT_TRUE(pins_joined_after_undo());
     });
     EXPECT_EQ(run("/Q " + sample_copy("routedragrun")), 0);
 }
@@ -564,4 +607,94 @@ TEST_F(RoutingRun, ANewViaIsDraggedIntoPlaceAndATaggedOneMovedEachUndoneStepBySt
     });
     step([&] { EXPECT_EQ(live_free_pads(), before); });
     EXPECT_EQ(run("/Q " + sample_copy("routeviadrag")), 0);
+}
+
+TEST_F(RoutingRun, ARightDragAlongAnUntaggedRouteTagsOnlyTheStretchAndUndoJoinsItAgain) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    POINT p{0, 0}, q{0, 0}, s1{0, 0}, s2{0, 0};
+    step([&] {
+        ASSERT_GT(longest_straight_run(p, q), 0);
+        copper_store.untag_all();
+    });
+    settle_on_run(&p, &q, 1, &s1);
+    settle_on_run(&p, &q, 3, &s2);
+    step([&] {
+        // The right button pressed at a quarter of the run and let go at three quarters.
+        move_to(s1);
+        platform_test::inject_mouse(WM_RBUTTONDOWN, screen_of(s1));
+        move_to(s2);
+        platform_test::inject_mouse(WM_RBUTTONUP, screen_of(s2));
+    });
+    step([&] {
+        const int layer = routing_layer();
+        EXPECT_TRUE(copper_store.pads_connected(from, to));
+        // The copper is split at both ends of the stretch; only the stretch is tagged.
+        EXPECT_TRUE(track_ends_at(layer, s1));
+        EXPECT_TRUE(track_ends_at(layer, s2));
+        const SEGMENT stretch{s1, s2};
+        int tagged = 0, untagged = 0;
+        for (TRACK* t : live_tracks(layer)) {
+            if (!t->is_tagged()) {
+                untagged += t->net == from->net;
+                continue;
+            }
+            ++tagged;
+            for (int32_t i = 0; i <= t->segments; ++i)
+                EXPECT_LE(stretch.distance_to(t->vertices()[i]), 2) << "tagged copper beyond the stretch";
+        }
+        EXPECT_GE(tagged, 1);
+        EXPECT_GE(untagged, 1) << "the rest of the route stays untagged";
+        post_command(0x41); // undo
+    });
+    step([&] {
+        // The route as it was: one piece along the run, not split at the stretch's ends.
+        EXPECT_TRUE(pins_joined_after_undo());
+        EXPECT_FALSE(track_ends_at(routing_layer(), s1));
+        EXPECT_FALSE(track_ends_at(routing_layer(), s2));
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routetrim")), 0);
+}
+
+TEST_F(RoutingRun, ARerouteFromATaggedRunSplicesTheDetourInAndUndoPutsTheRunBack) {
+    enter_mode(2);
+    choose_connection();
+    route_it();
+    POINT p{0, 0}, q{0, 0}, s1{0, 0}, s2{0, 0}, middle{0, 0};
+    const int32_t d = 254000; // the detour stands 100 thou off the run
+    step([&] {
+        ASSERT_GT(longest_straight_run(p, q), 0);
+        for (TRACK* t : live_tracks(routing_layer()))
+            t->set_tagged(1);
+    });
+    settle_on_run(&p, &q, 1, &s1);
+    settle_on_run(&p, &q, 3, &s2);
+    step([&] {
+        middle = POINT{(s1.x + s2.x) / 2, (s1.y + s2.y) / 2};
+        ASSERT_TRUE(track_passes(routing_layer(), middle));
+        // Pressed and let go on the tagged run: a new path from there, out to the side, along the
+        // run and back onto it, where it lands.
+        const POINT side = p.y == q.y ? POINT{0, d} : POINT{d, 0};
+        click_board(s1);
+        click_board({s1.x + side.x, s1.y + side.y});
+        click_board({s2.x + side.x, s2.y + side.y});
+        click_board(s2);
+    });
+    step([&] {
+        const int layer = routing_layer();
+        EXPECT_TRUE(copper_store.pads_connected(from, to)) << "the detour joins the pins";
+        EXPECT_FALSE(track_passes(layer, middle)) << "the stretch it replaces is gone";
+        EXPECT_EQ(current_route.first, nullptr);
+        int tagged = 0;
+        for (TRACK* t : live_tracks(layer))
+            tagged += t->is_tagged();
+        EXPECT_GE(tagged, 1) << "the re-routed copper is tagged";
+        post_command(0x41); // undo
+    });
+    step([&] {
+        EXPECT_TRUE(track_passes(routing_layer(), middle));
+        EXPECT_TRUE(pins_joined_after_undo());
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routesplice")), 0);
 }
