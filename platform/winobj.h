@@ -124,6 +124,9 @@ std::shared_ptr<WNDCLASSOBJ> find_class(LPCSTR name);
 void raise_top_level(HWND hwnd);
 void lower_top_level(HWND hwnd);
 void make_widget(WINOBJ& w);
+// An owned window's widget is a child of its owner's, and Qt disables child widgets with their
+// parent. A window keeps its own enabled state here, as an owned window does in Win32.
+void keep_owned_windows_enabled(QWidget* widget);
 void raise_widget(QWidget* w); // not on the headless display, which cannot
 
 // Geometry helpers in screen coordinates.

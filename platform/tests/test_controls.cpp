@@ -163,6 +163,40 @@ TEST_F(CtlTest, StaticsWithoutPrefixDrawTheirAmpersands) {
 }
 
 // ---- Edits ----
+TEST_F(CtlTest, AWindowOverADisabledOwnerDrawsItsEditsEnabled) {
+    // The modal way: the owner is disabled while a window it owns is open. Both orders are met,
+    // the owned window opened first and opened while the owner is already disabled.
+    for (bool open_first : {true, false}) {
+        SCOPED_TRACE(open_first ? "owner disabled after" : "owner disabled before");
+        auto make_owned = [&] {
+            return CreateWindowEx(0, test_class(0), "owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150,
+                                  240, 120, parent_, nullptr, nullptr, nullptr);
+        };
+        HWND owned = open_first ? make_owned() : nullptr;
+        EnableWindow(parent_, FALSE);
+        if (!open_first) owned = make_owned();
+        ASSERT_NE(owned, nullptr);
+        HWND e = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, owned,
+                                reinterpret_cast<HMENU>(70), nullptr, nullptr);
+        SetActiveWindow(owned);
+        SetFocus(e);
+        type("ok");
+        EXPECT_EQ(ctlimpl::text_of(e), "ok");
+        UpdateWindow(e);
+        // Enabled text is drawn black; a window disabled with its owner would draw it grey.
+        const QImage shown = platform_test::grab_window(e);
+        ASSERT_FALSE(shown.isNull());
+        int darkest = 255;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        EXPECT_LT(darkest, 64);
+        DestroyWindow(owned);
+        EnableWindow(parent_, TRUE);
+        SetActiveWindow(parent_);
+    }
+}
+
 TEST_F(CtlTest, ASingleLineEditNotifiesLimitsAndKeepsItsSelection) {
     HWND e = make(WC_EDIT, "start", WS_BORDER | ES_AUTOHSCROLL, 60, 10, 10, 200, 24);
     EXPECT_EQ(ctlimpl::text_of(e), "start");
