@@ -27,6 +27,7 @@
 #include "platform/winuser.h"
 
 int print_cancelled = 0;
+PRINTPLOTDEFAULTS print_plot_defaults;
 
 namespace {
 
@@ -43,6 +44,24 @@ const OUTPUTJOBKIND job_kinds[] = {
 };
 
 OUTPUTJOB jobs[6];
+
+// The user's starting values into the print or plot job.
+void take_print_plot_defaults(OUTPUTJOB& job) {
+    const PRINTPLOTDEFAULTS& d = print_plot_defaults;
+    if (job.kind == OUTPUTKIND::VECTOR) {
+        job.plot_dialect = d.plot_dialect;
+        job.plot_pen_width = d.plot_pen_width;
+        job.plot_velocity = d.plot_velocity;
+        job.plot_segmentation = d.plot_segmentation;
+    } else if (job.kind == OUTPUTKIND::PRINT) {
+        OUTPUTSETTINGS& s = job.settings;
+        s.plotter = d.print_plotter;
+        s.scale_index = d.print_scale_index;
+        s.only_shrink = d.print_only_shrink;
+        s.scale_factor_x = d.print_aspect_x;
+        s.scale_factor_y = d.print_aspect_y;
+    }
+}
 
 // The name without its extension, for comparing two names of one design.
 std::string stem_of(const std::string& path) {
@@ -127,8 +146,15 @@ const std::string& default_output_name(OUTPUTJOB& job, const char* design) {
     return job.last_output;
 }
 
+void print_plot_defaults_changed() {
+    take_print_plot_defaults(output_job(OUTPUTKIND::PRINT));
+    take_print_plot_defaults(output_job(OUTPUTKIND::VECTOR));
+}
+
 void output_job_prepare(OUTPUTEDITOR& editor, OUTPUTJOB& job, const char* design) {
+    const bool first_use = job.settings.mode == 0;
     output_settings_prepare(editor, job.settings);
+    if (first_use) take_print_plot_defaults(job);
     job.settings.output_file = default_output_name(job, design);
 }
 
@@ -207,7 +233,8 @@ int print_job(OUTPUTEDITOR& editor, const char* design, OUTPUTSETTINGS& s, HGLOB
     }
     std::unique_ptr<DVC> printer;
     if (s.plotter)
-        printer = std::make_unique<PLOTDVC>(dc, 20320, 0, OUTPUT_DIVISOR);
+        printer =
+            std::make_unique<PLOTDVC>(dc, print_plot_defaults.printer_plotter_pen_width, 0, OUTPUT_DIVISOR);
     else
         printer =
             std::make_unique<PRNDVC>(dc, static_cast<int32_t>(s.invert ? 0x000000 : WHITE), OUTPUT_DIVISOR);

@@ -79,6 +79,26 @@ struct OUTPUTJOB {
 // The job of each command (one each for the whole run).
 OUTPUTJOB& output_job(OUTPUTKIND kind);
 
+// The values the print and plot jobs start from (the user's printer and plotter settings):
+// the plot command's pen plotter, the pen of a printer driven as a plotter, and the print
+// command's plotter mode, scale (SCALE_FIT_PAGE fits the page), only-shrink flag and the
+// printer's aspect factors.
+struct PRINTPLOTDEFAULTS {
+    int16_t plot_dialect = 16;
+    int32_t plot_pen_width = 20320;
+    int32_t plot_velocity = 50;
+    int32_t plot_segmentation = 0;
+    int32_t printer_plotter_pen_width = 20320;
+    int32_t print_plotter = 0;
+    int32_t print_scale_index = 1;
+    int32_t print_only_shrink = 0;
+    float print_aspect_x = 1.0f, print_aspect_y = 1.0f;
+};
+extern PRINTPLOTDEFAULTS print_plot_defaults;
+// The print and plot jobs take print_plot_defaults now (a job not used yet also takes them at
+// its first use, after the settings' own defaults).
+void print_plot_defaults_changed();
+
 // The proposed output name: when the job's last output name is empty, or names the same file
 // (extension aside, case ignored) as the last design the job worked on, the design's name with
 // the job's extension; then the design is remembered. Answers the proposal.

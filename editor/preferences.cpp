@@ -1,8 +1,10 @@
 #include "editor/preferences.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "cam/outputjobs.h"
 #include "core/layerset.h"
 #include "core/pathutil.h"
 #include "core/registry.h"
@@ -54,6 +56,39 @@ int32_t get32(const uint8_t* b, int at) {
                                 static_cast<uint32_t>(b[at + 2]) << 16 |
                                 static_cast<uint32_t>(b[at + 3]) << 24);
 }
+// A real is kept as its 32-bit pattern.
+void put_float(uint8_t* b, int at, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    put32(b, at, static_cast<int32_t>(bits));
+}
+float get_float(const uint8_t* b, int at) {
+    const auto bits = static_cast<uint32_t>(get32(b, at));
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The ranges of the printer and plotter settings: a value outside its range keeps the built-in
+// one.
+struct INTRANGE {
+    int at;
+    int32_t low, high;
+};
+constexpr INTRANGE print_plot_ranges[] = {
+    {PREFS_PLOT_DIALECT, 16, 19},
+    {PREFS_PLOT_PEN_WIDTH, 1, PREFS_PEN_WIDTH_MAX},
+    {PREFS_PLOT_VELOCITY, -1, 1000},
+    {PREFS_PLOT_SEGMENTATION, 0, 1000},
+    {PREFS_PRINTER_PLOTTER_PEN, 1, PREFS_PEN_WIDTH_MAX},
+    {PREFS_PRINT_PLOTTER, 0, 1},
+    {PREFS_PRINT_SCALE, 0, 5},
+    {PREFS_PRINT_ONLY_SHRINK, 0, 1},
+};
+constexpr int print_plot_factors[] = {PREFS_PRINT_ASPECT_X, PREFS_PRINT_ASPECT_Y};
+bool sound_factor(float f) {
+    return std::isfinite(f) && f > 0.0f && f < 1000.0f;
+}
 
 PREFSBLOCK built_in() {
     PREFSBLOCK p{};
@@ -89,6 +124,17 @@ PREFSBLOCK built_in() {
     put32(b, PREFS_BACKGROUND_COLOUR, 0x000000);
     put32(b, PREFS_FORCE_VECTOR_COLOUR, 0xFF80FF);
     put32(b, PREFS_PIN_NAME_COLOUR, 0xFFFFC0);
+    const PRINTPLOTDEFAULTS jobs;
+    put32(b, PREFS_PLOT_DIALECT, jobs.plot_dialect);
+    put32(b, PREFS_PLOT_PEN_WIDTH, jobs.plot_pen_width);
+    put32(b, PREFS_PLOT_VELOCITY, jobs.plot_velocity);
+    put32(b, PREFS_PLOT_SEGMENTATION, jobs.plot_segmentation);
+    put32(b, PREFS_PRINTER_PLOTTER_PEN, jobs.printer_plotter_pen_width);
+    put32(b, PREFS_PRINT_PLOTTER, jobs.print_plotter);
+    put32(b, PREFS_PRINT_SCALE, jobs.print_scale_index);
+    put32(b, PREFS_PRINT_ONLY_SHRINK, jobs.print_only_shrink);
+    put_float(b, PREFS_PRINT_ASPECT_X, jobs.print_aspect_x);
+    put_float(b, PREFS_PRINT_ASPECT_Y, jobs.print_aspect_y);
     return p;
 }
 
@@ -121,6 +167,12 @@ int take_image(const uint8_t* data, size_t size) {
         std::memcpy(b + PREFS_UNDO_DEPTH, defaults.bytes.data() + PREFS_UNDO_DEPTH, 2);
     if (get16(b, PREFS_TOOLTIP_DELAY) < 0)
         std::memcpy(b + PREFS_TOOLTIP_DELAY, defaults.bytes.data() + PREFS_TOOLTIP_DELAY, 2);
+    for (const INTRANGE& r : print_plot_ranges) {
+        const int32_t v = get32(b, r.at);
+        if (v < r.low || v > r.high) keep32(r.at);
+    }
+    for (int at : print_plot_factors)
+        if (!sound_factor(get_float(b, at))) keep32(at);
     live() = taken;
     return 1;
 }
@@ -158,6 +210,23 @@ const PREFSBLOCK& preferences_block() {
 void reset_preferences() {
     live() = built_in();
     apply_block();
+    apply_print_plot_preferences();
+}
+
+void apply_print_plot_preferences() {
+    const uint8_t* b = live().bytes.data();
+    PRINTPLOTDEFAULTS& d = print_plot_defaults;
+    d.plot_dialect = static_cast<int16_t>(get32(b, PREFS_PLOT_DIALECT));
+    d.plot_pen_width = get32(b, PREFS_PLOT_PEN_WIDTH);
+    d.plot_velocity = get32(b, PREFS_PLOT_VELOCITY);
+    d.plot_segmentation = get32(b, PREFS_PLOT_SEGMENTATION);
+    d.printer_plotter_pen_width = get32(b, PREFS_PRINTER_PLOTTER_PEN);
+    d.print_plotter = get32(b, PREFS_PRINT_PLOTTER);
+    d.print_scale_index = get32(b, PREFS_PRINT_SCALE);
+    d.print_only_shrink = get32(b, PREFS_PRINT_ONLY_SHRINK);
+    d.print_aspect_x = get_float(b, PREFS_PRINT_ASPECT_X);
+    d.print_aspect_y = get_float(b, PREFS_PRINT_ASPECT_Y);
+    print_plot_defaults_changed();
 }
 
 int32_t preference_layer_pair(int layer) {
@@ -197,6 +266,24 @@ void preference_set16(int at, int32_t value) {
     if (at >= 0 && at + 2 <= PREFS_SIZE) put16(live().bytes.data(), at, value);
 }
 
+float preference_get_float(int at) {
+    return at >= 0 && at + 4 <= PREFS_SIZE ? get_float(live().bytes.data(), at) : 0.0f;
+}
+
+int preference_take32(int at, int32_t value) {
+    if (at < 0 || at + 4 > PREFS_SIZE) return 0;
+    for (const INTRANGE& r : print_plot_ranges)
+        if (r.at == at && (value < r.low || value > r.high)) return 0;
+    put32(live().bytes.data(), at, value);
+    return 1;
+}
+
+int preference_take_float(int at, float value) {
+    if (at < 0 || at + 4 > PREFS_SIZE || !sound_factor(value)) return 0;
+    put_float(live().bytes.data(), at, value);
+    return 1;
+}
+
 void apply_preferences() {
     apply_block();
 }
@@ -204,6 +291,7 @@ void apply_preferences() {
 int32_t load_preferences_image(PCBEDITOR&, const void* data, size_t size) {
     if (!take_image(static_cast<const uint8_t*>(data), size)) return PREFS_SIZE;
     apply_block();
+    apply_print_plot_preferences();
     layout_hooks()->redraw_all();
     return 0;
 }
@@ -321,6 +409,7 @@ int read_preferences(const char*, int skip) {
         read_sections();
     }
     apply_block();
+    apply_print_plot_preferences();
     return read_this_run;
 }
 

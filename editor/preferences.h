@@ -66,7 +66,8 @@ void init_default_styles();
 // little-endian. A stored block (or an image loaded by the user) is taken only when it has
 // exactly PREFS_SIZE bytes and the signature; a field that would index or divide out of range (a
 // layer pair outside 0-15, a grid step of 0 or less, a negative clearance, an undo depth of 0 or
-// less) keeps its built-in value while the rest of the block is used.
+// less), and a printer or plotter setting outside its range, keeps its built-in value while the
+// rest of the block is used.
 class PCBEDITOR;
 
 constexpr int PREFS_SIZE = 1828;
@@ -89,7 +90,20 @@ enum : int {
     PREFS_BACKGROUND_COLOUR = 496,
     PREFS_FORCE_VECTOR_COLOUR = 500,
     PREFS_PIN_NAME_COLOUR = 504,
+    // The printer and plotter settings: the values the print and plot jobs start from.
+    PREFS_PLOT_DIALECT = 520,        // int32, 16-19: the pen plotter's language
+    PREFS_PLOT_PEN_WIDTH = 524,      // int32, the pen plotter's pen width
+    PREFS_PLOT_VELOCITY = 528,       // int32, -1 (none) to 1000
+    PREFS_PLOT_SEGMENTATION = 532,   // int32, 0 (the language's circles) to 1000
+    PREFS_PRINTER_PLOTTER_PEN = 536, // int32, the pen width of a printer driven as a plotter
+    PREFS_PRINT_PLOTTER = 540,       // int32 flag, print as a plotter
+    PREFS_PRINT_SCALE = 544,         // int32, the print scale choice 0-5 (5: fit to the page)
+    PREFS_PRINT_ONLY_SHRINK = 548,   // int32 flag, a fit to the page never enlarges
+    PREFS_PRINT_ASPECT_X = 1808,     // float, the printer's horizontal aspect factor
+    PREFS_PRINT_ASPECT_Y = 1816,     // float, its vertical one
 };
+// The largest pen width the printer and plotter settings take (under 1000 thou).
+constexpr int32_t PREFS_PEN_WIDTH_MAX = 2539999;
 
 struct PREFSBLOCK {
     std::array<uint8_t, PREFS_SIZE> bytes{};
@@ -98,6 +112,9 @@ struct PREFSBLOCK {
 const PREFSBLOCK& preferences_block();
 // Back to the built-in block (and the globals that stand for its fields).
 void reset_preferences();
+// The printer and plotter settings of the block given to the print and plot jobs (at start-up,
+// with a new block and when the settings form is accepted).
+void apply_print_plot_preferences();
 // The layer the pair toggle and via span go to from a copper layer (always 0-15); another layer
 // answers itself.
 int32_t preference_layer_pair(int layer);
@@ -118,4 +135,9 @@ int32_t preference_get32(int at);
 int32_t preference_get16(int at);
 void preference_set32(int at, int32_t value);
 void preference_set16(int at, int32_t value);
+float preference_get_float(int at);
+// A printer or plotter setting written only when it is within its field's range (any value for
+// a field without one); 1 when written.
+int preference_take32(int at, int32_t value);
+int preference_take_float(int at, float value);
 void apply_preferences();

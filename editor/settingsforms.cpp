@@ -225,6 +225,36 @@ int paths(PCBEDITOR& editor) {
     return 0;
 }
 
+// ---- 0x98 the printers and plotters ----
+int printers_plotters() {
+    int32_t ints[8];
+    const int at[8] = {PREFS_PLOT_DIALECT,      PREFS_PLOT_PEN_WIDTH,   PREFS_PLOT_VELOCITY,
+                       PREFS_PLOT_SEGMENTATION, PREFS_PRINT_PLOTTER,    PREFS_PRINTER_PLOTTER_PEN,
+                       PREFS_PRINT_SCALE,       PREFS_PRINT_ONLY_SHRINK};
+    for (int i = 0; i < 8; ++i)
+        ints[i] = preference_get32(at[i]);
+    // The language is chosen by its place in the list (the first is 16).
+    constexpr int32_t FIRST_DIALECT = 16;
+    int32_t& dialect = ints[0];
+    dialect -= FIRST_DIALECT;
+    float aspect_x = preference_get_float(PREFS_PRINT_ASPECT_X);
+    float aspect_y = preference_get_float(PREFS_PRINT_ASPECT_Y);
+    std::vector<FORMARG> args;
+    for (int32_t& v : ints)
+        args.push_back(FORMARG(&v));
+    args.push_back(FORMARG(&aspect_x));
+    args.push_back(FORMARG(&aspect_y));
+    if (!accepted(form_open_list("cfg_pecf", FORMARGLIST{args.data(), args.size()}).result)) return 0;
+    dialect += FIRST_DIALECT;
+    // A value outside its range (no language chosen, say) is not taken.
+    for (int i = 0; i < 8; ++i)
+        preference_take32(at[i], ints[i]);
+    preference_take_float(PREFS_PRINT_ASPECT_X, aspect_x);
+    preference_take_float(PREFS_PRINT_ASPECT_Y, aspect_y);
+    apply_print_plot_preferences();
+    return 1;
+}
+
 // ---- 0x9e the layers in use ----
 int layers_in_use() {
     int32_t copper = static_cast<int32_t>(track_layers.mask());
@@ -545,6 +575,8 @@ int cmd_settings_form(PCBEDITOR& editor) {
         return environment();
     case 0x97:
         return paths(editor);
+    case 0x98:
+        return printers_plotters();
     case 0x99:
         return cmd_set_strategies(editor);
     case 0x9a:

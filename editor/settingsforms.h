@@ -1,7 +1,8 @@
 #pragma once
 // The preference commands 0x91-0x9e (the zone settings 0x9c and the key map 0x9f have their
 // own): colours "cfg_ccf", design rules "cfg_drf", snap grids "cfg_gcf", layer pairs
-// "cfg_lpcf", environment "cfg_ecf", paths "cfg_paths", work area "cfg_wcf64", layers in use
+// "cfg_lpcf", environment "cfg_ecf", paths "cfg_paths", printers and plotters "cfg_pecf" (what
+// the print and plot commands start from), work area "cfg_wcf64", layers in use
 // "cfg_sluf", 0x9d saving the preferences, and 0x33 the layers shown "ds_layers" (names, screen
 // colours and visibility).
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
 
@@ -77,6 +78,29 @@ TEST_F(EditorRun, TheOutputFormsShowTheModesAndTheirLayersAndStoreTheChoice) {
     EXPECT_EQ(job.settings.mode, OUTPUT_DRILL_PLOT) << "stored when the form is accepted";
     EXPECT_EQ(job.settings.layers[29], 1);
     EXPECT_EQ(job.settings.layers[28], 0) << "cleared in the list";
+}
+
+TEST_F(EditorRun, EscapeStopsAnOutputRunAndTheUserIsToldTheFileIsIncomplete) {
+    const std::string board = sample_copy("outputescape");
+    const std::string plot = board.substr(0, board.find_last_of('/')) + "/stopped.hgl";
+    int made = -1, made_after = -1;
+    step([&] {
+        OUTPUTJOB& job = output_job(OUTPUTKIND::VECTOR);
+        output_job_prepare(pcb_editor, job, pcb_editor.file_name);
+        job.settings.output_file = plot;
+        platform_test::inject_keystroke(VK_ESCAPE);
+        made = output_job_run(pcb_editor, job, pcb_editor.file_name, nullptr);
+        // The key was taken: the next run goes to its end.
+        std::filesystem::remove(plot);
+        made_after = output_job_run(pcb_editor, job, pcb_editor.file_name, nullptr);
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+    EXPECT_EQ(made, 0) << "a stopped run is not reported as made";
+    int told = 0;
+    for (const std::string& a : alerts)
+        told += a.find("The output was stopped before it ended") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(made_after, 1);
 }
 
 TEST_F(EditorRun, TheAboutBoxSumsUpTheDesignAndHelpLeavesTheFolderAlone) {

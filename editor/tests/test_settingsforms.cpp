@@ -2,17 +2,21 @@
 // block and, accepted, feeds the settings that stand for it; the work area's limits; saving.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "cam/outputjobs.h"
+#include "cam/outputsetup.h"
 #include "core/layerset.h"
 #include "core/registry.h"
 #include "editor/appmain.h"
 #include "editor/commands.h"
 #include "editor/framewindow.h"
+#include "editor/outputcmds.h"
 #include "editor/pcbeditor.h"
 #include "editor/preferences.h"
 #include "editor/settingsforms.h"
@@ -294,6 +298,91 @@ void write_empty_library(const std::string& path, const char* type) {
 }
 
 } // namespace
+
+TEST_F(EditorRun, ThePrinterAndPlotterFormSetsWhatTheNextPlotAndPrintStartFrom) {
+    const std::string board = sample_copy("printplot");
+    FORMSCRIPT script;
+    std::string shown_velocity, shown_pen;
+    int shown_dialect = -1;
+    script.handlers["cfg_pecf"] = [&](FORM& f) {
+        HWND dialect = named(f, "DIALECT");
+        shown_dialect = static_cast<int>(SendMessage(dialect, CB_GETCURSEL, 0, 0));
+        shown_velocity = text_of(named(f, "VELOCITY"));
+        RedrawWindow(f.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        platform_test::save_window_image(f.hwnd, artifact("printers_plotters.png"));
+        SendMessage(dialect, CB_SETCURSEL, 2, 0); // MA/DA/CA
+        SetWindowText(named(f, "PEN"), "5th");
+        SetWindowText(named(f, "VELOCITY"), "20");
+        SetWindowText(named(f, "CHORDS"), "36");
+        click(named(f, "PLOTTER"));
+        SendMessage(named(f, "SCALE"), CB_SETCURSEL, 5, 0); // fit to page
+        // As typed: a real edit stores only what the user changed.
+        SetWindowText(named(f, "XFACTOR"), "1.25");
+        SendMessage(named(f, "XFACTOR"), EM_SETMODIFY, TRUE, 0);
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    // The plot form shows what it starts from and is accepted as it is.
+    std::string plot_velocity, plot_pen, plot_chords;
+    int plot_dialect = -1;
+    script.handlers["OP_VECTOR"] = [&](FORM& f) {
+        plot_dialect = static_cast<int>(SendMessage(GetDlgItem(f.hwnd, ID_DIALECT), CB_GETCURSEL, 0, 0));
+        plot_velocity = text_of(GetDlgItem(f.hwnd, ID_VELOCITY));
+        plot_pen = text_of(GetDlgItem(f.hwnd, ID_PEN));
+        plot_chords = text_of(GetDlgItem(f.hwnd, ID_SEGMENTATION));
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.install();
+    int32_t dialect = 0, pen = 0, velocity = 0, chords = -1, plotter = 0, scale = 0;
+    float aspect_x = 0;
+    OUTPUTSETTINGS print;
+    std::string plot_file;
+    step([&] {
+        output_job(OUTPUTKIND::VECTOR).last_output.clear();
+        run_command(0x98);
+        dialect = preference_get32(PREFS_PLOT_DIALECT);
+        pen = preference_get32(PREFS_PLOT_PEN_WIDTH);
+        velocity = preference_get32(PREFS_PLOT_VELOCITY);
+        chords = preference_get32(PREFS_PLOT_SEGMENTATION);
+        plotter = preference_get32(PREFS_PRINT_PLOTTER);
+        scale = preference_get32(PREFS_PRINT_SCALE);
+        aspect_x = preference_get_float(PREFS_PRINT_ASPECT_X);
+        print = output_job(OUTPUTKIND::PRINT).settings;
+        cmd_plot(pcb_editor);
+        plot_file = output_job(OUTPUTKIND::VECTOR).settings.output_file;
+        // Later runs start from the built-in settings again.
+        reset_preferences();
+    });
+    EXPECT_EQ(run("/Q " + board), EXIT_NORMAL);
+    EXPECT_EQ(shown_dialect, 0) << "HPGL at first";
+    EXPECT_EQ(shown_velocity, "50");
+    EXPECT_EQ(dialect, 18);
+    EXPECT_EQ(pen, 5 * 2540);
+    EXPECT_EQ(velocity, 20);
+    EXPECT_EQ(chords, 36);
+    EXPECT_EQ(plotter, 1);
+    EXPECT_EQ(scale, 5);
+    EXPECT_EQ(aspect_x, 1.25f);
+    EXPECT_EQ(print.plotter, 1) << "the print job starts from them too";
+    EXPECT_EQ(print.scale_index, 5);
+    EXPECT_EQ(print.scale_factor_x, 1.25f);
+    EXPECT_EQ(plot_dialect, 2);
+    EXPECT_EQ(plot_velocity, "20");
+    EXPECT_EQ(plot_pen, "5.0");
+    EXPECT_EQ(plot_chords, "36");
+    ASSERT_FALSE(plot_file.empty());
+    std::string text;
+    if (FILE* f = std::fopen(plot_file.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(text.starts_with("IW ")) << "the MA/DA/CA language: " << text.substr(0, 80);
+    EXPECT_NE(text.find("VS20\r\n"), std::string::npos) << "the velocity chosen";
+    EXPECT_EQ(text.find("CA "), std::string::npos) << "circles drawn in chords";
+    EXPECT_EQ(text.find("VS 50;"), std::string::npos);
+}
 
 TEST_F(EditorRun, TheLayerNamesFontsAndLibrariesOfTheSettingsAreTakenAtStartUp) {
     const std::string board = sample_copy("startupsettings");
