@@ -184,6 +184,7 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
         int32_t inherited_width = -1, own_width_back = -1;
         bool pwidth_when_inherited = true;
         int64_t colour_after_style = -1;
+        bool sample_green = false;
     } seen;
     GTEXT text;
     on_form = [&](FORM& form) {
@@ -215,6 +216,12 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
         // Another parent: the colour, which follows it, changes with it.
         choose(form, "STYLELIST", find_item(form, "STYLELIST", "TEXTGREEN"));
         seen.colour_after_style = colour_shown(form);
+        // The sample is drawn in the pen colour.
+        const QImage sample =
+            platform_test::grab_window(window_of(form, "SAMPLE")).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < sample.height() && !seen.sample_green; ++y)
+            for (int x = 0; x < sample.width() && !seen.sample_green; ++x)
+                seen.sample_green = sample.pixel(x, y) == qRgb(0, 255, 0);
 
         choose(form, "HJUST", 2); // right
         choose(form, "VJUST", 0); // top
@@ -248,6 +255,7 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
     EXPECT_FALSE(seen.pwidth_when_inherited);
     EXPECT_EQ(seen.own_width_back, 3 * TH);
     EXPECT_EQ(seen.colour_after_style, GREEN);
+    EXPECT_TRUE(seen.sample_green);
 
     EXPECT_EQ(accepted, 1);
     EXPECT_STREQ(text.text, "HELLO");
@@ -267,6 +275,7 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
 TEST_F(TextForm, ACancelledFormLeavesTheTextAndTheNextFormStartsFromTheText) {
     int forms = 0;
     std::string second_string;
+    bool colour_on_before = true, colour_on_after = false;
     bool bold_at_second = true;
     on_form = [&](FORM& form) {
         if (std::string(form.template_name) != "text_edit") return false;
@@ -276,7 +285,9 @@ TEST_F(TextForm, ACancelledFormLeavesTheTextAndTheNextFormStartsFromTheText) {
             click(form, "BOLD");
             choose(form, "STYLELIST", find_item(form, "STYLELIST", "TEXTGREEN"));
             choose(form, "FONTFACE", 0);
+            colour_on_before = enabled(form, "PCOLOUR");
             click(form, "FP_PCOLOUR");
+            colour_on_after = enabled(form, "PCOLOUR");
             PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
         } else {
             char buffer[300] = {};
@@ -305,6 +316,8 @@ TEST_F(TextForm, ACancelledFormLeavesTheTextAndTheNextFormStartsFromTheText) {
     EXPECT_EQ(run("/Q"), 0);
     EXPECT_EQ(first, 0);
     EXPECT_TRUE(unchanged) << "a cancelled form changes nothing";
+    EXPECT_FALSE(colour_on_before) << "the colour follows the style";
+    EXPECT_TRUE(colour_on_after);
     EXPECT_EQ(second_string, "KEEP") << "each form starts from the text, not from the last form";
     EXPECT_FALSE(bold_at_second);
     EXPECT_EQ(second, 1);
