@@ -519,8 +519,15 @@ int tracks_right_press(PCBEDITOR& editor, POINT at, int32_t layer) {
             ROUTE& r = routes.at(i);
             ROUTE kept(0, 0);
             kept.copy_from(r);
-            if (!route_trim_to_section(kept, layer, stretch.a.x, stretch.a.y, layer, stretch.b.x, stretch.b.y,
-                                       nullptr, nullptr))
+            // Ends dragged anywhere across the track's width are taken to its centre line.
+            SEGMENT onto = stretch;
+            for (POINT* end : {&onto.a, &onto.b}) {
+                POINT c;
+                const int64_t d = closest_on_route(r, on, *end, c);
+                if (d >= 0 && d <= half_width(r)) *end = c;
+            }
+            if (!route_trim_to_section(kept, layer, onto.a.x, onto.a.y, layer, onto.b.x, onto.b.y, nullptr,
+                                       nullptr))
                 continue;
             if (!changed) layout_undo_checkpoint(editor, UNDO_BEGIN);
             changed = 1;

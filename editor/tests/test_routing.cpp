@@ -207,15 +207,23 @@ protected:
         });
     }
 
-    // The pointer put at the point of the route's straight run p-q the fraction along it, until
-    // the tracker's snapped point lies on the run's line; that point.
-    void settle_on_run(const POINT* p, const POINT* q, int quarters, POINT* out) {
-        wait_for([p, q, quarters, out] {
-            const POINT want{p->x + static_cast<int32_t>((int64_t{q->x} - p->x) * quarters / 4),
-                             p->y + static_cast<int32_t>((int64_t{q->y} - p->y) * quarters / 4)};
+    // The pointer put at the point of the route's straight run p-q the fraction along it (and
+    // across it by the distance given, negative with flip), until the tracker's snapped point lies
+    // on the run's line (or beside it, about that far across and not on it); that point.
+    void settle_on_run(const POINT* p, const POINT* q, int quarters, POINT* out,
+                       const int32_t* across = nullptr, bool flip = false) {
+        wait_for([p, q, quarters, out, across, flip] {
+            const bool horizontal = p->y == q->y;
+            const int32_t aside = across == nullptr ? 0 : flip ? -*across : *across;
+            POINT want{p->x + static_cast<int32_t>((int64_t{q->x} - p->x) * quarters / 4),
+                       p->y + static_cast<int32_t>((int64_t{q->y} - p->y) * quarters / 4)};
+            (horizontal ? want.y : want.x) += aside;
             const POINT s = edit_track->snapped;
-            const bool on_line = p->y == q->y ? s.y == p->y : s.x == p->x;
-            if (on_line && std::llabs(int64_t{s.x} - want.x) + std::llabs(int64_t{s.y} - want.y) < 25400) {
+            const int64_t off = horizontal ? int64_t{s.y} - p->y : int64_t{s.x} - p->x;
+            const bool placed =
+                aside == 0 ? off == 0 : off != 0 && std::llabs(off - aside) <= std::abs(aside) / 2;
+            const int64_t along = horizontal ? int64_t{s.x} - want.x : int64_t{s.y} - want.y;
+            if (placed && std::llabs(along) < 25400) {
                 *out = s;
                 return true;
             }
@@ -613,19 +621,30 @@ TEST_F(RoutingRun, ARightDragAlongAnUntaggedRouteTagsOnlyTheStretchAndUndoJoinsI
     enter_mode(2);
     choose_connection();
     route_it();
-    POINT p{0, 0}, q{0, 0}, s1{0, 0}, s2{0, 0};
+    POINT p{0, 0}, q{0, 0}, s1{0, 0}, s2{0, 0}, press{0, 0}, release{0, 0};
+    int32_t across = 0;
     step([&] {
         ASSERT_GT(longest_straight_run(p, q), 0);
         copper_store.untag_all();
+        // The drag runs beside the centre line, within the track's width, as a user's drag does.
+        const TRACK* run = live_tracks(routing_layer()).front();
+        across = run->width() / 4;
+        ASSERT_GT(across, 2);
     });
-    settle_on_run(&p, &q, 1, &s1);
-    settle_on_run(&p, &q, 3, &s2);
+    settle_on_run(&p, &q, 1, &press, &across);
+    settle_on_run(&p, &q, 3, &release, &across, true);
     step([&] {
-        // The right button pressed at a quarter of the run and let go at three quarters.
-        move_to(s1);
-        platform_test::inject_mouse(WM_RBUTTONDOWN, screen_of(s1));
-        move_to(s2);
-        platform_test::inject_mouse(WM_RBUTTONUP, screen_of(s2));
+        // The right button pressed at a quarter of the run and let go at three quarters; the
+        // stretch's ends are those points on the centre line.
+        const bool horizontal = p.y == q.y;
+        s1 = horizontal ? POINT{press.x, p.y} : POINT{p.x, press.y};
+        s2 = horizontal ? POINT{release.x, p.y} : POINT{p.x, release.y};
+        ASSERT_FALSE(press == s1);
+        ASSERT_FALSE(release == s2);
+        move_to(press);
+        platform_test::inject_mouse(WM_RBUTTONDOWN, screen_of(press));
+        move_to(release);
+        platform_test::inject_mouse(WM_RBUTTONUP, screen_of(release));
     });
     step([&] {
         const int layer = routing_layer();
