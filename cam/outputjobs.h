@@ -63,22 +63,6 @@ struct OUTPUTJOBKIND {
 };
 const OUTPUTJOBKIND& output_job_kind(OUTPUTKIND kind);
 
-// A command's state for the run.
-struct OUTPUTJOB {
-    OUTPUTKIND kind = OUTPUTKIND::PRINT;
-    OUTPUTSETTINGS settings;
-    std::string last_output;
-    std::string last_design;
-    // The plot command's pen plotter: dialect (PLOTDVC), pen width in length units, velocity
-    // (none when negative) and circle segmentation (0: the dialect's circles).
-    int16_t plot_dialect = 16;
-    int32_t plot_pen_width = 20320;
-    int32_t plot_velocity = 50;
-    int32_t plot_segmentation = 0;
-};
-// The job of each command (one each for the whole run).
-OUTPUTJOB& output_job(OUTPUTKIND kind);
-
 // The values the print and plot jobs start from (the user's printer and plotter settings):
 // the plot command's pen plotter, the pen of a printer driven as a plotter, and the print
 // command's plotter mode, scale (SCALE_FIT_PAGE fits the page), only-shrink flag and the
@@ -95,6 +79,22 @@ struct PRINTPLOTDEFAULTS {
     float print_aspect_x = 1.0f, print_aspect_y = 1.0f;
 };
 extern PRINTPLOTDEFAULTS print_plot_defaults;
+
+// A command's state for the run.
+struct OUTPUTJOB {
+    OUTPUTKIND kind = OUTPUTKIND::PRINT;
+    OUTPUTSETTINGS settings;
+    std::string last_output;
+    std::string last_design;
+    // The plot command's pen plotter: dialect (PLOTDVC), pen width in length units, velocity
+    // (none when negative) and circle segmentation (0: the dialect's circles).
+    int16_t plot_dialect = PRINTPLOTDEFAULTS{}.plot_dialect;
+    int32_t plot_pen_width = PRINTPLOTDEFAULTS{}.plot_pen_width;
+    int32_t plot_velocity = PRINTPLOTDEFAULTS{}.plot_velocity;
+    int32_t plot_segmentation = PRINTPLOTDEFAULTS{}.plot_segmentation;
+};
+// The job of each command (one each for the whole run).
+OUTPUTJOB& output_job(OUTPUTKIND kind);
 // The print and plot jobs take print_plot_defaults now (a job not used yet also takes them at
 // its first use, after the settings' own defaults).
 void print_plot_defaults_changed();
