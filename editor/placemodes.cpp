@@ -413,13 +413,16 @@ LAYOUTOBJECT* make_new_object(PCBEDITOR& editor, bool& from_pane) {
     return nullptr;
 }
 
-// Runs a style's edit form and saves it to the style file as asked; whether it was accepted.
+} // namespace
+
 int edit_style_saving(STYLE& style, int offer_save) {
     STYLEEDITCONTEXT context;
     context.save_to_file = offer_save;
     std::snprintf(context.file_name, sizeof context.file_name, "%s", STYLE_FILE);
     return style.edit_and_save(context);
 }
+
+namespace {
 
 // The stack selected in the stacks pane, when it is one.
 PADSTACK* selected_stack() {

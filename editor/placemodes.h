@@ -51,5 +51,8 @@ void pad_pane_button(PCBEDITOR& editor, int button);
 int new_component_form(PCBEDITOR& editor);
 int new_pad_style_form(PCBEDITOR& editor);
 int new_pad_stack_form(PCBEDITOR& editor);
+// Runs a style's edit form, with the offer to save it into the style file "DEFAULT.STY" when
+// asked; whether the form was accepted.
+int edit_style_saving(STYLE& style, int offer_save);
 // Every object, pad and track follows a changed style; repaints.
 void apply_changed_style(PCBEDITOR& editor, STYLE* style);

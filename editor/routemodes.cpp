@@ -19,6 +19,7 @@
 #include "editor/layerbar.h"
 #include "editor/pcbeditor.h"
 #include "editor/routemodes.h"
+#include "editor/routepanes.h"
 #include "editor/statusbar.h"
 #include "editor/views.h"
 #include "layout/connection.h"
@@ -61,9 +62,6 @@ constexpr uint32_t KINDS_COPPER = 0xC, KINDS_ZONES = 0x10;
 constexpr int LAYER_KIND_TRACKS = 5, LAYER_KIND_VIAS = 6, LAYER_KIND_ZONES = 7;
 constexpr int32_t VIA_ROUND = 8, VIA_SQUARE = 9;
 constexpr const char* NO_NET = "<NONE>";
-
-int32_t trace_style_index = -1;
-int32_t via_style_index = -1;
 
 bool is_via_style(const PADSTYLE* style) {
     return style != nullptr && (style->type_code() == VIA_ROUND || style->type_code() == VIA_SQUARE);
@@ -717,17 +715,7 @@ void routing_mode_enter(PCBEDITOR& editor) {
     }
     editor.tag_layer = -1;
     if (layer_bar != nullptr) layer_bar->set_kind(kind);
-    // The styles chosen so far, else "DEFAULT".
-    if (trace_styles.trace(trace_style_index) == nullptr) trace_style_index = trace_styles.find("DEFAULT", 0);
-    if (!is_via_style(pad_styles.pad(via_style_index))) {
-        via_style_index = pad_styles.find("DEFAULT", -1);
-        if (!is_via_style(pad_styles.pad(via_style_index)))
-            for (int32_t i = 0; i < pad_styles.count(); ++i)
-                if (is_via_style(pad_styles.pad(i))) {
-                    via_style_index = i;
-                    break;
-                }
-    }
+    routing_panes_enter(editor);
 }
 
 void route_overlay_extent(PCBEDITOR&, BOX& edit_view_box, BOX&) {
@@ -768,33 +756,10 @@ void routing_hover(PCBEDITOR& editor) {
 ROUTE& current_route = the_route;
 PTRARRAY& current_route_connections = the_connections;
 
-int32_t routing_trace_style() {
-    return trace_styles.trace(trace_style_index) != nullptr ? trace_style_index : 0;
-}
-
-int32_t routing_via_style() {
-    return pad_styles.pad(via_style_index) != nullptr ? via_style_index : 0;
-}
-
-void set_routing_trace_style(int32_t index) {
-    trace_style_index = index;
-}
-
-void set_routing_via_style(int32_t index) {
-    via_style_index = index;
-}
-
 int32_t routing_layer() {
     if (layer_bar == nullptr || layer_bar->selector == nullptr) return 0;
     const uint32_t layer = LAYERSET(layer_bar->selector->value()).first();
     return layer < 16 ? static_cast<int32_t>(layer) : 0;
-}
-
-int cmd_new_trace_style(PCBEDITOR&) {
-    return 0;
-}
-int cmd_new_via_style(PCBEDITOR&) {
-    return 0;
 }
 
 void setup_routing_mode(PCBEDITOR& editor) {

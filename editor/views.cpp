@@ -17,6 +17,7 @@
 #include "editor/pickerpanes.h"
 #include "editor/placemodes.h"
 #include "editor/rebarhost.h"
+#include "editor/routepanes.h"
 #include "editor/selectorpane.h"
 #include "editor/sizebar.h"
 #include "editor/statusbar.h"
@@ -481,6 +482,7 @@ void build_user_interface(PCBEDITOR& editor) {
     create_layer_bar(frame.hwnd);
     create_placement_panes(frame.hwnd);
     create_picker_panes(frame.hwnd);
+    create_routing_panes(frame.hwnd);
     frame.restore_bands();
     dock_toolbars();
     dock_layer_bar();
@@ -492,6 +494,7 @@ void build_user_interface(PCBEDITOR& editor) {
 void destroy_user_interface() {
     destroy_placement_panes();
     destroy_picker_panes();
+    destroy_routing_panes();
     destroy_toolbars();
     destroy_layer_bar();
     drc_errors().destroy_window();
