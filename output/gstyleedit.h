@@ -37,6 +37,10 @@ public:
 
     GSTYLEEDIT(const GSTYLE& style, GSTYLETABLE* table, int area);
 
+    GSTYLETABLE* table() const { return table_; }
+    int area() const { return area_; }
+    void set_area(int area) { area_ = area ? 1 : 0; }
+
     const GSTYLE& working() const { return working_; }
     GSTYLE& working() { return working_; }
     // The table entry the style list selects: the parent, or the entry with the empty name.
@@ -62,10 +66,15 @@ private:
     uint16_t remembered_flags_;
 };
 
-// Runs the graphic-style form "gstyle_edit" on the style: the width and its inherit bit, and for
-// area styles the fill pattern (solid or none) and its inherit bit. full 0 gives the compact
-// layout (one closing button, no named styles button). Ending with the named styles button
-// also posts window message 1331 with the style's address to the main window. 1 when the form
-// was confirmed (the style then holds the edited values); a missing template gives error
+// Runs the graphic-style form on the style: "sm_edit_gsa" for areas (pen and brush) or
+// "sm_edit_gsp" for lines (pen only), titled with the title, offering the named table's entries
+// as the parent; where the resources lack that form, the short form "gstyle_edit". full 0 gives
+// the compact layout (one closing button, no named styles button). Ending with the named styles
+// button also posts window message 1331 with the style's address to the main window. 1 when
+// the form was confirmed (the style then holds the edited values); no form at all gives error
 // 0xE300 and 0.
 int edit_graphic_style(GSTYLE& style, const char* title, GSTYLETABLE* table, int area, int full);
+
+// The short form "gstyle_edit" alone: the width and its inherit bit, and for area styles the
+// fill pattern (solid or none) and its inherit bit. Answers as edit_graphic_style.
+int edit_graphic_style_short(GSTYLE& style, GSTYLETABLE* table, int area, int full);

@@ -21,6 +21,8 @@ int OUTPUTHOOKS::user_abort() {
     return 0;
 }
 
+void OUTPUTHOOKS::draw_in_window(HWND, int32_t, int32_t, const std::function<void(DVC&)>&) {}
+
 OUTPUTHOOKS* output_hooks() {
     return current;
 }

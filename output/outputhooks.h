@@ -2,7 +2,12 @@
 // What the output devices ask of the floors above them. The editor installs its own OUTPUTHOOKS
 // at start-up; until then (and in batch runs and tests) each call answers as stated, as a
 // program without views.
+#include <cstdint>
+#include <functional>
+
 #include "platform/wintypes.h"
+
+class DVC;
 
 class OUTPUTHOOKS {
 public:
@@ -17,6 +22,11 @@ public:
     // The input poll of each write to the output text file: nonzero when the last key the user
     // pressed was Escape. The default answers 0: a run cannot be interrupted.
     virtual int user_abort();
+    // Draws into a window of a form (the style samples): draw is called with a screen device on
+    // the window with that background colour and divisor. The default, a program without screen
+    // views, leaves the window as it is.
+    virtual void draw_in_window(HWND window, int32_t background, int32_t divisor,
+                                const std::function<void(DVC&)>& draw);
 };
 
 // The hooks in use (never null). set_output_hooks(null) returns to the default; the caller

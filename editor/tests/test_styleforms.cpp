@@ -164,7 +164,7 @@ TEST_F(EditorRun, TheGraphicStyleFormSetsAnAreasOwnWidthAndFillAlsoWhenLeftForTh
     };
     GSTYLE style;
     style.init_fill(5 * TH, 0, 0x0000FF);
-    step([&] { accepted = edit_graphic_style(style, "AREA", nullptr, 1, 1); });
+    step([&] { accepted = edit_graphic_style_short(style, nullptr, 1, 1); });
     EXPECT_EQ(run("/Q"), 0);
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(fills, 2) << "areas are solid or empty";
@@ -196,7 +196,7 @@ TEST_F(EditorRun, TheCompactLineStyleFormHasOneClosingButtonAndACancelKeepsTheSt
     GSTYLE style;
     style.init_line(0, 3 * TH);
     const GSTYLE before = style;
-    step([&] { accepted = edit_graphic_style(style, "LINE", nullptr, 0, 0); });
+    step([&] { accepted = edit_graphic_style_short(style, nullptr, 0, 0); });
     EXPECT_EQ(run("/Q"), 0);
     EXPECT_EQ(accepted, 0);
     EXPECT_EQ(fill_enabled, 0) << "a line has no fill";
