@@ -99,17 +99,8 @@ public:
     COLORREF screen_background() override { return static_cast<COLORREF>(view_state.screen_background); }
     void output_file_error(const char* text) override { alert_show(ALERT_WARNING, "+OK", "%s", text); }
     int user_abort() override { return ::user_abort(); }
-    void draw_in_window(HWND window, int32_t background, int32_t divisor,
-                        const std::function<void(DVC&)>& draw) override {
-        if (window == nullptr) return;
-        HDC dc = GetDC(window);
-        {
-            WINDVC device(window, dc, 0, divisor);
-            device.background = background;
-            draw(device);
-            device.end_page();
-        }
-        ReleaseDC(window, dc);
+    DVC* window_device(HWND window, HDC dc, int32_t divisor) override {
+        return new WINDVC(window, dc, 0, divisor);
     }
 };
 
@@ -216,9 +207,6 @@ public:
     STYLE* selector_style(DLGCONTROL& selector) override {
         auto* list = dynamic_cast<STYLESEL*>(&selector);
         return list != nullptr ? list->style() : nullptr;
-    }
-    DVC* window_device(HWND window, HDC dc, int32_t divisor) override {
-        return new WINDVC(window, dc, 0, divisor);
     }
 
 private:

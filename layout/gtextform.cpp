@@ -26,6 +26,7 @@
 #include "layout/layouthooks.h"
 #include "output/dvc.h"
 #include "output/namedgstyle.h"
+#include "output/outputhooks.h"
 #include "platform/winuser.h"
 
 namespace {
@@ -209,7 +210,7 @@ void draw_sample(FORM* form, const GTEXT& w) {
     HDC dc = GetDC(c->hwnd);
     if (dc == nullptr) return;
     {
-        std::unique_ptr<DVC> device(layout_hooks()->window_device(c->hwnd, dc, LENGTH_INCH));
+        std::unique_ptr<DVC> device(output_hooks()->window_device(c->hwnd, dc, LENGTH_INCH));
         if (device != nullptr) {
             GTEXT sample(w);
             sample.set_string(SAMPLE_TEXT);

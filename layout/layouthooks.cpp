@@ -128,10 +128,6 @@ STYLE* LAYOUTHOOKS::selector_style(DLGCONTROL&) {
     return nullptr;
 }
 
-DVC* LAYOUTHOOKS::window_device(HWND, HDC, int32_t) {
-    return nullptr;
-}
-
 LAYOUTHOOKS* layout_hooks() {
     return current;
 }

@@ -91,10 +91,6 @@ public:
     virtual POINT view_centre();
     // The edit view the copper checks highlight on, or null (nothing is drawn).
     virtual DVC* edit_view();
-    // A screen device drawing into the window through the context, with `divisor` length units
-    // per inch (the samples of the style and text forms), or null (nothing is drawn). The caller
-    // deletes it before releasing the context.
-    virtual DVC* window_device(HWND window, HDC dc, int32_t divisor);
 
     // ---- Style selectors of forms ----
     // The style selectors of form templates are controls of the editor's. These refill one with

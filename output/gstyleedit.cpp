@@ -1,6 +1,7 @@
 #include "output/gstyleedit.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/strtable.h"
@@ -371,6 +372,21 @@ uint16_t inherit_from_boxes(FORM* form, uint16_t flags) {
     return bits;
 }
 
+// The sample on its control: a screen device on a black background, an inch a scale unit.
+void draw_sample(HWND window, const GSTYLEEDIT& edit) {
+    HDC dc = window != nullptr ? GetDC(window) : nullptr;
+    if (dc == nullptr) return;
+    {
+        std::unique_ptr<DVC> device(output_hooks()->window_device(window, dc, LENGTH_INCH));
+        if (device != nullptr) {
+            device->background = 0;
+            edit.draw_sample(*device);
+            device->end_page();
+        }
+    }
+    ReleaseDC(window, dc);
+}
+
 int full_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
     if (full_form.edit == nullptr) return 0;
     GSTYLEEDIT& edit = *full_form.edit;
@@ -387,9 +403,7 @@ int full_form_callback(FORM* form, UINT message, WPARAM wparam, LPARAM lparam) {
         show_values(form, 0);
         return 0;
     case DM_STATICPAINT:
-        if (sender == "SAMPLE")
-            output_hooks()->draw_in_window(reinterpret_cast<HWND>(lparam), 0, LENGTH_INCH,
-                                           [&](DVC& dvc) { edit.draw_sample(dvc); });
+        if (sender == "SAMPLE") draw_sample(reinterpret_cast<HWND>(lparam), edit);
         return 1;
     default:
         break;

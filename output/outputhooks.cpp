@@ -21,7 +21,9 @@ int OUTPUTHOOKS::user_abort() {
     return 0;
 }
 
-void OUTPUTHOOKS::draw_in_window(HWND, int32_t, int32_t, const std::function<void(DVC&)>&) {}
+DVC* OUTPUTHOOKS::window_device(HWND, HDC, int32_t) {
+    return nullptr;
+}
 
 OUTPUTHOOKS* output_hooks() {
     return current;

@@ -3,7 +3,6 @@
 // at start-up; until then (and in batch runs and tests) each call answers as stated, as a
 // program without views.
 #include <cstdint>
-#include <functional>
 
 #include "platform/wintypes.h"
 
@@ -22,11 +21,10 @@ public:
     // The input poll of each write to the output text file: nonzero when the last key the user
     // pressed was Escape. The default answers 0: a run cannot be interrupted.
     virtual int user_abort();
-    // Draws into a window of a form (the style samples): draw is called with a screen device on
-    // the window with that background colour and divisor. The default, a program without screen
-    // views, leaves the window as it is.
-    virtual void draw_in_window(HWND window, int32_t background, int32_t divisor,
-                                const std::function<void(DVC&)>& draw);
+    // A screen device drawing into the window through the context, with `divisor` length units
+    // per inch (the samples of the style and text forms), or null (nothing is drawn): a program
+    // without screen views has none. The caller deletes it before releasing the context.
+    virtual DVC* window_device(HWND window, HDC dc, int32_t divisor);
 };
 
 // The hooks in use (never null). set_output_hooks(null) returns to the default; the caller
