@@ -136,9 +136,9 @@ namespace {
 
 constexpr int MSG_FORM_MISSING = 0xE300;
 constexpr int MSG_COMPACT_OK = 0xE380;
-// The button that ends the form and asks the main window to open the named styles.
-constexpr int ID_NAMED_STYLES = 162;
-constexpr UINT WM_EDIT_NAMED_STYLES = 1331;
+// The button that ends the form and has the main window apply the style to the selection.
+constexpr int ID_APPLY_TO_SELECTION = 162;
+constexpr UINT WM_APPLY_STYLE_TO_SELECTION = 1331;
 
 // The layout of the form being run: graphic style forms are modal and not nested.
 int form_area = 0;
@@ -154,7 +154,7 @@ void enable_named(FORM* form, const char* name, int on) {
 }
 
 // The compact layout: OK takes Cancel's size and row at the right edge of the style box and
-// reads as the one button; the named styles button goes.
+// reads as the one button; the apply-to-selection button goes.
 void make_compact(FORM* form) {
     HWND w = form->hwnd;
     HWND ok = GetDlgItem(w, IDOK), cancel = GetDlgItem(w, IDCANCEL);
@@ -168,16 +168,17 @@ void make_compact(FORM* form) {
         MoveWindow(ok, at.x, at.y, c.right - c.left, c.bottom - c.top, TRUE);
         SetWindowText(ok, app_messages.text(MSG_COMPACT_OK));
     }
-    if (HWND named = GetDlgItem(w, ID_NAMED_STYLES)) {
-        ShowWindow(named, SW_HIDE);
-        EnableWindow(named, FALSE);
+    if (HWND apply = GetDlgItem(w, ID_APPLY_TO_SELECTION)) {
+        ShowWindow(apply, SW_HIDE);
+        EnableWindow(apply, FALSE);
     }
 }
 
-// Ended with the named styles button: the main window is asked to open them for the style.
-void ask_for_named_styles(GSTYLE& style) {
+// Ended with the apply-to-selection button: the main window applies the style to the selection.
+// Sent, not posted: the style is the caller's and need not outlive this call.
+void apply_to_selection(const GSTYLE& style) {
     if (HWND main = forms_hooks()->main_window())
-        PostMessage(main, WM_EDIT_NAMED_STYLES, 0, reinterpret_cast<LPARAM>(&style));
+        SendMessage(main, WM_APPLY_STYLE_TO_SELECTION, 0, reinterpret_cast<LPARAM>(&style));
 }
 
 int gstyle_edit_callback(FORM* form, UINT message, WPARAM, LPARAM) {
@@ -233,7 +234,7 @@ int edit_graphic_style_short(GSTYLE& style, GSTYLETABLE* table, int area, int fu
         w.fill_pattern = static_cast<uint8_t>((w.fill_pattern & 0xF0) | fill);
     edit.set_inherit(bits);
     edit.store(style);
-    if (r->result == ID_NAMED_STYLES) ask_for_named_styles(style);
+    if (r->result == ID_APPLY_TO_SELECTION) apply_to_selection(style);
     return 1;
 }
 
@@ -477,6 +478,6 @@ int edit_graphic_style(GSTYLE& style, const char* title, GSTYLETABLE* table, int
     full_form = FULLFORM{};
     if (r == nullptr || !r->accepted || r->result <= 0) return 0;
     edit.store(style);
-    if (r->result == ID_NAMED_STYLES) ask_for_named_styles(style);
+    if (r->result == ID_APPLY_TO_SELECTION) apply_to_selection(style);
     return 1;
 }

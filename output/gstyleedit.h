@@ -69,8 +69,9 @@ private:
 // Runs the graphic-style form on the style: "sm_edit_gsa" for areas (pen and brush) or
 // "sm_edit_gsp" for lines (pen only), titled with the title, offering the named table's entries
 // as the parent; where the resources lack that form, the short form "gstyle_edit". full 0 gives
-// the compact layout (one closing button, no named styles button). Ending with the named styles
-// button also posts window message 1331 with the style's address to the main window. 1 when
+// the compact layout (one closing button, no apply-to-selection button). Ending with the
+// apply-to-selection button also sends window message 1331 with the style's address to the main
+// window, which applies the style to the selection. 1 when
 // the form was confirmed (the style then holds the edited values); no form at all gives error
 // 0xE300 and 0.
 int edit_graphic_style(GSTYLE& style, const char* title, GSTYLETABLE* table, int area, int full);

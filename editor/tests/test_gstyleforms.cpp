@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "editor/framewindow.h"
@@ -12,6 +13,8 @@
 #include "forms/colourctl.h"
 #include "forms/combobox.h"
 #include "forms/form.h"
+#include "layout/gbox.h"
+#include "layout/graphicobject.h"
 #include "output/gstyleedit.h"
 #include "output/namedgstyle.h"
 #include "platform/platform_test.h"
@@ -246,4 +249,37 @@ TEST_F(GStyleForms, TheCompactAreaFormHasOneClosingButtonAndKeepsAFillTheListDoe
     EXPECT_EQ(fill_shown, "") << "a half-tone is not in the brush list";
     EXPECT_EQ(style.fill_pattern, before.fill_pattern);
     EXPECT_EQ(style.fill_colour, before.fill_colour);
+}
+
+TEST_F(GStyleForms, EndingWithApplyStoresTheStyleAndAppliesItToTheTaggedGraphics) {
+    int accepted = -1;
+    on_form = [&](FORM& form) {
+        if (std::string(form.template_name) != "sm_edit_gsa") return false;
+        click(form, "FP_PWIDTH");
+        type_into(form, "PWIDTH", "7th");
+        PostMessage(form.hwnd, WM_COMMAND, 162, 0); // apply to the selection
+        return true;
+    };
+    GRAPHICOBJECT* tagged = nullptr;
+    GRAPHICOBJECT* other = nullptr;
+    int32_t kept_width = -1;
+    step([&] {
+        const LAYERSET silk(1u << LAYER_TOP_SILK);
+        tagged = new GRAPHICOBJECT(silk, new GBOX(BOX(0, 0, 1000000, 1000000), nullptr));
+        other = new GRAPHICOBJECT(silk, new GBOX(BOX(2000000, 0, 3000000, 1000000), nullptr));
+        tagged->attach();
+        other->attach();
+        tagged->tag();
+        kept_width = other->primitive->style.width;
+        // The edited style lives only as long as this step: the main window has it at once.
+        GSTYLE style;
+        style.init_fill(TH, GREEN, BLUE);
+        accepted = edit_graphic_style(style, "Box style", &table, 1, 1);
+        EXPECT_EQ(style.width, 7 * TH);
+        EXPECT_EQ(tagged->primitive->style.width, 7 * TH);
+        EXPECT_EQ(tagged->primitive->style.fill_colour, BLUE);
+        EXPECT_EQ(other->primitive->style.width, kept_width) << "not tagged";
+    });
+    EXPECT_EQ(run("/Q"), 0);
+    EXPECT_EQ(accepted, 1);
 }
