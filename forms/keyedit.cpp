@@ -114,7 +114,8 @@ void KEYEDIT::key_up(int vk, LPARAM lparam) {
         if (HWND next = GetNextDlgTabItem(form, hwnd, held(VK_SHIFT) ? TRUE : FALSE)) SetFocus(next);
         return;
     }
-    const uint32_t key_code = code_of(vk, (lparam & (1 << 24)) != 0);
+    const uint32_t key_code = code_of(vk, (lparam & (1 << 24)) != 0) | pressed_modifiers;
+    pressed_modifiers = 0;
     if (set_key(key_code) && form != nullptr)
         SendMessage(form, DM_KEYASSIGNED, static_cast<WPARAM>(id()), static_cast<LPARAM>(key_code));
     if (vk != VK_ESCAPE) {
@@ -141,8 +142,15 @@ LRESULT KEYEDIT::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM
         const int vk = static_cast<int>(wparam & 0xFF);
         // Shift, Ctrl and the right Windows key alone are never the key.
         if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_RWIN && vk != VK_LSHIFT && vk != VK_RSHIFT &&
-            vk != VK_LCONTROL && vk != VK_RCONTROL)
+            vk != VK_LCONTROL && vk != VK_RCONTROL) {
             pressed = vk;
+            // A modifier let go a moment before the key still counts: fast typing often does that.
+            // Alt or Windows pressed as the key itself is not its own modifier.
+            uint32_t own = 0;
+            if (vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU) own = KEY_LALT | KEY_RALT;
+            if (vk == VK_LWIN || vk == VK_RWIN) own = KEY_LWIN | KEY_RWIN;
+            pressed_modifiers = code_of(vk, false) & ~(0xFFu | KEY_EXTENDED | own);
+        }
         return 0;
     }
     case WM_KEYUP:

@@ -48,6 +48,7 @@ public:
     char none_text[20] = "<NONE>";
     int pressed = 0; // the last key down
     bool pressed_extended = false;
+    uint32_t pressed_modifiers = 0; // the modifier bits held when it went down
     uint32_t code = 0;
     bool tab_moves = false;
     int escapes = 0; // Esc presses in a row

@@ -134,3 +134,31 @@ TEST_F(EditorRun, TheKeyFormAssignsTakesKeysAwayStoresOnOkAndPutsBackOnCancel) {
     EXPECT_EQ(run("/Q " + sample_copy("keyform")), 0);
     EXPECT_NE(new_item.find("\tCtrl+O"), std::string::npos) << new_item;
 }
+
+TEST_F(EditorRun, TheKeyFormsLinesAndButtonsLieApart) {
+    struct PLACED {
+        int id;
+        RECT r;
+    };
+    std::vector<PLACED> shown;
+    set_form_test_driver([&](FORM& form) {
+        if (std::strcmp(form.template_name, "edit_keyboard_map") == 0) {
+            for (HWND c = GetWindow(form.hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r{};
+                if (IsWindowVisible(c) && GetWindowRect(c, &r)) shown.push_back({GetDlgCtrlID(c), r});
+            }
+            platform_test::save_window_image(form.hwnd, artifact("keymap_form_layout.png"));
+        }
+        PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    step([&] { post_command(0x9F); });
+    EXPECT_EQ(run("/Q " + sample_copy("keylayout")), 0);
+    ASSERT_GT(shown.size(), 10u);
+    // The hint and status lines are long texts: they must not lie over OK or any other control.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &shown[i].r, &shown[j].r))
+                << "controls " << shown[i].id << " and " << shown[j].id << " overlap";
+        }
+}

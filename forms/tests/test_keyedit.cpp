@@ -85,6 +85,43 @@ TEST_F(Keys, ModifiersAloneAndLockKeysAreNoKeys) {
     EXPECT_NE(text_of(item(*f, 257)), "x");
 }
 
+TEST_F(Keys, AModifierLetGoBeforeTheKeyStillCounts) {
+    auto f = open_keys();
+    SetFocus(item(*f, 257));
+    struct CASE {
+        const char* what;
+        int modifier, vk;
+        uint32_t code;
+        const char* shown;
+    };
+    // Fast typing lets the modifier go first: down Ctrl, down Q, up Ctrl, up Q.
+    const CASE cases[] = {
+        {"Ctrl+Q", VK_LCONTROL, 'Q', 0x22051, "Ctrl+Q"},
+        {"Shift+F5", VK_LSHIFT, VK_F1 + 4, 0x11074, "Shift+F5"},
+        {"Alt+F", VK_LMENU, 'F', 0x44046, "Alt+F"},
+    };
+    for (const CASE& c : cases) {
+        RECORDINGCALLBACK::heard().clear();
+        platform_test::inject_key(c.modifier, true);
+        platform_test::inject_key(c.vk, true);
+        platform_test::inject_key(c.modifier, false);
+        platform_test::inject_key(c.vk, false);
+        pump();
+        auto assigned = heard(DM_KEYASSIGNED);
+        ASSERT_EQ(assigned.size(), 1u) << c.what;
+        EXPECT_EQ(static_cast<uint32_t>(assigned[0].second), c.code) << c.what;
+        EXPECT_EQ(text_of(item(*f, 257)), c.shown);
+    }
+    // The next key alone carries none of them, and Alt alone is Alt without itself as modifier.
+    for (int vk : {static_cast<int>('Q'), static_cast<int>(VK_MENU)}) {
+        RECORDINGCALLBACK::heard().clear();
+        chord({}, vk);
+        auto assigned = heard(DM_KEYASSIGNED);
+        ASSERT_EQ(assigned.size(), 1u) << vk;
+        EXPECT_EQ(static_cast<uint32_t>(assigned[0].second), static_cast<uint32_t>(vk)) << vk;
+    }
+}
+
 TEST_F(Keys, TabMovesOnWithTAndIsTakenOtherwise) {
     auto f = open_keys();
     EXPECT_EQ(text_of(item(*f, 260)), "(none)");
