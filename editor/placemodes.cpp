@@ -129,11 +129,13 @@ void placement_mode_enter(PCBEDITOR& editor) {
     } else if (mode >= FIRST_PAD_MODE && mode <= LAST_PAD_MODE) {
         pad_kind_index = mode - FIRST_PAD_MODE;
         pane = p.pads[pad_kind_index];
-        // The pane lists the styles of its kind as the table has them now.
+        // The pane lists the styles of its kind as the table has them now (the list too: the
+        // styles it held may have been replaced since).
         STYLELIST& names = pad_pane_names[pad_kind_index];
         while (names.count() > 0)
             names.remove_at(names.count() - 1);
         pad_styles.collect_type(pad_kind_index, names);
+        if (pane != nullptr) pane->fill_list();
     } else if (mode >= FIRST_GRAPHIC_MODE) {
         pane = mode == MARKER_MODE ? p.markers : p.symbols;
     }

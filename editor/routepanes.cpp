@@ -52,9 +52,12 @@ int32_t selected_index(SELECTORPANE* pane, const STYLETABLE& table) {
     return -1;
 }
 
-std::string selected_name(SELECTORPANE* pane, const STYLETABLE& table) {
-    const int32_t index = selected_index(pane, table);
-    return index >= 0 ? table.style(index)->name() : "";
+// The name selected, as the list shows it (it outlives a style table read again by Undo).
+std::string selected_name(SELECTORPANE* pane) {
+    if (pane == nullptr || pane->list == nullptr) return "";
+    const int index = pane->list->current();
+    const char* text = index >= 0 ? pane->list->item_text(index) : nullptr;
+    return text != nullptr ? text : "";
 }
 
 struct PANEOF {
@@ -70,8 +73,7 @@ PANEOF vias() {
     return PANEOF{routing_panes.vias, via_names, pad_styles, true};
 }
 
-// The pane lists the styles of its table afresh and selects the name (none: nothing). Its old
-// selection is dropped first: its style may be gone.
+// The pane lists the styles of its table afresh and selects the name (none: nothing).
 void refill(const PANEOF& p, const std::string& select) {
     while (p.names.count() > 0)
         p.names.remove_at(p.names.count() - 1);
@@ -82,9 +84,11 @@ void refill(const PANEOF& p, const std::string& select) {
         p.table.collect_type(STYLE_TRACE, p.names);
     }
     if (p.pane == nullptr || p.pane->list == nullptr) return;
-    p.pane->list->select(-1);
     p.pane->fill_list();
-    if (!select.empty()) p.pane->select(select.c_str(), 0);
+    if (select.empty())
+        p.pane->list->select(-1);
+    else
+        p.pane->select(select.c_str(), 0);
 }
 
 // The style the routing takes without a selection: the one set last, else for traces the first
@@ -97,16 +101,6 @@ int32_t fallback_via_style() {
     for (int32_t i = 0; i < pad_styles.count(); ++i)
         if (is_via_style(pad_styles.pad(i))) return i;
     return pad_styles.pad(via_style_index) != nullptr ? via_style_index : 0;
-}
-
-// Panes that still list a style about to be replaced let go of it.
-void forget_style(const STYLE* old) {
-    if (old == nullptr) return;
-    SELECTORPANE* panes[PAD_KINDS + 2] = {routing_panes.traces, routing_panes.vias};
-    for (int i = 0; i < PAD_KINDS; ++i)
-        panes[2 + i] = placement_panes.pads[i];
-    for (SELECTORPANE* pane : panes)
-        if (pane != nullptr && pane->list != nullptr && pane->current() == old) pane->list->select(-1);
 }
 
 // E: the selected style's form without the offer to save; accepted, the pane lists the styles
@@ -141,7 +135,6 @@ void pane_button(PCBEDITOR& editor, int button, const PANEOF& p, int (*make)(PCB
 int add_new_style(PCBEDITOR& editor, std::unique_ptr<STYLE> style, const PANEOF& p, int32_t mode) {
     layout_undo_checkpoint(editor, UNDO_BEGIN);
     STYLE* made = style.get();
-    forget_style(p.table.style(p.table.find(made->name(), -1)));
     if (p.table.add_or_replace(made) < 0) {
         layout_undo_checkpoint(editor, UNDO_ABANDON);
         return 0;
@@ -177,7 +170,7 @@ void routing_panes_enter(PCBEDITOR& editor) {
     editor.picker_pane = pane;
     editor.picker_callback = via_mode ? vias_pane_button : traces_pane_button;
     for (const PANEOF& p : {traces(), vias()}) {
-        refill(p, selected_name(p.pane, p.table));
+        refill(p, selected_name(p.pane));
         if (p.pane == nullptr || p.pane->current() != nullptr) continue;
         if (p.pane->select(DEFAULT_STYLE, 0) >= 0) continue;
         // No "DEFAULT" either: the pane shows the style the routing takes.

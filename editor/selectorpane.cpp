@@ -164,7 +164,10 @@ int SELECTORPANE::add_item(void* item, int show_it) {
 
 void SELECTORPANE::fill_list() {
     if (list == nullptr || list->hwnd == nullptr) return;
-    const char* selected = current_name();
+    // The selection is kept by the text listed: the item behind it may be gone (a style table
+    // read again by Undo, say).
+    const int was = list->current();
+    const char* selected = was >= 0 ? list->item_text(was) : nullptr;
     const std::string keep = selected != nullptr ? selected : "";
     SendMessage(list->hwnd, WM_SETREDRAW, FALSE, 0);
     SendMessage(list->hwnd, LB_RESETCONTENT, 0, 0);
@@ -178,7 +181,7 @@ void SELECTORPANE::fill_list() {
             SendMessage(list->hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
         if (index < 0) continue;
         SendMessage(list->hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
-        if (!keep.empty() && keep == name) found = index;
+        if (!keep.empty() && keep == text) found = index;
     }
     SendMessage(list->hwnd, WM_SETREDRAW, TRUE, 0);
     list->select(found);
@@ -188,13 +191,14 @@ void SELECTORPANE::fill_list() {
 
 int SELECTORPANE::select(const char* name, int refill) {
     if (list == nullptr || list->hwnd == nullptr || name == nullptr) return -1;
+    // Found by the text listed, which stays valid when the items behind it have gone.
+    const std::string text = shown_text(name);
     auto find = [&]() {
+        if (!listable(name)) return -1;
         const int n = list->count();
         for (int i = 0; i < n; ++i) {
-            const void* item = reinterpret_cast<const void*>(
-                SendMessage(list->hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-            const char* item_name = name_of(item);
-            if (item_name != nullptr && std::strcmp(item_name, name) == 0) return i;
+            const char* item_text = list->item_text(i);
+            if (item_text != nullptr && text == item_text) return i;
         }
         return -1;
     };

@@ -9,6 +9,7 @@
 
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
 #include "editor/routemodes.h"
 #include "editor/routepanes.h"
 #include "editor/selectorpane.h"
@@ -64,6 +65,14 @@ void click_item(SELECTORPANE& pane, const char* name) {
 
 std::string status() {
     return main_frame->status_bar->message();
+}
+
+// Whether the pane's selected item is a style of the table (not one destroyed since).
+bool holds_live_style(SELECTORPANE& pane, const STYLETABLE& table) {
+    const void* item = pane.current();
+    for (int32_t i = 0; i < table.count(); ++i)
+        if (table.at(i) == item) return true;
+    return false;
 }
 
 } // namespace
@@ -315,4 +324,33 @@ TEST_F(RoutePanesRun, NewStylesComeFromTheButtonsAndTheCommandsAndCancellingLeav
         pcb_editor.read_only = 0;
     });
     EXPECT_EQ(run("/Q " + sample_copy("routepanestyles")), 0);
+}
+
+TEST_F(RoutePanesRun, AfterUndoThePanesKeepTheirPicksAndHoldOnlyLiveStyles) {
+    add_styles();
+    // C60 picked in the round pads' pane, T20 in TRACES.
+    step([] { pcb_editor.set_mode(16); });
+    step([] { ASSERT_GE(placement_panes.pads[0]->select("C60", 0), 0); });
+    enter_mode(2);
+    step([] { click_item(*routing_panes.traces, "T20"); });
+    wait_for([] { return selected(*routing_panes.traces) == "T20"; });
+    // Something to take back: the sample's tracks deleted. Undo reads the style tables again.
+    step([] {
+        for (int layer = 0; layer < COPPER_STORES; ++layer)
+            copper_store.for_each_track(layer, [](TRACK* t) { t->set_tagged(1); });
+        post_command(0x107);
+    });
+    step([] { post_command(0x41); });
+    step([] {
+        EXPECT_EQ(selected(*routing_panes.traces), "T20");
+        EXPECT_TRUE(holds_live_style(*routing_panes.traces, trace_styles));
+        EXPECT_EQ(routing_trace_style(), trace_styles.find("T20", -1));
+        pcb_editor.set_mode(16);
+    });
+    step([] {
+        SELECTORPANE& pads = *placement_panes.pads[0];
+        EXPECT_TRUE(holds_live_style(pads, pad_styles)) << "the list was filled again";
+        EXPECT_EQ(selected(pads), "C60");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("routepanesundo")), 0);
 }
