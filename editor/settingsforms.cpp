@@ -381,10 +381,6 @@ int text_styles_form() {
     enum_fonts(installed, 0);
     for (int32_t i = 0; i < installed.count(); ++i)
         if (std::strcmp(installed[i], VECTOR_FONT_NAME) != 0) fonts.push_back(installed[i]);
-    std::vector<const char*> items;
-    for (const std::string& f : fonts)
-        items.push_back(f.c_str());
-    const int32_t count = static_cast<int32_t>(items.size());
     init_default_styles();
     char font[3][TEXTSTYLE::FONT_SIZE] = {};
     int32_t height[3] = {}, width[3] = {};
@@ -395,6 +391,14 @@ int text_styles_form() {
             height[i] = e->style.height;
             width[i] = e->style.width;
         }
+    // A style's font that this machine lacks is listed too: otherwise the list shows nothing for it
+    // and OK would store an empty font name in its place.
+    for (const char* f : font)
+        if (f[0] != '\0' && std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.emplace_back(f);
+    std::vector<const char*> items;
+    for (const std::string& f : fonts)
+        items.push_back(f.c_str());
+    const int32_t count = static_cast<int32_t>(items.size());
     int32_t graphic_width = graphic_styles.count() > 0 ? graphic_styles[0]->style.width : 0;
     std::vector<FORMARG> args;
     for (int i = 0; i < 3; ++i) {

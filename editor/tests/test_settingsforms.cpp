@@ -583,3 +583,32 @@ TEST_F(EditorRun, TheLayersFormShowsNamesColoursAndVisibilityAndTakesThemOnlyWhe
     EXPECT_EQ(visible3, visible1) << "cancelled: nothing changed";
     EXPECT_EQ(name3, "Top Copper");
 }
+
+TEST_F(EditorRun, ATextStyleFontThisMachineLacksIsShownAndKeptByTheTextStylesForm) {
+    FORMSCRIPT script;
+    std::string shown;
+    script.handlers["cfg_tcf"] = [&](FORM& f) {
+        shown = text_of(named(f, "TXTF"));
+        SetWindowText(named(f, "REFH"), "90");
+        PostMessage(f.hwnd, WM_COMMAND, IDOK, 0);
+    };
+    script.install();
+    std::string kept;
+    int32_t reference_height = 0;
+    step([&] {
+        init_default_styles();
+        NAMEDTEXTSTYLE* other = text_styles.find_name("DEFAULT");
+        ASSERT_NE(other, nullptr);
+        other->style.store_font("Nowhere Sans Condensed");
+        other->style.classify_font();
+        run_command(0x9a);
+        kept = other->style.font;
+        if (const NAMEDTEXTSTYLE* e = text_styles.find_name("PART REFERENCE"))
+            reference_height = e->style.height;
+        pcb_editor.modified = 0;
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+    EXPECT_EQ(shown, "Nowhere Sans Condensed");
+    EXPECT_EQ(kept, "Nowhere Sans Condensed") << "OK with another row changed keeps the font";
+    EXPECT_EQ(reference_height, 90 * 2540);
+}
