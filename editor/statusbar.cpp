@@ -1,5 +1,6 @@
 #include "editor/statusbar.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/strfuncs.h"
@@ -27,6 +28,21 @@ int32_t line_height() {
     DeleteObject(font);
     ReleaseDC(nullptr, dc);
     return tm.tmHeight + 2;
+}
+
+// The info pane's length: its standard length, or more where the pane's font on this display is
+// too wide for two readouts of nine characters ("+1000.000") and the unit field.
+int32_t readout_length(int32_t standard) {
+    HDC dc = GetDC(nullptr);
+    SIZE unit{0, 0}, text{0, 0};
+    GetTextExtentPoint32(dc, "(mm)", 4, &unit); // the unit field is measured in the default font
+    HFONT font = pane_font(FW_NORMAL);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32(dc, "+0000.000", 9, &text);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return std::max(standard, 2 * (text.cx + 4) + unit.cx + 8);
 }
 
 UINT align_format(char letter) {
@@ -237,7 +253,8 @@ LRESULT STATUSBAR::handle_message(HWND window, UINT message, WPARAM wparam, LPAR
 
 // ---- INFOPANE ----
 
-INFOPANE::INFOPANE(HWND parent) : CHILDWINDOW(parent, INFO_PANE_ID, LENGTH, line_height(), 0) {
+INFOPANE::INFOPANE(HWND parent)
+    : CHILDWINDOW(parent, INFO_PANE_ID, readout_length(LENGTH), line_height(), 0) {
     font_ = pane_font(FW_NORMAL);
     fixed_font_ = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, 0, 0, 0, FIXED_PITCH, "Terminal");
 }

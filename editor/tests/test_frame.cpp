@@ -273,6 +273,48 @@ TEST_F(Panes, TheInfoPaneShowsTheReadoutAndItsActivityPattern) {
     DestroyWindow(pane->hwnd);
 }
 
+TEST_F(Panes, TheInfoPaneIsLongEnoughForItsReadoutsInItsOwnFont) {
+    PARENTWINDOW parent(900, 40);
+    auto* pane = new INFOPANE(parent.hwnd);
+    RECT own{};
+    GetWindowRect(pane->hwnd, &own);
+    const int length = own.right - own.left, height = own.bottom - own.top;
+    HDC dc = GetDC(pane->hwnd);
+    SIZE mm{0, 0};
+    GetTextExtentPoint32(dc, "(mm)", 4, &mm);
+    ReleaseDC(pane->hwnd, dc);
+    pane->set_unit_width(mm.cx + 4);
+    const COLORREF none = static_cast<COLORREF>(-1);
+    // The columns holding text drawn in black: first and last.
+    auto text_columns = [&](const char* x, const char* y) {
+        pane->set_readout(x, y, "", none, none);
+        UpdateWindow(pane->hwnd);
+        const QImage image = platform_test::grab_window(pane->hwnd);
+        int first = -1, last = -1;
+        for (int c = 3; c < image.width() - 3; ++c)
+            for (int r = 3; r < image.height() - 3; ++r)
+                if (qGray(image.pixel(c, r)) < 80) {
+                    if (first < 0) first = c;
+                    last = c;
+                    break;
+                }
+        return std::pair<int, int>(first, last);
+    };
+    // Drawn wide, each text shows its whole width; at the pane's own length it must show the same.
+    MoveWindow(pane->hwnd, 0, 0, 800, height, TRUE);
+    const auto wide_x = text_columns("+1000.000", "");
+    const auto wide_y = text_columns("", "+1000.000");
+    MoveWindow(pane->hwnd, 0, 0, length, height, TRUE);
+    const auto x = text_columns("+1000.000", "");
+    const auto y = text_columns("", "+1000.000");
+    ASSERT_GT(wide_x.first, 0);
+    EXPECT_EQ(x.second - x.first, wide_x.second - wide_x.first) << "the x readout is cut at " << length;
+    EXPECT_EQ(y.second - y.first, wide_y.second - wide_y.first) << "the y readout is cut at " << length;
+    EXPECT_LT(x.second, y.first);
+    EXPECT_GE(length, INFOPANE::LENGTH);
+    DestroyWindow(pane->hwnd);
+}
+
 TEST_F(Panes, AHostWithoutPanesIsOnePixelThickAndItsPlaceholderComesAndGoes) {
     PARENTWINDOW parent(600, 300);
     REBARHOST top(parent.hwnd, REBAR_ID, HOST_TOP);
