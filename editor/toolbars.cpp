@@ -601,6 +601,8 @@ void create_toolbars(HWND frame) {
         const std::vector<TBBUTTON> records = records_of(bar);
         (*plain[i])->set_buttons(records.data(), static_cast<int>(records.size()));
     }
+    // A new set of bars starts in the first mode, whatever an earlier set was left in.
+    mode_value = 0;
     mode_toolbar = new MODETOOLBAR(frame, mode_masks);
     orientation_toolbar = new ORIENTATIONTOOLBAR(frame);
 }

@@ -82,6 +82,9 @@ void MOUSETRACK::update_all(const TRACKEVENT& event) {
 // ---- Set-up ----
 
 void MOUSETRACK::compute_reference() {
+    // A new mapping puts another world point under the pointer: a position kept for a pointer
+    // that has not moved no longer stands for it.
+    seen_ = false;
     if (centred) {
         // The same pixel as the view's page centre.
         reference = {client.x1 + (client.x2 - client.x1 + 1) / 2,

@@ -122,6 +122,34 @@ TEST_F(PointerTracker, ArrowKeysNudgeByAGridStepAndThePointerFollows) {
     EXPECT_EQ(track_->left, 1);
 }
 
+TEST_F(PointerTracker, AfterTheMappingChangesTheStillPointerStandsForItsNewWorldPoint) {
+    track_->set_anchor({0, 0}, 10 * U, 10 * U, 1);
+    const POINT pixel = screen_of_pixel(130, 45);
+    platform_test::inject_mouse(WM_MOUSEMOVE, pixel);
+    follow(*track_);
+    ASSERT_TRUE(track_->inside);
+    // The view scrolls (or zooms) under a pointer that does not move.
+    track_->world_reference = {35 * U, -20 * U};
+    track_->set_mapping(0, 1, 1);
+    POINT c = pixel;
+    ScreenToClient(view_->hwnd, &c);
+    EXPECT_EQ(track_->position, track_->client_to_world(c));
+    // Then it moves along one axis only: the other one is taken under the new mapping too.
+    track_->scale_x = track_->scale_y = 2;
+    track_->set_mapping(0, 1, 1);
+    platform_test::inject_mouse(WM_MOUSEMOVE, POINT{pixel.x + 20, pixel.y});
+    follow(*track_);
+    c.x += 20;
+    EXPECT_EQ(track_->position, track_->client_to_world(c));
+    // A nudge is still kept while the pointer stays where it is.
+    const POINT before = track_->snapped;
+    key(VK_LEFT, true);
+    follow(*track_);
+    EXPECT_EQ(track_->snapped, (POINT{before.x - 10 * U, before.y}));
+    follow(*track_);
+    EXPECT_EQ(track_->snapped, (POINT{before.x - 10 * U, before.y}));
+}
+
 TEST_F(PointerTracker, EdgesAreToldToTheCallbacks) {
     track_->set_callbacks(record_drag, count_edge, 42);
     edges_fired = 0;
