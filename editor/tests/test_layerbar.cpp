@@ -8,6 +8,7 @@
 #include "core/layerset.h"
 #include "editor/framewindow.h"
 #include "editor/layerbar.h"
+#include "editor/preferences.h"
 #include "editor/rebarhost.h"
 #include "editorfixture.h"
 #include "platform/platform_test.h"
@@ -62,6 +63,8 @@ TEST(LayerSelector, EntriesPerKind) {
 }
 
 TEST(LayerSelector, PairsOnlyForCopper) {
+    // The built-in pairs, whatever an earlier run of the program took.
+    reset_preferences();
     EXPECT_EQ(layer_pair_of(0), 15);
     EXPECT_EQ(layer_pair_of(15), 0);
     EXPECT_EQ(layer_pair_of(11), 9);
