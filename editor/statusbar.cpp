@@ -184,7 +184,9 @@ void STATUSBAR::paint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, with_message && text_colour_ != DEFAULT ? text_colour_ : GetSysColor(COLOR_BTNTEXT));
     RECT r{client.left + 4, client.top + 1, client.right - 4, client.bottom - 1};
-    if (field_count_ == 0) {
+    // The field layout a rubber band set stays after it; a text without tabs is not split into
+    // fields, or the first field's width would cut it.
+    if (field_count_ == 0 || text.find('\t') == std::string::npos) {
         // A tab splits a message over the first two fields: here its two halves.
         const size_t tab = text.find('\t');
         const UINT align = align_format("LCR"[((attributes_ >> ALIGN_SHIFT) & 3) % 3]);

@@ -249,6 +249,40 @@ TEST_F(Panes, TheStatusBarKeepsAMessageForItsDelayAndThenAsTheKindSays) {
     DestroyWindow(bar->hwnd); // the pane goes with its window
 }
 
+TEST_F(Panes, AMessageWithoutTabsIsDrawnWholeUnderAFieldLayout) {
+    PARENTWINDOW parent(600, 60);
+    auto* bar = new STATUSBAR(parent.hwnd);
+    const COLORREF none = static_cast<COLORREF>(-1);
+    // The last text column drawn in black, from the left.
+    auto last_text_column = [&] {
+        UpdateWindow(bar->hwnd);
+        const QImage image = platform_test::grab_window(bar->hwnd);
+        int last = -1;
+        for (int c = 3; c < image.width() - 3; ++c)
+            for (int r = 3; r < image.height() - 3; ++r)
+                if (qGray(image.pixel(c, r)) < 80) {
+                    last = c;
+                    break;
+                }
+        return last;
+    };
+    const char* saving = "Saving the design as /tmp/boards/board.LYT.";
+    bar->show_message('I', saving, 0, 0, none, 0);
+    const int whole = last_text_column();
+    // A box drag leaves its layout behind, with a first field 50 pixels wide.
+    const int widths[] = {50, 150, 150, 120, 120};
+    bar->set_layout("MLLLLL", widths, 5);
+    bar->show_message('I', saving, 0, 0, none, 0);
+    EXPECT_GT(whole, 100);
+    EXPECT_EQ(last_text_column(), whole) << "the message is cut at its first field";
+    // A message with tabs still goes into the fields.
+    bar->show_message('S', "Box:\tP1: 1 2\tP2: 3 4", 0, 0, none, 0);
+    UpdateWindow(bar->hwnd);
+    EXPECT_STREQ(bar->field_text(0), "Box:");
+    EXPECT_STREQ(bar->field_text(1), "P1: 1 2");
+    DestroyWindow(bar->hwnd);
+}
+
 TEST_F(Panes, TheInfoPaneShowsTheReadoutAndItsActivityPattern) {
     PARENTWINDOW parent(300, 40);
     auto* pane = new INFOPANE(parent.hwnd);
