@@ -350,8 +350,11 @@ void dock_layer_bar() {
 }
 
 void destroy_layer_bar() {
-    delete layer_bar;
+    // Taking the bar out of its dock lays the frame out again, and what that redraws asks for
+    // the bar's layer: it must find no bar rather than one half destroyed.
+    LAYERBAR* bar = layer_bar;
     layer_bar = nullptr;
+    delete bar;
 }
 
 uint32_t layer_bar_poll() {

@@ -619,16 +619,20 @@ void dock_toolbars() {
 }
 
 void destroy_toolbars() {
-    for (TOOLBAR** bar : {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar, &selector_toolbar})
-        if (*bar != nullptr) {
-            delete *bar;
-            *bar = nullptr;
-        }
+    // Each bar is forgotten before it goes: the frame's layout, run again as a bar leaves its
+    // dock, must not reach a bar half destroyed.
+    for (TOOLBAR** bar : {&file_toolbar, &view_toolbar, &edit_toolbar, &layout_toolbar, &selector_toolbar}) {
+        TOOLBAR* gone = *bar;
+        *bar = nullptr;
+        delete gone;
+    }
     if (mode_toolbar != nullptr) mode_value = mode_toolbar->value();
-    delete mode_toolbar;
+    MODETOOLBAR* modes = mode_toolbar;
     mode_toolbar = nullptr;
-    delete orientation_toolbar;
+    delete modes;
+    ORIENTATIONTOOLBAR* orientation = orientation_toolbar;
     orientation_toolbar = nullptr;
+    delete orientation;
 }
 
 int32_t modes_toolbar_value() {
