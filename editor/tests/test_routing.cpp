@@ -217,8 +217,8 @@ protected:
     // on the run's line (or beside it, about that far across and not on it); that point.
     // The pointer brought onto a run at so many quarters of its length: on its centre line
     // within slack, or with across, that far beside it (flip: on the other side).
-    void settle_on_run(const POINT* p, const POINT* q, int quarters, POINT* out, const int32_t* across = nullptr,
-                       bool flip = false, const int32_t* slack = nullptr) {
+    void settle_on_run(const POINT* p, const POINT* q, int quarters, POINT* out,
+                       const int32_t* across = nullptr, bool flip = false, const int32_t* slack = nullptr) {
         wait_for([p, q, quarters, out, across, flip, slack] {
             const bool horizontal = p->y == q->y;
             const int32_t aside = across == nullptr ? 0 : flip ? -*across : *across;
@@ -676,7 +676,8 @@ TEST_F(RoutingRun, ARightDragAlongAnUntaggedRouteTagsOnlyTheStretchAndUndoJoinsI
             }
             ++tagged;
             for (int32_t i = 0; i <= t->segments; ++i)
-                EXPECT_LE(stretch.distance_to(t->vertices()[i]), across) << "tagged copper beyond the stretch";
+                EXPECT_LE(stretch.distance_to(t->vertices()[i]), across)
+                    << "tagged copper beyond the stretch";
         }
         EXPECT_GE(tagged, 1);
         EXPECT_GE(untagged, 1) << "the rest of the route stays untagged";
