@@ -295,7 +295,10 @@ void MENUBAR::set_title(const char* file_name, const char* read_only_text, int a
         std::snprintf(title, sizeof title, "%s - %s (%s)", base, PRODUCT, read_only_text);
     else
         std::snprintf(title, sizeof title, "%s - %s", base, PRODUCT);
-    if (title != title_) {
+    // A long operation's message may have taken the caption since: the name comes back then too.
+    char shown[sizeof title] = "";
+    if (frame != nullptr) GetWindowText(frame, shown, sizeof shown);
+    if (title != title_ || std::strcmp(shown, title) != 0) {
         title_ = title;
         SetWindowText(frame, title);
     }

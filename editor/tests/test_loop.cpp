@@ -155,6 +155,20 @@ TEST_F(EditorRun, AReadOnlyDesignSaysSoInTheTitleAndRefusesWhatWouldChangeIt) {
     EXPECT_EQ(read_file(board), before);
 }
 
+TEST_F(EditorRun, TheTitleNamesTheDesignAgainAfterALongOperationTookTheCaption) {
+    std::string during;
+    step([&] {
+        // A long operation that starts while another message is shown puts its text in the caption.
+        info_message("%s", "Ready.");
+        process_message("%s", "Checking design rules...");
+        during = title();
+        post_command(0x30);
+    });
+    step([&] { EXPECT_EQ(title(), "cadcam_sample - QUOR"); });
+    EXPECT_EQ(run("/Q " + sample_copy("caption")), EXIT_NORMAL);
+    EXPECT_EQ(during, "Checking design rules...");
+}
+
 TEST_F(EditorRun, KeysOfTheKeyMapAndTheWheelZoom) {
     const std::string board = sample_copy("zoom");
     int32_t zoom = 0;
