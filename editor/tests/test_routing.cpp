@@ -144,7 +144,10 @@ protected:
                     const int64_t dx = int64_t{q->x} - p->x, dy = int64_t{q->y} - p->y;
                     // A 45-degree leg first, its corner more than a pad (100 thou) from the
                     // second pin, and no other pin on either leg.
-                    if (p >= q || std::min(std::llabs(dx), std::llabs(dy)) < 100000 ||
+                    // Each pair once, in board order (not by address, which differs from run to
+                    // run), so that the route always starts at the same pin.
+                    if (!(p->x < q->x || (p->x == q->x && p->y < q->y)) ||
+                        std::min(std::llabs(dx), std::llabs(dy)) < 100000 ||
                         std::llabs(std::llabs(dx) - std::llabs(dy)) < 254000)
                         continue;
                     int bend = BEND_DIAGONAL;
