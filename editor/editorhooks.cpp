@@ -148,6 +148,8 @@ public:
         if (overview != nullptr) editor_.paint_area(box, 1, *overview);
     }
     void autosave_reset() override { ::autosave_reset(); }
+    // The tag box was drawn over the old design: block commands would otherwise work inside it.
+    void design_replaced() override { editor_.tag_box = BOX::empty(); }
     // A file too old to hold text styles: until the text style form exists the design takes
     // the styles it has, so that every object draws in its styles.
     // A design without text styles of its own takes the stored ones; one with them gives theirs

@@ -145,6 +145,7 @@ int cmd_new_layout(DESIGNDOC& editor) {
     layout_clear(editor);
     load_default_styles();
     layout_hooks()->autosave_reset();
+    layout_hooks()->design_replaced();
     editor.free_undo_lists();
     layout_hooks()->restart_mode();
     layout_hooks()->set_zoom(0, 0, 200);
@@ -225,6 +226,7 @@ void layout_open_file(DESIGNDOC& editor, const char* name, int read_only_request
     editor.read_only = read_only_request || (!is_untitled(editor.file_name) && exists(editor.file_name) &&
                                              access(editor.file_name, W_OK) != 0);
     layout_hooks()->autosave_reset();
+    layout_hooks()->design_replaced();
     layout_hooks()->restart_mode();
     layout_hooks()->zoom_to_box(BOX());
     if (!netlist.empty() && !is_untitled(editor.file_name)) {

@@ -34,6 +34,7 @@ const char* LAYOUTHOOKS::recent_file(int) {
 }
 
 void LAYOUTHOOKS::restart_mode() {}
+void LAYOUTHOOKS::design_replaced() {}
 void LAYOUTHOOKS::set_zoom(int32_t, int32_t, int32_t) {}
 void LAYOUTHOOKS::zoom_to_box(const BOX&) {}
 void LAYOUTHOOKS::redraw_all() {}

@@ -50,6 +50,9 @@ public:
     // Empties the autosave file (a new or opened design has nothing to recover); headless:
     // nothing.
     virtual void autosave_reset();
+    // Another design took the place of the one edited (new or opened): what the editor kept of
+    // the old one, such as its tag box, goes. Headless: nothing.
+    virtual void design_replaced();
     // Re-applies the current text styles to every object, package and symbol (headless: the
     // cached packages and the objects).
     virtual void apply_text_styles();

@@ -287,6 +287,18 @@ TEST_F(EditorRun, QuitAndNewFollowTheirFlagAndAShownFrameOutlivesItsLastClient) 
     EXPECT_EQ(steps_run, 5);
 }
 
+TEST_F(EditorRun, ATagBoxGoesWithItsDesignWhenAnotherIsMadeOrOpened) {
+    const std::string board = sample_copy("tagboxgoes");
+    for (const std::string& command : {std::string("NEW"), "LOAD " + board}) {
+        step([command] {
+            pcb_editor.tag_box = BOX(0, 0, 2540000, 2540000);
+            EXPECT_EQ(dde_execute(pcb_editor, command.c_str()), 1) << command;
+            EXPECT_TRUE(pcb_editor.tag_box.is_empty()) << command;
+        });
+    }
+    EXPECT_EQ(run("/Q " + board), 0);
+}
+
 TEST_F(EditorRun, DrawingCommandsPlaceGraphicsOnTheSilkLayersAndTagBoxTagsThem) {
     int32_t tagged = 0, total = 0, before = 0;
     step([&] {
