@@ -148,6 +148,7 @@ int cmd_help(PCBEDITOR& editor) {
     if (moved && remembered && chdir(here) != 0) {
         // The old folder has gone: nothing to go back to.
     }
-    if (!shown) status_message("Help (%s) is not available on this system.", file);
+    // An information message: a plain status message would go at the loop's next turn, unseen.
+    if (!shown) info_message("Help (%s) is not available on this system.", file);
     return 1;
 }

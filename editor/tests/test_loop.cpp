@@ -169,6 +169,15 @@ TEST_F(EditorRun, TheTitleNamesTheDesignAgainAfterALongOperationTookTheCaption) 
     EXPECT_EQ(during, "Checking design rules...");
 }
 
+TEST_F(EditorRun, HelpThatCannotBeShownSaysSoUntilTheUserHasSeenIt) {
+    step([&] { post_command(0xA0); });
+    step([&] { post_command(0x30); }); // the loop turns once more before the user looks
+    step([&] {
+        EXPECT_STREQ(main_frame->status_bar->message(), "Help (QUOR.HLP) is not available on this system.");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("nohelp")), EXIT_NORMAL);
+}
+
 TEST_F(EditorRun, KeysOfTheKeyMapAndTheWheelZoom) {
     const std::string board = sample_copy("zoom");
     int32_t zoom = 0;
