@@ -555,7 +555,8 @@ std::string ORIENTATIONTOOLBAR::angle_text() const {
 int ORIENTATIONTOOLBAR::enter_angle() {
     int32_t tenths = 0;
     if (!parse_angle_text(angle_text().c_str(), tenths)) {
-        status_message("%s", "Invalid Angle");
+        // An error message: a plain status message would go at the loop's next turn, unseen.
+        error_message("%s", "Invalid Angle");
         return 0;
     }
     const int32_t saved = odd_angles;

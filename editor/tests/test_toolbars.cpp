@@ -173,6 +173,7 @@ TEST_F(EditorRun, TheAngleEditTakesATypedAngleAndRefusesABadOne) {
     step([&] {
         ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
         EXPECT_EQ(GetFocus(), bar.edit->hwnd) << "a loop turn took the focus from the typed angle";
+        EXPECT_STREQ(main_frame->status_bar->message(), "Invalid Angle") << "gone before it was seen";
         bar.set_angle_text("30");
         EXPECT_EQ(bar.enter_angle(), 1);
         EXPECT_NE(GetFocus(), bar.edit->hwnd) << "Enter gives the keyboard back";
