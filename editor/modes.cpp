@@ -84,6 +84,10 @@ int PCBEDITOR::activate_mode() {
             picker_pane->refresh(nullptr);
             picker_pane->show(1);
         }
+    } else if (picker_pane != nullptr) {
+        // The same pane: its items may be those of a design that has since gone (a new or
+        // opened design, an undo), so it is listed afresh.
+        picker_pane->refresh(nullptr);
     }
     const uint32_t code = command & CMD_CODE_MASK;
     if (preview != nullptr && (code == CMD_MAIN_MODE || code == CMD_PICKER_MODE)) {

@@ -11,6 +11,7 @@
 
 #include "core/memstream.h"
 #include "core/propertytext.h"
+#include "editor/dde.h"
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
 #include "editor/pickerpanes.h"
@@ -480,4 +481,33 @@ TEST_F(EditorRun, ABlockDeleteThatEmptiesANetTakesItOffTheNetsPane) {
         EXPECT_TRUE(pane_lists(*picker_panes.nets, "X"));
     });
     EXPECT_EQ(run("/Q " + sample_copy("pickblockdelete")), 0);
+}
+
+TEST_F(EditorRun, ThePickerPaneHoldsOnlyTheDesignsOwnPartsOnceAnotherDesignTakesItsPlace) {
+    const std::string board = sample_copy("pickreplaced");
+    PICKBOARD first;
+    auto listed_part = [] {
+        const void* item = picker_panes.components->current();
+        for (int32_t i = 0; i < netlist_parts.count(); ++i)
+            if (netlist_parts.at(i) == item) return true;
+        return item == nullptr;
+    };
+    for (const std::string& command : {std::string("NEW"), "LOAD " + board}) {
+        step([&] {
+            first = PICKBOARD{};
+            first.build(artifact("pickreplaced.SDF"));
+            modes_toolbar_select(7);
+            post_command(0x100);
+        });
+        step([&, command] {
+            ASSERT_EQ(pcb_editor.picker_pane, picker_panes.components);
+            ASSERT_GE(picker_panes.components->select("QA1", 1), 0);
+            EXPECT_EQ(dde_execute(pcb_editor, command.c_str()), 1) << command;
+            // The parts of the design before are gone: the pane neither lists nor answers them.
+            EXPECT_EQ(pcb_editor.mode, MODE_PICK_COMPONENTS) << command;
+            ASSERT_TRUE(listed_part()) << command;
+            EXPECT_FALSE(pane_lists(*picker_panes.components, "QA1")) << command;
+        });
+    }
+    EXPECT_EQ(run("/Q " + board), 0);
 }
