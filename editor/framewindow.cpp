@@ -452,7 +452,12 @@ LRESULT frame_message(FRAMEWINDOW& frame, HWND window, UINT message, WPARAM wpar
         return 0;
     }
     case INPUT_KEY_QUERY:
-        if (layer_bar_edit_has_focus()) return 1;
+        if (layer_bar_edit_has_focus()) {
+            // Enter and Escape end the typed angle: the orientation bar's poll must see them, or
+            // the edit would keep the keyboard for good.
+            const int32_t key = static_cast<int32_t>(wparam);
+            return key == VK_RETURN || key == VK_ESCAPE ? 2 : 1;
+        }
         break;
     case STATUS_BAR_CLICK:
         PostMessage(window, WM_COMMAND, MAKEWPARAM(0, CMD_LAYERS_FORM), 0);

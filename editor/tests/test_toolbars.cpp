@@ -181,6 +181,42 @@ TEST_F(EditorRun, TheAngleEditTakesATypedAngleAndRefusesABadOne) {
     EXPECT_EQ(run("/Q " + board), 0);
 }
 
+TEST_F(EditorRun, EnterOrEscapeTypedInTheAngleEditGiveTheKeyboardBack) {
+    const std::string board = sample_copy("anglekeys");
+    bool held = false, back_after_escape = false, back_after_enter = false;
+    int32_t angle = 0;
+    step([&] {
+        ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
+        ASSERT_NE(bar.edit, nullptr);
+        SetFocus(bar.edit->hwnd);
+        platform_test::inject_keystroke(VK_ESCAPE);
+        post_command(0x30);
+    });
+    step([&] {
+        ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
+        back_after_escape = GetFocus() != bar.edit->hwnd;
+        SetFocus(bar.edit->hwnd);
+        bar.set_angle_text("45");
+        platform_test::inject_keystroke(VK_RETURN);
+        post_command(0x30);
+    });
+    step([&] {
+        ORIENTATIONTOOLBAR& bar = *orientation_toolbar;
+        back_after_enter = GetFocus() != bar.edit->hwnd;
+        angle = bar.angle;
+        // Other keys stay the edit's.
+        SetFocus(bar.edit->hwnd);
+        platform_test::inject_keystroke('7', false, "7");
+        post_command(0x30);
+    });
+    step([&] { held = GetFocus() == orientation_toolbar->edit->hwnd; });
+    EXPECT_EQ(run("/Q " + board), 0);
+    EXPECT_TRUE(back_after_escape) << "Escape left the keyboard in the angle edit";
+    EXPECT_TRUE(back_after_enter) << "Enter left the keyboard in the angle edit";
+    EXPECT_EQ(angle, 450);
+    EXPECT_TRUE(held);
+}
+
 TEST_F(EditorRun, TheOrientationPicturesFollowTheFlagsWhenPainted) {
     const std::string board = sample_copy("orntpictures");
     QImage plain, lit;
