@@ -1132,10 +1132,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     } else {
         w->style &= ~WS_DISABLED;
     }
-    if (w->widget) {
-        w->widget->setEnabled(enable);
-        keep_owned_windows_enabled(w->widget);
-    }
+    apply_enabled(*w);
     send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     invalidate_conversions();
     return wasDisabled;

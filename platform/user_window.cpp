@@ -444,13 +444,8 @@ QRect screen_rect() {
 
 namespace winimpl {
 
-void keep_owned_windows_enabled(QWidget* widget) {
-    // Parents come before their children in the list, so a nested owned window is set last.
-    for (HOSTWIDGET* c : widget->findChildren<HOSTWIDGET*>()) {
-        if (!c->isWindow()) continue;
-        WINOBJ* o = window_raw(c->hwnd());
-        if (o) c->setEnabled(!(o->style & WS_DISABLED));
-    }
+void apply_enabled(WINOBJ& w) {
+    if (w.widget) w.widget->setEnabled(!w.isChild() || !(w.style & WS_DISABLED));
 }
 
 void make_widget(WINOBJ& w) {
@@ -792,10 +787,7 @@ LONG_PTR set_long(HWND hwnd, WINOBJ& w, int index, LONG_PTR value, size_t size) 
         else
             w.exStyle = ss.styleNew;
         if ((before ^ w.style) & WS_DISABLED) {
-            if (w.widget) {
-                w.widget->setEnabled(!(w.style & WS_DISABLED));
-                keep_owned_windows_enabled(w.widget);
-            }
+            apply_enabled(w);
         }
         if (((before ^ w.style) & WS_VISIBLE) && w.widget) w.widget->setVisible(w.style & WS_VISIBLE);
         RECT oldNc = w.nc;

@@ -124,9 +124,11 @@ std::shared_ptr<WNDCLASSOBJ> find_class(LPCSTR name);
 void raise_top_level(HWND hwnd);
 void lower_top_level(HWND hwnd);
 void make_widget(WINOBJ& w);
-// An owned window's widget is a child of its owner's, and Qt disables child widgets with their
-// parent. A window keeps its own enabled state here, as an owned window does in Win32.
-void keep_owned_windows_enabled(QWidget* widget);
+// Gives a window's enabled state to its widget. Qt draws every widget below a disabled one
+// disabled, owned windows included; Win32 draws the children and owned windows of a disabled
+// window as they are. So only a child window's own state reaches Qt: a disabled top-level window
+// (the owner of a modal form or message) refuses input here, by its style.
+void apply_enabled(WINOBJ& w);
 void raise_widget(QWidget* w); // not on the headless display, which cannot
 
 // Geometry helpers in screen coordinates.

@@ -163,9 +163,19 @@ TEST_F(CtlTest, StaticsWithoutPrefixDrawTheirAmpersands) {
 }
 
 // ---- Edits ----
-TEST_F(CtlTest, AWindowOverADisabledOwnerDrawsItsEditsEnabled) {
-    // The modal way: the owner is disabled while a window it owns is open. Both orders are met,
-    // the owned window opened first and opened while the owner is already disabled.
+TEST_F(CtlTest, EditsOfADisabledWindowOrOfOneOverADisabledOwnerDrawAsEnabled) {
+    // The modal way: the owner is disabled while a window it owns is open, and that window in
+    // turn while a message is open over it. Only the input stops; what they show stays as it is.
+    auto darkest = [](HWND e) {
+        UpdateWindow(e);
+        const QImage shown = platform_test::grab_window(e);
+        int v = 255;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                v = std::min(v, qGray(shown.pixel(x, y)));
+        return v;
+    };
+    // Enabled text is drawn black, disabled text grey.
     for (bool open_first : {true, false}) {
         SCOPED_TRACE(open_first ? "owner disabled after" : "owner disabled before");
         auto make_owned = [&] {
@@ -182,15 +192,11 @@ TEST_F(CtlTest, AWindowOverADisabledOwnerDrawsItsEditsEnabled) {
         SetFocus(e);
         type("ok");
         EXPECT_EQ(ctlimpl::text_of(e), "ok");
-        UpdateWindow(e);
-        // Enabled text is drawn black; a window disabled with its owner would draw it grey.
-        const QImage shown = platform_test::grab_window(e);
-        ASSERT_FALSE(shown.isNull());
-        int darkest = 255;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                darkest = std::min(darkest, qGray(shown.pixel(x, y)));
-        EXPECT_LT(darkest, 64);
+        EXPECT_LT(darkest(e), 64);
+        EnableWindow(owned, FALSE);
+        EXPECT_LT(darkest(e), 64) << "a disabled window's edit";
+        EnableWindow(e, FALSE);
+        EXPECT_GE(darkest(e), 64) << "a disabled edit is grey";
         DestroyWindow(owned);
         EnableWindow(parent_, TRUE);
         SetActiveWindow(parent_);
