@@ -161,7 +161,9 @@ void TABLES::statement_label() {
     } else {
         const LABEL_ENTRY* l = find_label(t.upper);
         if (!l) c_.fail(msg::label_lost);
-        if (l->address != here) c_.fail(msg::label_sync);
+        // A statement that failed earlier in this pass stopped half-written, so every later label
+        // stands elsewhere than pass 1 put it: that is the user's one error, not lost sync.
+        if (l->address != here && c_.reporter.errors == 0) c_.fail(msg::label_sync);
     }
 }
 

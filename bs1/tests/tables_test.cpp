@@ -91,6 +91,14 @@ TEST(Labels, TwoPasses) {
     };
     for (auto& c : cases)
         EXPECT_EQ(first_error(compile(c.source)), c.error) << c.source;
+    // A statement stopped at an unknown label moves the labels after it: only that error is told.
+    for (const char* source :
+         {"BRANCH B0, (A, NOWHERE, A)\nA: HIGH 1\nB: LOW 1\nGOTO B", "GOTO NOWHERE\nA: HIGH 1\nGOTO A"}) {
+        auto failed = compile(source);
+        EXPECT_EQ(first_error(failed), "No such label defined (NOWHERE)") << source;
+        EXPECT_EQ(failed.errors.find("INTERNAL ERROR"), std::string::npos) << failed.errors;
+        EXPECT_NE(failed.console.find("1 error detected"), std::string::npos) << failed.console;
+    }
     // A label on a line of its own shows its position in the listing.
     auto r = compile("HIGH 1\nHERE:\nGOTO HERE\n");
     EXPECT_NE(r.listing.find("\n03:4" + std::string(44, ' ') + "0002  HERE:\n"), std::string::npos)
