@@ -139,6 +139,33 @@ TEST_F(EditorRun, AModeButtonClickGivesTheModeCommandWithItsMode) {
     EXPECT_EQ(run("/Q " + board), 0);
 }
 
+TEST_F(EditorRun, EveryModeButtonHasItsStatusTextAndTip) {
+    const std::string board = sample_copy("modetips");
+    int buttons = 0;
+    step([&] {
+        ASSERT_NE(mode_toolbar, nullptr);
+        for (int id = 0x1000; id < 0x1000 + 48; ++id) {
+            if (!mode_toolbar->has_button(id)) continue;
+            ++buttons;
+            const CMDLOOKUP* info = mode_toolbar->command_info(id);
+            ASSERT_NE(info, nullptr) << std::hex << id;
+            const CMDTEXT* status = main_frame->status_of(*info);
+            ASSERT_NE(status, nullptr) << std::hex << id;
+            EXPECT_EQ(status->text, "Choose the editing mode") << std::hex << id;
+            EXPECT_FALSE(info->tooltip == nullptr || info->tooltip->empty()) << std::hex << id;
+        }
+        // The pointer over a button other than the first puts the text on the status bar.
+        main_frame->status_bar->set_help_text(nullptr);
+        platform_test::inject_mouse(WM_MOUSEMOVE, button_centre(*mode_toolbar, 0x1000 + 4));
+    });
+    wait_for([&] { return std::strcmp(main_frame->status_bar->help_text(), "") != 0; });
+    step([&] {
+        EXPECT_EQ(buttons, 25);
+        EXPECT_STREQ(main_frame->status_bar->help_text(), "Choose the editing mode");
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+}
+
 TEST_F(EditorRun, TheAngleEditTakesATypedAngleAndRefusesABadOne) {
     const std::string board = sample_copy("angle");
     step([&] {
