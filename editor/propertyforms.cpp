@@ -110,7 +110,8 @@ int edit_pad(PADOBJECT& pad) {
     }
     const std::string name = next_automatic_name();
     pad.set_name(name.c_str());
-    status_message("ANG assigned: %s", name.c_str());
+    // An information message: a plain status message would go at the loop's next turn, unseen.
+    info_message("ANG assigned: %s", name.c_str());
     mark_changed(pad);
     return 1;
 }

@@ -2,21 +2,28 @@
 // and the component form of the body under the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/framewindow.h"
 #include "editor/pcbeditor.h"
+#include "editor/placemodes.h"
+#include "editor/selectorpane.h"
 #include "editor/statusbar.h"
+#include "editor/views.h"
 #include "editorfixture.h"
 #include "forms/form.h"
 #include "layout/component.h"
 #include "layout/copperstore.h"
 #include "layout/objectlist.h"
+#include "layout/padobject.h"
 #include "layout/scriptblock.h"
 #include "platform/winctl.h"
 #include "platform/windlg.h"
+#include "view/mousetrack.h"
 
 namespace {
 
@@ -51,16 +58,21 @@ void type_into(FORM& form, int id, const char* text) {
     SendMessage(GetDlgItem(form.hwnd, id), EM_SETMODIFY, TRUE, 0);
 }
 
-} // namespace
-
-TEST_F(EditorRun, AutomaticNamingFromR10NamesThreeClickedComponentsR10R11R12) {
-    on_form = [&](FORM& form) {
+// Accepts the automatic naming form with a prefix and a first number.
+std::function<bool(FORM&)> naming_form(const char* prefix, const char* first) {
+    return [prefix, first](FORM& form) {
         if (std::string(form.template_name) != "tl_ang") return false;
-        type_into(form, 301, "R");
-        type_into(form, 303, "10");
+        type_into(form, 301, prefix);
+        type_into(form, 303, first);
         PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);
         return true;
     };
+}
+
+} // namespace
+
+TEST_F(EditorRun, AutomaticNamingFromR10NamesThreeClickedComponentsR10R11R12) {
+    on_form = naming_form("R", "10");
     std::vector<COMPONENT*> clicked;
     step([] { post_command(0x64); });
     step([&] {
@@ -85,6 +97,41 @@ TEST_F(EditorRun, AutomaticNamingFromR10NamesThreeClickedComponentsR10R11R12) {
         EXPECT_EQ(pcb_editor.automatic_naming, 0);
     });
     EXPECT_EQ(run("/Q " + sample_copy("autonaming")), 0);
+}
+
+TEST_F(EditorRun, AFreePadNamedAutomaticallyShowsItsNameUntilTheUserHasSeenIt) {
+    on_form = naming_form("TP", "5");
+    PADOBJECT* pad = nullptr;
+    POINT spot{0, 0};
+    step([&] {
+        pcb_editor.set_mode(16);
+        ASSERT_GE(placement_panes.pads[0]->select("C60", 1), 0);
+        // A grid point of empty board in sight, near the view's top left corner.
+        RECT client;
+        GetClientRect(edit_view->hwnd, &client);
+        const POINT corner = edit_track->client_to_world(POINT{client.right / 8, client.bottom / 8});
+        const int32_t step = std::max(pcb_editor.snap_grid, 1);
+        spot = POINT{corner.x / step * step, corner.y / step * step};
+        ASSERT_EQ(object_list.hit_test(LAYERSET(0xFFFFFFFFu), spot.x, spot.y, pcb_editor.hit_tolerance),
+                  nullptr);
+        edit_track->snapped = spot;
+        pcb_editor.last_pointer = spot;
+        ASSERT_EQ(place_new_object(pcb_editor), 1);
+        pad = dynamic_cast<PADOBJECT*>(object_list.hit_test(LAYERSET(0xFFFFFFFFu), spot.x, spot.y, 0));
+        ASSERT_NE(pad, nullptr);
+        post_command(0x64);
+    });
+    step([&] {
+        ASSERT_EQ(pcb_editor.automatic_naming, 1);
+        click_board(spot);
+    });
+    step([&] { post_command(0x30); }); // the loop turns once more before the user looks
+    step([&] {
+        ASSERT_NE(pad, nullptr);
+        EXPECT_STREQ(pad->name, "TP5");
+        EXPECT_STREQ(main_frame->status_bar->message(), "ANG assigned: TP5");
+    });
+    EXPECT_EQ(run("/Q " + sample_copy("autonamepad")), 0);
 }
 
 TEST_F(EditorRun, TheComponentFormChangesValueAndRotationAndUndoTakesThemBack) {
