@@ -734,10 +734,15 @@ void tooltip_show(FRAMEWINDOW& frame) {
     ReleaseDC(nullptr, dc);
     tooltip_hide(frame);
     const int w = size.cx + TOOLTIP_MARGIN, h = size.cy + TOOLTIP_MARGIN;
+    // Centred above the pointer, but kept on the screen: near its edge (the mode tool bar docked at
+    // the right, a bar at the top) the tip would be cut off.
+    const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    int left = at.x - w / 2, top = at.y - TOOLTIP_ABOVE - h;
+    if (screen_w > 0) left = std::max(0, std::min(left, screen_w - w));
+    if (top < 0) top = screen_h > 0 && at.y + TOOLTIP_ABOVE + h <= screen_h ? at.y + TOOLTIP_ABOVE : 0;
     frame.tooltip_window =
         CreateWindowEx(WS_EX_TOPMOST, window_class_name(WINDOWCLASS::TOOLTIP), frame.tooltip_text.c_str(),
-                       WS_POPUP | WS_BORDER, at.x - w / 2, at.y - TOOLTIP_ABOVE - h, w, h, frame.hwnd,
-                       nullptr, nullptr, nullptr);
+                       WS_POPUP | WS_BORDER, left, top, w, h, frame.hwnd, nullptr, nullptr, nullptr);
     if (frame.tooltip_window == nullptr) return;
     ShowWindow(frame.tooltip_window, SW_SHOWNOACTIVATE);
     frame.tooltip_shown_text = frame.tooltip_text;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,45 @@ TEST_F(EditorRun, TheFrameFindsCommandInformationByCommandAndParameter) {
         SendMessage(main_window(), FRAME_COMMAND_INFO, reinterpret_cast<WPARAM>(main_window()),
                     MAKELPARAM(0x12, 0));
         EXPECT_STREQ(f.status_bar->help_text(), "Save the design");
+    });
+    EXPECT_EQ(run("/Q"), EXIT_NORMAL);
+}
+
+TEST_F(EditorRun, ATooltipStandsCentredAboveThePointerAndStaysOnTheScreen) {
+    step([] {
+        FRAMEWINDOW& f = *main_frame;
+        SetActiveWindow(main_window());
+        ASSERT_EQ(GetActiveWindow(), main_window());
+        const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+        ASSERT_GT(screen_w, 200);
+        struct CASE {
+            POINT pointer;
+            bool centred; // far from the edges: centred with its bottom 12 pixels above the pointer
+        };
+        const CASE cases[] = {
+            {{screen_w / 2, screen_h / 2}, true},
+            {{screen_w - 3, screen_h / 2}, false}, // the mode tool bar at the right edge
+            {{2, screen_h / 2}, false},
+            {{screen_w / 2, 3}, false}, // no room above
+        };
+        for (const CASE& c : cases) {
+            SetCursorPos(c.pointer.x, c.pointer.y);
+            const RECT hot{c.pointer.x - 4, c.pointer.y - 4, c.pointer.x + 4, c.pointer.y + 4};
+            tooltip_request(f, "Choose the editing mode", hot, 0);
+            ASSERT_NE(f.tooltip_window, nullptr) << c.pointer.x << "," << c.pointer.y;
+            RECT r;
+            GetWindowRect(f.tooltip_window, &r);
+            EXPECT_GE(r.left, 0) << c.pointer.x << "," << c.pointer.y;
+            EXPECT_LE(r.right, screen_w) << c.pointer.x << "," << c.pointer.y;
+            EXPECT_GE(r.top, 0) << c.pointer.x << "," << c.pointer.y;
+            EXPECT_TRUE(r.bottom <= c.pointer.y || r.top > c.pointer.y)
+                << "the tip does not cover the pointer";
+            if (c.centred) {
+                EXPECT_LE(std::abs((r.left + r.right) / 2 - c.pointer.x), 1);
+                EXPECT_EQ(r.bottom, c.pointer.y - 12);
+            }
+            tooltip_hide(f);
+        }
     });
     EXPECT_EQ(run("/Q"), EXIT_NORMAL);
 }
