@@ -289,7 +289,8 @@ LRESULT TOOLBAR::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM
         case WM_COMMAND:
             if (lparam != 0 && reinterpret_cast<HWND>(lparam) == control) {
                 pressed(LOWORD(wparam));
-                if (HWND frame = main_window()) PostMessage(frame, WM_COMMAND, wparam, 0);
+                HWND frame = main_window();
+                if (frame != nullptr && clicks_reach_frame()) PostMessage(frame, WM_COMMAND, wparam, 0);
                 return 0;
             }
             break;

@@ -86,6 +86,8 @@ protected:
     void build_control(bool vertical);
     // A button pressed (WM_COMMAND from the control).
     virtual void pressed(int id);
+    // Whether a click goes on to the main window as well (as its command).
+    virtual bool clicks_reach_frame() const { return true; }
     // Places windows the bar holds besides its buttons (after each fit).
     virtual void place_children() {}
     // A stage of the control's painting (NM_CUSTOMDRAW); the bars ask to hear of the end of it.
@@ -105,6 +107,9 @@ public:
 
 protected:
     void pressed(int id) override;
+    // The buttons' ids would read as other commands there (0x1010 as New); the bar's own
+    // pending command carries the mode.
+    bool clicks_reach_frame() const override { return false; }
 
 private:
     int32_t value_ = -1;

@@ -139,6 +139,30 @@ TEST_F(EditorRun, AModeButtonClickGivesTheModeCommandWithItsMode) {
     EXPECT_EQ(run("/Q " + board), 0);
 }
 
+TEST_F(EditorRun, APadModeButtonClickChangesTheModeAndNothingElse) {
+    const std::string board = sample_copy("padmodeclick");
+    std::string name;
+    step([&] {
+        name = pcb_editor.file_name;
+        // Button 16 + n's id ends in 0x01n, the codes of the File commands.
+        for (int id : {0x1000 + 16, 0x1000 + 16 + 2, 0x1000 + 32}) {
+            const POINT at = button_centre(*mode_toolbar, id);
+            platform_test::inject_mouse(WM_MOUSEMOVE, at);
+            platform_test::inject_mouse(WM_LBUTTONDOWN, at);
+            platform_test::inject_mouse(WM_LBUTTONUP, at);
+        }
+    });
+    wait_for([&] { return modes_toolbar_value() == 32; });
+    step([] { post_command(0x30); }); // a turn more for anything the clicks left pending
+    step([&] {
+        EXPECT_EQ(pcb_editor.mode, 32);
+        EXPECT_EQ(std::string(pcb_editor.file_name), name) << "the design was not replaced";
+        EXPECT_TRUE(alerts.empty()) << alerts.front();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    });
+    EXPECT_EQ(run("/Q " + board), 0);
+}
+
 TEST_F(EditorRun, EveryModeButtonHasItsStatusTextAndTip) {
     const std::string board = sample_copy("modetips");
     int buttons = 0;
