@@ -87,6 +87,7 @@ int layer_kind_of(int32_t mode) {
 }
 
 bool pad_mode(int32_t mode);
+void rebuild_pad_pane(int32_t kind);
 
 } // namespace
 
@@ -114,8 +115,7 @@ void destroy_placement_panes() {
     delete p.markers;
     p = PLACEMENTPANES{};
     for (STYLELIST& names : pad_pane_names)
-        while (names.count() > 0)
-            names.remove_at(names.count() - 1);
+        empty_list(names);
 }
 
 void placement_mode_enter(PCBEDITOR& editor) {
@@ -131,11 +131,7 @@ void placement_mode_enter(PCBEDITOR& editor) {
         pane = p.pads[pad_kind_index];
         // The pane lists the styles of its kind as the table has them now (the list too: the
         // styles it held may have been replaced since).
-        STYLELIST& names = pad_pane_names[pad_kind_index];
-        while (names.count() > 0)
-            names.remove_at(names.count() - 1);
-        pad_styles.collect_type(pad_kind_index, names);
-        if (pane != nullptr) pane->fill_list();
+        rebuild_pad_pane(pad_kind_index);
     } else if (mode >= FIRST_GRAPHIC_MODE) {
         pane = mode == MARKER_MODE ? p.markers : p.symbols;
     }
@@ -212,11 +208,6 @@ const char* path_style_name(LAYERSET layer) {
     if (first <= 25 && graphic_styles.count() > 1)
         return static_cast<NAMEDGSTYLE*>(graphic_styles.at(1))->name;
     return first_graphic_style_name();
-}
-
-void empty_list(SORTEDARRAY& list) {
-    while (list.count() > 0)
-        list.remove_at(list.count() - 1);
 }
 
 // The pad pane of the current kind lists the styles of that kind afresh.

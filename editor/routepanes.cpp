@@ -75,8 +75,7 @@ PANEOF vias() {
 
 // The pane lists the styles of its table afresh and selects the name (none: nothing).
 void refill(const PANEOF& p, const std::string& select) {
-    while (p.names.count() > 0)
-        p.names.remove_at(p.names.count() - 1);
+    empty_list(p.names);
     if (p.vias) {
         p.table.collect_type(STYLE_CVIA, p.names);
         p.table.collect_type(STYLE_SVIA, p.names);
@@ -160,8 +159,7 @@ void destroy_routing_panes() {
     delete routing_panes.vias;
     routing_panes = ROUTINGPANES{};
     for (STYLELIST* names : {&trace_names, &via_names})
-        while (names->count() > 0)
-            names->remove_at(names->count() - 1);
+        empty_list(*names);
 }
 
 void routing_panes_enter(PCBEDITOR& editor) {

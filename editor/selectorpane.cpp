@@ -393,8 +393,7 @@ int LIBPICKER::update(const SORTEDARRAY* changed) {
 int LIBPICKER::fill(const SORTEDARRAY* changed) {
     if (changed != nullptr && changed != cache) return 0;
     if (names == nullptr || cache == nullptr) return 0;
-    while (names->count() > 0)
-        names->remove_at(names->count() - 1);
+    empty_list(*names);
     names->set_pinned(0);
     // The fixed names first, in their own order.
     for (const std::string& name : fixed) {
@@ -527,4 +526,9 @@ LRESULT LIBPICKER::handle_message(HWND window, UINT message, WPARAM wparam, LPAR
         return 0;
     }
     return SELECTORPANE::handle_message(window, message, wparam, lparam);
+}
+
+void empty_list(SORTEDARRAY& list) {
+    while (list.count() > 0)
+        list.remove_at(list.count() - 1);
 }

@@ -159,3 +159,6 @@ private:
     // Takes a stored pick into the cache and the list, selected.
     void take_pick();
 };
+
+// Takes every name out of a pane's list; the items stay with the list that owns them.
+void empty_list(SORTEDARRAY& list);
