@@ -10,6 +10,7 @@
 #include "editor/framewindow.h"
 #include "editor/statusbar.h"
 #include "editorfixture.h"
+#include "formdriver.h"
 #include "forms/colourctl.h"
 #include "forms/combobox.h"
 #include "forms/form.h"
@@ -26,45 +27,24 @@ namespace {
 constexpr int32_t TH = 2540;
 constexpr int32_t RED = 0x0000FF, BLUE = 0xFF0000, YELLOW = 0x00FFFF, GREEN = 0x00FF00;
 
-HWND item(FORM& form, const char* name) {
-    DLGCONTROL* c = form.control_by_name(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c != nullptr ? c->hwnd : nullptr;
-}
-
 bool enabled(FORM& form, const char* name) {
-    return IsWindowEnabled(item(form, name)) != FALSE;
+    return IsWindowEnabled(form_control(form, name)) != FALSE;
 }
 
 bool checked(FORM& form, const char* name) {
-    return SendMessage(item(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessage(form_control(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void click(FORM& form, const char* name) {
-    SendMessage(item(form, name), BM_CLICK, 0, 0);
+    SendMessage(form_control(form, name), BM_CLICK, 0, 0);
 }
 
 // Chooses an item of a drop-down list as the user does: the selection, then its notification.
 void choose(FORM& form, const char* name, int index) {
-    HWND list = item(form, name);
+    HWND list = form_control(form, name);
     SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
                 reinterpret_cast<LPARAM>(list));
-}
-
-std::string list_text(FORM& form, const char* name) {
-    HWND list = item(form, name);
-    const auto index = SendMessage(list, CB_GETCURSEL, 0, 0);
-    if (index < 0) return "";
-    char text[64] = "";
-    SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void type_into(FORM& form, const char* name, const char* text) {
-    HWND edit = item(form, name);
-    SetWindowText(edit, text);
-    SendMessage(edit, EM_SETMODIFY, TRUE, 0);
 }
 
 // The form as shown, painted first.
@@ -124,7 +104,7 @@ TEST_F(GStyleForms, AnAreaTakesANamedStyleKeepsTheFieldsMadeItsOwnAndTakesThePic
         char caption[64] = "";
         GetWindowText(form.hwnd, caption, sizeof caption);
         seen.caption = caption;
-        seen.entries = static_cast<int>(SendMessage(item(form, "STYLELIST"), CB_GETCOUNT, 0, 0));
+        seen.entries = static_cast<int>(SendMessage(form_control(form, "STYLELIST"), CB_GETCOUNT, 0, 0));
         seen.selected_before = list_text(form, "STYLELIST");
         choose(form, "STYLELIST", 1); // HATCH, after "(None)"
         seen.fill_after_pick = list_text(form, "BSTYLE");
@@ -228,7 +208,7 @@ TEST_F(GStyleForms, TheCompactAreaFormHasOneClosingButtonAndKeepsAFillTheListDoe
         named_visible = IsWindowVisible(GetDlgItem(form.hwnd, 162)) != FALSE;
         GetWindowRect(GetDlgItem(form.hwnd, IDOK), &ok);
         GetWindowRect(GetDlgItem(form.hwnd, IDCANCEL), &cancel);
-        GetWindowRect(item(form, "LGBOX"), &box);
+        GetWindowRect(form_control(form, "LGBOX"), &box);
         GetWindowText(GetDlgItem(form.hwnd, IDOK), ok_text, sizeof ok_text);
         fill_shown = list_text(form, "BSTYLE");
         PostMessage(form.hwnd, WM_COMMAND, IDOK, 0);

@@ -13,6 +13,7 @@
 #include "editor/selectorpane.h"
 #include "editor/statusbar.h"
 #include "editorfixture.h"
+#include "formdriver.h"
 #include "forms/form.h"
 #include "forms/formcallbacks.h"
 #include "layout/cpadstyle.h"
@@ -37,22 +38,9 @@ HWND item(FORM& form, const char* name) {
     return c != nullptr ? c->hwnd : nullptr;
 }
 
-void type_into(FORM& form, const char* name, const std::string& text) {
-    HWND w = item(form, name);
-    ASSERT_NE(w, nullptr) << name;
-    SetWindowText(w, text.c_str());
-    SendMessage(w, EM_SETMODIFY, TRUE, 0);
-}
-
 // The text of a list's chosen entry ("" when nothing is chosen).
 std::string shown(FORM& form, const char* name) {
-    HWND w = item(form, name);
-    if (w == nullptr) return "(no list)";
-    const LRESULT i = SendMessage(w, CB_GETCURSEL, 0, 0);
-    if (i < 0) return "";
-    char text[64] = "";
-    SendMessage(w, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    return text;
+    return item(form, name) == nullptr ? "(no list)" : list_text(form, name);
 }
 
 // Chooses an entry by its text as the user does, the form hearing of the change.

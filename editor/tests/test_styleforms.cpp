@@ -8,6 +8,7 @@
 #include "editor/framewindow.h"
 #include "editor/statusbar.h"
 #include "editorfixture.h"
+#include "formdriver.h"
 #include "forms/form.h"
 #include "layout/cpadstyle.h"
 #include "layout/dimension.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int32_t TH = 2540;
-
-// Typed into an edit: the text, and the edit marked as changed.
-void type_into(FORM& form, const char* control, const std::string& text) {
-    DLGCONTROL* c = form.control_by_name(control);
-    ASSERT_NE(c, nullptr) << control;
-    SetWindowText(c->hwnd, text.c_str());
-    SendMessage(c->hwnd, EM_SETMODIFY, TRUE, 0);
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "core/strtable.h"
 #include "editorfixture.h"
+#include "formdriver.h"
 #include "forms/checkbtn.h"
 #include "forms/colourctl.h"
 #include "forms/combobox.h"
@@ -30,21 +31,9 @@ namespace {
 constexpr int32_t TH = 2540;
 constexpr int32_t RED = 0x0000FF, GREEN = 0x00FF00;
 
-HWND window_of(FORM& form, const char* name) {
-    DLGCONTROL* c = form.control_by_name(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c != nullptr ? c->hwnd : nullptr;
-}
-
-void type_into(FORM& form, const char* name, const std::string& text) {
-    HWND w = window_of(form, name);
-    SetWindowText(w, text.c_str());
-    SendMessage(w, EM_SETMODIFY, TRUE, 0);
-}
-
 // A choice in a drop-down list as the user makes it: the selection and its notification.
 void choose(FORM& form, const char* name, int index) {
-    HWND w = window_of(form, name);
+    HWND w = form_control(form, name);
     SendMessage(w, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessage(form.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), CBN_SELCHANGE),
                 reinterpret_cast<LPARAM>(w));
@@ -61,7 +50,7 @@ std::string chosen_text(FORM& form, const char* name) {
 }
 
 bool enabled(FORM& form, const char* name) {
-    return IsWindowEnabled(window_of(form, name)) != FALSE;
+    return IsWindowEnabled(form_control(form, name)) != FALSE;
 }
 
 int32_t length_shown(FORM& form, const char* name) {
@@ -87,7 +76,7 @@ void picture_then_ok(FORM& form, const std::string& name) {
 }
 
 void click(FORM& form, const char* name) {
-    SendMessage(window_of(form, name), BM_CLICK, 0, 0);
+    SendMessage(form_control(form, name), BM_CLICK, 0, 0);
 }
 
 // Two named styles of the test's own, removed again when it ends.
@@ -190,7 +179,7 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
     on_form = [&](FORM& form) {
         if (std::string(form.template_name) != "text_edit") return false;
         char buffer[300] = {};
-        GetWindowText(window_of(form, "STRING"), buffer, sizeof buffer);
+        GetWindowText(form_control(form, "STRING"), buffer, sizeof buffer);
         seen.string = buffer;
         seen.font = chosen_text(form, "FONTFACE");
         seen.style = chosen_text(form, "STYLELIST");
@@ -218,7 +207,7 @@ TEST_F(TextForm, TheFormFollowsFontAndStyleAndAConfirmedFormChangesTheText) {
         seen.colour_after_style = colour_shown(form);
         // The sample is drawn in the pen colour.
         const QImage sample =
-            platform_test::grab_window(window_of(form, "SAMPLE")).convertToFormat(QImage::Format_RGB32);
+            platform_test::grab_window(form_control(form, "SAMPLE")).convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < sample.height() && !seen.sample_green; ++y)
             for (int x = 0; x < sample.width() && !seen.sample_green; ++x)
                 seen.sample_green = sample.pixel(x, y) == qRgb(0, 255, 0);
@@ -291,7 +280,7 @@ TEST_F(TextForm, ACancelledFormLeavesTheTextAndTheNextFormStartsFromTheText) {
             PostMessage(form.hwnd, WM_COMMAND, IDCANCEL, 0);
         } else {
             char buffer[300] = {};
-            GetWindowText(window_of(form, "STRING"), buffer, sizeof buffer);
+            GetWindowText(form_control(form, "STRING"), buffer, sizeof buffer);
             second_string = buffer;
             auto* bold = dynamic_cast<CHECKBTN*>(form.control_by_name("BOLD"));
             bold_at_second = bold != nullptr && bold->value == 1;
